@@ -1,0 +1,357 @@
+#include "runtime/dbf/dbf.h"
+
+#include "runtime/core/win1252.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace rt::dbf {
+namespace {
+
+quint16 le16(const char* p) { return quint16(quint8(p[0]) | (quint8(p[1]) << 8)); }
+quint32 le32(const char* p) {
+  return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16) |
+         (quint32(quint8(p[3])) << 24);
+}
+void put16(char* p, quint16 v) {
+  p[0] = char(v & 0xFF);
+  p[1] = char(v >> 8);
+}
+void put32(char* p, quint32 v) {
+  for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+bool knownVersion(unsigned char v) {
+  switch (v) {
+    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x83: case 0x8B:
+    case 0xCB: case 0xF5: case 0xFB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString damaged(const QString& what) { return QStringLiteral("Die Tabelle ist beschädigt: %1.").arg(what); }
+
+}  // namespace
+
+bool DbfHeader::hasMemoFields() const {
+  for (const auto& f : fields)
+    if (f.type == 'M') return true;
+  return false;
+}
+
+int DbfHeader::fieldIndex(const QString& name) const {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+std::optional<DbfHeader> parseDbfHeader(const QByteArray& head, qint64 fileSize, QString* error, int* needed) {
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return std::optional<DbfHeader>();
+  };
+  if (needed) *needed = 0;
+  if (fileSize < kDbfFixedHeader + 1 || head.size() < kDbfFixedHeader)
+    return fail(damaged(QStringLiteral("der Dateikopf ist unvollständig")));
+  const char* p = head.constData();
+  DbfHeader h;
+  h.version = quint8(p[0]);
+  if (!knownVersion(h.version)) return fail(QStringLiteral("Die Datei ist keine bekannte DBF-Tabelle."));
+  int year = quint8(p[1]);
+  year += year >= 100 ? 1900 : (year < 80 ? 2000 : 1900);
+  h.lastUpdate = QDate(year, quint8(p[2]), quint8(p[3]));  // invalid dates stay null
+  h.recordCount = le32(p + 4);
+  h.headerLength = le16(p + 8);
+  h.recordLength = le16(p + 10);
+  h.tableFlags = quint8(p[28]);
+  h.codePage = quint8(p[29]);
+  const int minHeader = kDbfFixedHeader + 1 + (h.visualFoxPro() ? kVfpBacklink : 0);
+  if (h.headerLength < kDbfFixedHeader + 1 || h.headerLength > fileSize)
+    return fail(damaged(QStringLiteral("die Kopflänge passt nicht zur Datei")));
+  if (head.size() < h.headerLength) {
+    if (needed) *needed = h.headerLength;
+    return fail(QString());
+  }
+  if (h.recordLength < 2) return fail(damaged(QStringLiteral("die Satzlänge ist ungültig")));
+  if (qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength > fileSize)
+    return fail(damaged(QStringLiteral("die Satzanzahl ist größer als die Datei")));
+
+  int offset = 1;
+  int pos = kDbfFixedHeader;
+  for (;;) {
+    if (pos >= h.headerLength) return fail(damaged(QStringLiteral("das Ende der Feldliste fehlt")));
+    if (p[pos] == 0x0D) break;
+    if (pos + 32 > h.headerLength) return fail(damaged(QStringLiteral("die Feldliste ist abgeschnitten")));
+    const char* d = p + pos;
+    DbfField f;
+    int n = 0;
+    while (n < 11 && d[n] != 0) ++n;
+    f.name = QString::fromLatin1(d, n).trimmed().toUpper();
+    f.type = char(std::toupper(quint8(d[11])));
+    f.length = quint8(d[16]);
+    f.decimals = quint8(d[17]);
+    if (f.type == 'C' && h.version != 0x03 && h.version != 0x83) {
+      // FoxPro stores character lengths above 255 in the decimals byte.
+      f.length = quint8(d[16]) | (quint8(d[17]) << 8);
+      f.decimals = 0;
+    }
+    if (f.name.isEmpty() || f.length <= 0) return fail(damaged(QStringLiteral("eine Feldbeschreibung ist ungültig")));
+    if ((f.type == 'N' || f.type == 'F') && (f.length > 20 || f.decimals >= f.length))
+      return fail(damaged(QStringLiteral("das Feld %1 hat eine ungültige Länge").arg(f.name)));
+    if (f.type == 'D' && f.length != 8) return fail(damaged(QStringLiteral("das Datumsfeld %1 ist ungültig").arg(f.name)));
+    if (f.type == 'L' && f.length != 1) return fail(damaged(QStringLiteral("das logische Feld %1 ist ungültig").arg(f.name)));
+    if (f.type == 'M') {
+      if (f.length == 4) f.binaryMemo = true;
+      else if (f.length != 10) return fail(damaged(QStringLiteral("das Memofeld %1 ist ungültig").arg(f.name)));
+    }
+    if (f.type == 'I' && f.length != 4) return fail(damaged(QStringLiteral("das Feld %1 ist ungültig").arg(f.name)));
+    f.offset = offset;
+    offset += f.length;
+    if (offset > h.recordLength) return fail(damaged(QStringLiteral("die Felder sind länger als der Satz")));
+    h.fields.push_back(f);
+    pos += 32;
+  }
+  if (pos + 1 + (h.visualFoxPro() ? kVfpBacklink : 0) > h.headerLength && pos + 1 > h.headerLength)
+    return fail(damaged(QStringLiteral("der Dateikopf ist zu kurz")));
+  (void)minHeader;
+  if (h.fields.empty()) return fail(damaged(QStringLiteral("die Tabelle hat keine Felder")));
+  if (offset != h.recordLength) return fail(damaged(QStringLiteral("die Satzlänge passt nicht zu den Feldern")));
+  return h;
+}
+
+std::optional<DbfHeader> makeDbfHeader(std::vector<DbfField> fields, bool structuralIndex, QString* error) {
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return std::optional<DbfHeader>();
+  };
+  DbfHeader h;
+  if (fields.empty()) return fail(QStringLiteral("Eine Tabelle braucht mindestens ein Feld."));
+  if (fields.size() > 254) return fail(QStringLiteral("Eine Tabelle kann höchstens 254 Felder haben."));
+  int offset = 1;
+  for (auto& f : fields) {
+    f.name = f.name.trimmed().toUpper();
+    f.type = char(std::toupper(quint8(f.type)));
+    if (f.name.isEmpty() || f.name.size() > 10)
+      return fail(QStringLiteral("Der Feldname \"%1\" ist ungültig.").arg(f.name));
+    for (QChar c : f.name)
+      if (!(c.isLetterOrNumber() || c == u'_') || c.unicode() > 0x7F)
+        return fail(QStringLiteral("Der Feldname \"%1\" ist ungültig.").arg(f.name));
+    if (h.fieldIndex(f.name) >= 0) return fail(QStringLiteral("Der Feldname \"%1\" kommt doppelt vor.").arg(f.name));
+    switch (f.type) {
+      case 'C':
+        if (f.length < 1 || f.length > 254) return fail(QStringLiteral("Das Feld %1 hat eine ungültige Länge.").arg(f.name));
+        f.decimals = 0;
+        break;
+      case 'N':
+      case 'F':
+        if (f.length < 1 || f.length > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.length - 2))
+          return fail(QStringLiteral("Das Feld %1 hat eine ungültige Länge.").arg(f.name));
+        break;
+      case 'D': f.length = 8; f.decimals = 0; break;
+      case 'L': f.length = 1; f.decimals = 0; break;
+      case 'M': f.length = 10; f.decimals = 0; f.binaryMemo = false; break;
+      default: return fail(QStringLiteral("Der Feldtyp \"%1\" ist unbekannt.").arg(QChar(f.type)));
+    }
+    f.offset = offset;
+    offset += f.length;
+    h.fields.push_back(f);
+  }
+  if (offset > 65535) return fail(QStringLiteral("Die Sätze der Tabelle sind zu lang."));
+  h.version = h.hasMemoFields() ? 0xF5 : 0x03;
+  h.lastUpdate = QDate::currentDate();
+  h.recordLength = quint16(offset);
+  h.headerLength = quint16(kDbfFixedHeader + 32 * h.fields.size() + 1);
+  h.tableFlags = structuralIndex ? 0x01 : 0x00;
+  h.codePage = 0x03;
+  return h;
+}
+
+QByteArray buildDbfCountBytes(const DbfHeader& h) {
+  QByteArray out(7, '\0');
+  const QDate d = h.lastUpdate.isValid() ? h.lastUpdate : QDate::currentDate();
+  out[0] = char(d.year() % 100);
+  out[1] = char(d.month());
+  out[2] = char(d.day());
+  put32(out.data() + 3, h.recordCount);
+  return out;
+}
+
+QByteArray buildDbfHeader(const DbfHeader& h) {
+  QByteArray out(h.headerLength, '\0');
+  char* p = out.data();
+  p[0] = char(h.version);
+  const QByteArray counts = buildDbfCountBytes(h);
+  std::memcpy(p + 1, counts.constData(), 7);
+  put16(p + 8, h.headerLength);
+  put16(p + 10, h.recordLength);
+  p[28] = char(h.tableFlags);
+  p[29] = char(h.codePage);
+  int pos = kDbfFixedHeader;
+  for (const auto& f : h.fields) {
+    char* d = p + pos;
+    const QByteArray name = f.name.toLatin1().left(10);
+    std::memcpy(d, name.constData(), size_t(name.size()));
+    d[11] = f.type;
+    put32(d + 12, quint32(f.offset));
+    if (f.type == 'C' && f.length > 255) {
+      d[16] = char(f.length & 0xFF);
+      d[17] = char(f.length >> 8);
+    } else {
+      d[16] = char(f.length);
+      d[17] = char(f.decimals);
+    }
+    pos += 32;
+  }
+  if (pos < out.size()) p[pos] = 0x0D;
+  return out;
+}
+
+QByteArray fieldBytes(const QByteArray& record, const DbfField& f) { return record.mid(f.offset, f.length); }
+
+QString readCharField(const QByteArray& record, const DbfField& f) {
+  return fromAnsi(QByteArrayView(record.constData() + f.offset, f.length));
+}
+
+double readNumberField(const QByteArray& record, const DbfField& f) {
+  if (f.type == 'I') return double(qint32(le32(record.constData() + f.offset)));
+  const char* b = record.constData() + f.offset;
+  const char* e = b + f.length;
+  while (b < e && (*b == ' ' || *b == '\0')) ++b;
+  while (e > b && (e[-1] == ' ' || e[-1] == '\0')) --e;
+  if (b == e) return 0.0;
+  // Accept a decimal comma some writers leave behind.
+  char buf[32];
+  int n = 0;
+  for (const char* q = b; q < e && n < 31; ++q) buf[n++] = (*q == ',') ? '.' : *q;
+  buf[n] = 0;
+  double v = 0;
+  const char* start = buf[0] == '+' ? buf + 1 : buf;
+  auto [ptr, ec] = std::from_chars(start, buf + n, v);
+  if (ec != std::errc() || ptr != buf + n || !std::isfinite(v)) return 0.0;
+  return v;
+}
+
+QDate readDateField(const QByteArray& record, const DbfField& f) {
+  const char* p = record.constData() + f.offset;
+  int y = 0, m = 0, d = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (p[i] < '0' || p[i] > '9') return QDate();
+    const int digit = p[i] - '0';
+    if (i < 4) y = y * 10 + digit;
+    else if (i < 6) m = m * 10 + digit;
+    else d = d * 10 + digit;
+  }
+  return QDate(y, m, d);
+}
+
+bool readLogicalField(const QByteArray& record, const DbfField& f) {
+  const char c = record.at(f.offset);
+  return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+quint32 readMemoBlock(const QByteArray& record, const DbfField& f) {
+  const char* p = record.constData() + f.offset;
+  if (f.binaryMemo) return le32(p);
+  quint64 v = 0;
+  bool any = false;
+  for (int i = 0; i < f.length; ++i) {
+    if (p[i] == ' ' || p[i] == '\0') {
+      if (any) break;
+      continue;
+    }
+    if (p[i] < '0' || p[i] > '9') return 0;
+    v = v * 10 + quint64(p[i] - '0');
+    any = true;
+    if (v > 0xFFFFFFFFULL) return 0;
+  }
+  return quint32(v);
+}
+
+std::optional<QByteArray> formatNumber(double value, int length, int decimals) {
+  if (!std::isfinite(value) || length <= 0 || decimals < 0) return std::nullopt;
+  // The shortest decimal text that reads back as `value`: rounding works on
+  // the digits the user sees, so 2.675 rounds to 2.68, not to 2.67.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+  if (res.ec != std::errc()) return std::nullopt;
+  std::string digits(buf, res.ptr);
+  std::string intPart = digits, frac;
+  if (auto dot = digits.find('.'); dot != std::string::npos) {
+    intPart = digits.substr(0, dot);
+    frac = digits.substr(dot + 1);
+  }
+  const bool roundUp = int(frac.size()) > decimals && frac[size_t(decimals)] >= '5';
+  frac.resize(size_t(decimals), '0');
+  std::string all = intPart + frac;
+  if (roundUp) {
+    int i = int(all.size()) - 1;
+    while (i >= 0 && all[size_t(i)] == '9') all[size_t(i--)] = '0';
+    if (i < 0) all.insert(all.begin(), '1');
+    else ++all[size_t(i)];
+  }
+  intPart = all.substr(0, all.size() - size_t(decimals));
+  frac = all.substr(all.size() - size_t(decimals));
+  size_t nz = intPart.find_first_not_of('0');
+  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+  const bool zero = all.find_first_not_of('0') == std::string::npos;
+  std::string text = ((value < 0 && !zero) ? "-" : "") + intPart + (decimals > 0 ? "." + frac : "");
+  if (int(text.size()) > length) return std::nullopt;
+  return QByteArray(length - int(text.size()), ' ') + QByteArray(text.data(), qsizetype(text.size()));
+}
+
+void writeCharField(QByteArray& record, const DbfField& f, const QByteArray& ansi) {
+  char* p = record.data() + f.offset;
+  const int n = std::min<int>(int(ansi.size()), f.length);
+  std::memcpy(p, ansi.constData(), size_t(n));
+  std::memset(p + n, ' ', size_t(f.length - n));
+}
+
+bool writeNumberField(QByteArray& record, const DbfField& f, double value) {
+  if (f.type == 'I') {
+    if (!(value >= -2147483648.0 && value <= 2147483647.0)) return false;
+    put32(record.data() + f.offset, quint32(qint32(std::llround(value))));
+    return true;
+  }
+  auto text = formatNumber(value, f.length, f.decimals);
+  if (!text) return false;
+  std::memcpy(record.data() + f.offset, text->constData(), size_t(f.length));
+  return true;
+}
+
+void writeDateField(QByteArray& record, const DbfField& f, const QDate& date) {
+  char* p = record.data() + f.offset;
+  if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
+    std::memset(p, ' ', 8);
+    return;
+  }
+  const QByteArray t = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+  std::memcpy(p, t.constData(), 8);
+}
+
+void writeLogicalField(QByteArray& record, const DbfField& f, bool value) { record[f.offset] = value ? 'T' : 'F'; }
+
+void writeMemoBlock(QByteArray& record, const DbfField& f, quint32 block) {
+  char* p = record.data() + f.offset;
+  if (f.binaryMemo) {
+    put32(p, block);
+    return;
+  }
+  if (block == 0) {
+    std::memset(p, ' ', size_t(f.length));
+    return;
+  }
+  const QByteArray t = QByteArray::number(block).rightJustified(f.length, ' ');
+  std::memcpy(p, t.constData(), size_t(f.length));
+}
+
+QByteArray blankRecord(const DbfHeader& h) {
+  QByteArray r(h.recordLength, ' ');
+  for (const auto& f : h.fields)
+    if (f.binaryMemo || f.type == 'I' || f.type == '0') std::memset(r.data() + f.offset, 0, size_t(f.length));
+  return r;
+}
+
+}  // namespace rt::dbf

@@ -1,0 +1,63 @@
+#pragma once
+// A thin POSIX file handle for the table files: positioned reads and writes
+// that either complete or report failure, the file size, truncation and
+// fcntl byte-range locks. The engine's files are opened once per path per
+// process (see tablestate.h), so fcntl's per-process lock semantics hold.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace rt::dbf {
+
+class RawFile {
+ public:
+  RawFile() = default;
+  ~RawFile();
+  RawFile(const RawFile&) = delete;
+  RawFile& operator=(const RawFile&) = delete;
+  RawFile(RawFile&& other) noexcept;
+  RawFile& operator=(RawFile&& other) noexcept;
+
+  // Opens an existing file; `create` makes a new one (failing when it exists).
+  bool open(const QString& path, bool writable, bool create = false);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  bool writable() const { return writable_; }
+  const QString& path() const { return path_; }
+  int fd() const { return fd_; }
+
+  std::int64_t size() const;
+  // Reads exactly `length` bytes at `offset`; false when the file is shorter
+  // or the read fails.
+  bool readAt(std::int64_t offset, void* buffer, std::int64_t length) const;
+  QByteArray readAt(std::int64_t offset, std::int64_t length, bool* ok) const;
+  bool writeAt(std::int64_t offset, const void* data, std::int64_t length);
+  bool writeAt(std::int64_t offset, const QByteArray& data) { return writeAt(offset, data.constData(), data.size()); }
+  bool truncate(std::int64_t length);
+  bool sync();
+  // Change stamp (size and modification time in nanoseconds), used to notice
+  // another process's writes after a lock is taken.
+  std::int64_t changeStamp() const;
+
+  // fcntl locks on one byte far past any real data. `wait` blocks until the
+  // lock is free; otherwise the call fails at once when another process
+  // holds a conflicting lock.
+  enum class LockKind { Shared, Exclusive };
+  bool lock(std::int64_t offset, LockKind kind, bool wait);
+  void unlock(std::int64_t offset);
+
+  QString lastError() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  bool writable_ = false;
+  QString path_;
+  mutable QString error_;
+};
+
+// Byte offsets of the lock regions on the DBF file.
+inline constexpr std::int64_t kOpenLockOffset = 0x7FFFFFF0LL;   // shared: open; exclusive: opened exclusively
+inline constexpr std::int64_t kWriteLockOffset = 0x7FFFFFF1LL;  // held during every write
+
+}  // namespace rt::dbf
