@@ -1,0 +1,82 @@
+#pragma once
+// A child window of the MDI frame. It places itself into the frame's client
+// area when it is made, may bring its own menu, and carries the name symbol of
+// its hyperlabel, by which open windows are found.
+#include "runtime/gui/commands.h"
+#include "runtime/gui/geometry.h"
+#include "runtime/gui/menu.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QMdiSubWindow;
+
+namespace rt {
+
+class SHELLWINDOW;
+class WindowTimer;
+
+class CHILDAPPWINDOW : public QWidget, public CommandTarget {
+  Q_OBJECT
+ public:
+  explicit CHILDAPPWINDOW(SHELLWINDOW* owner);
+  ~CHILDAPPWINDOW() override;
+
+  SHELLWINDOW* OWNER() const { return owner_; }
+  QMdiSubWindow* subWindow() const { return sub_; }
+
+  QString CAPTION() const;
+  void setCAPTION(const QString& caption);
+  // The name symbol of the window's hyperlabel ("_WLAND").
+  QString NAMESYM() const { return nameSym_; }
+  void setNAMESYM(const QString& symbol) { nameSym_ = symbolName(symbol); }
+
+  // The window's own menu (owned); null uses the frame's.
+  void setMenu(MENU* menu);
+  MENU* menu() const { return menu_; }
+
+  void SHOW();
+  // Brings the window to the front (restoring it when it is minimised).
+  void TOTOP();
+  bool ISICONIC() const;
+  bool ISZOOMED() const;
+  void RESTORE();
+  void MINIMIZE();
+  // Closes the window (its QUERYCLOSE may refuse).
+  bool ENDWINDOW();
+
+  // Origin and size in the frame's client coordinates (y upwards).
+  POINT ORIGIN() const;
+  void setORIGIN(POINT p);
+  DIMENSION SIZE() const;
+  void setSIZE(DIMENSION d);
+
+  // Window timer: TIMER() runs every `milliseconds` (once when `once`).
+  void REGISTERTIMER(int milliseconds, bool once = false);
+  virtual void TIMER() {}
+
+ signals:
+  void closed(rt::CHILDAPPWINDOW* window);
+
+ protected:
+  // Asked before the window closes; false keeps it open.
+  virtual bool QUERYCLOSE() { return true; }
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void endWindowCommand();
+  QPointer<SHELLWINDOW> owner_;
+  QMdiSubWindow* sub_ = nullptr;
+  QString nameSym_;
+  MENU* menu_ = nullptr;
+  WindowTimer* timer_ = nullptr;
+};
+
+// A child window over a table; the form framework builds on it.
+class DATAWINDOW : public CHILDAPPWINDOW {
+  Q_OBJECT
+ public:
+  using CHILDAPPWINDOW::CHILDAPPWINDOW;
+};
+
+}  // namespace rt
