@@ -1,0 +1,76 @@
+#pragma once
+// Outside programs and the desktop: starting programs, handing files and
+// addresses to the desktop's handler, finding the program a file type opens
+// with, and opening help files. Programs are always started with an argument
+// list, never through a shell command line.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace platform {
+
+class Desktop {
+ public:
+  virtual ~Desktop();
+  // Starts `program` with `arguments`, not waiting for it; false when it could not start.
+  virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+  // Hands a URL (a web address, mailto:, or a local file) to the desktop.
+  virtual bool openUrl(const QUrl& url) = 0;
+  // The program the desktop opens `fileName` (in `directory`) with; empty when none.
+  virtual QString findExecutable(const QString& fileName, const QString& directory) = 0;
+  // Opens a help file at a topic (0 = the default topic).
+  virtual void openHelp(const QString& helpFile, unsigned command, unsigned long data) = 0;
+};
+
+// The desktop in use (the real one unless a test installed another).
+Desktop& desktop();
+// Installs a desktop (not owned); nullptr restores the real one.
+void setDesktop(Desktop* d);
+
+// The real desktop: QProcess::startDetached, QDesktopServices, xdg-mime.
+class SystemDesktop : public Desktop {
+ public:
+  bool startDetached(const QString& program, const QStringList& arguments) override;
+  bool openUrl(const QUrl& url) override;
+  QString findExecutable(const QString& fileName, const QString& directory) override;
+  void openHelp(const QString& helpFile, unsigned command, unsigned long data) override;
+};
+
+// Records every call; answers as set (tests).
+class RecordingDesktop : public Desktop {
+ public:
+  struct Call {
+    QString what;  // "start", "url", "help"
+    QString target;
+    QStringList arguments;
+  };
+  QList<Call> calls;
+  bool startResult = true;
+  bool urlResult = true;
+  // fileName (upper case) → program
+  QHash<QString, QString> executables;
+
+  bool startDetached(const QString& program, const QStringList& arguments) override;
+  bool openUrl(const QUrl& url) override;
+  QString findExecutable(const QString& fileName, const QString& directory) override;
+  void openHelp(const QString& helpFile, unsigned command, unsigned long data) override;
+};
+
+class ScopedRecordingDesktop : public RecordingDesktop {
+ public:
+  ScopedRecordingDesktop() { setDesktop(this); }
+  ~ScopedRecordingDesktop() override { setDesktop(nullptr); }
+  ScopedRecordingDesktop(const ScopedRecordingDesktop&) = delete;
+  ScopedRecordingDesktop& operator=(const ScopedRecordingDesktop&) = delete;
+};
+
+// Pieces of the association lookup, open for tests.
+// The program named by the Exec line of a .desktop file ("firefox" of
+// "Exec=firefox %u"), empty when the file has none.
+QString desktopFileProgram(const QString& desktopFilePath);
+// The path of a desktop entry ("firefox.desktop") in the applications
+// folders below `dataDirs`; empty when none holds it.
+QString findDesktopFile(const QString& entryName, const QStringList& dataDirs);
+
+}  // namespace platform
