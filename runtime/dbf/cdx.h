@@ -123,6 +123,11 @@ class CdxTag {
   bool unique() const;
   bool descending() const;
   char padByte() const { return keyType() == 'C' ? ' ' : '\0'; }
+  // The file does not record whether a key is character or numeric/date,
+  // yet the compressed trailing bytes depend on it (blanks or zero bytes).
+  // The table sets the type it finds when it compiles the key expression,
+  // before reading keys; tags read from a file start as 'C'.
+  void setKeyType(char type);
   // Pads (blank or zero bytes) or cuts `key` to the key length.
   QByteArray normalizeKey(const QByteArray& key) const;
 
@@ -204,14 +209,16 @@ class CdxFile {
 
   // Replaces the whole file by a new index with these tags and entries
   // (entries[i] for defs[i], any order), written beside the old file and
-  // renamed over it. Afterwards all CdxTag pointers are new (old ones are
-  // gone). On failure the old file is untouched and stays open.
+  // renamed over it. CdxTag pointers of tags whose name is kept stay valid,
+  // the others are gone. On failure the old file is untouched and stays
+  // open.
   bool rebuildAll(const std::vector<CdxTagDef>& defs, std::vector<std::vector<CdxEntry>> entries);
   // Same as rebuildAll without entries: an index with empty tags.
   bool removeAllTags();
 
   // Updates: see the file comment. Updates do not nest; beginUpdate() inside
-  // an update is counted and only the outermost commit() writes.
+  // an update is counted and only the outermost commit() writes. rollback()
+  // ends the whole update; tags added in it are gone.
   void beginUpdate();
   bool commit();
   void rollback();
@@ -219,10 +226,11 @@ class CdxFile {
 
   // Raised by every commit (stored in the file header).
   std::uint32_t changeCounter() const;
-  // Re-reads the header; when another writer changed the file the page
-  // cache is dropped and the tags are re-read (CdxTag pointers stay valid
-  // when the tag set is unchanged, else they are renewed). Returns true when
-  // the file had changed.
+  // Re-reads the header (and notices a file replaced by another process's
+  // rebuild); when another writer changed the file the page cache is
+  // dropped and the tags are re-read (CdxTag pointers of tags still present
+  // stay valid). Returns true when the file had changed. Not inside an
+  // update.
   bool refreshIfChanged();
 
   // Walks every tag completely and checks the structure (order, interior
