@@ -106,3 +106,20 @@ TEST(ScreenMetrics, ScreenSizeAndFrameMeasures) {
   platform::overrideScreenSize(0, 0);
   EXPECT_GT(platform::GetSystemMetrics(platform::SM_CXSCREEN), 0);
 }
+
+#include "platform/outside/sound.h"
+
+TEST(Sound, OnlyRealWaveFilesGoToTheAudioSystem) {
+  QTemporaryDir dir;
+  writeFile(dir.filePath("EMPTY.WAV"), "");
+  writeFile(dir.filePath("HEAD.WAV"), QByteArray(44, '\0'));
+  writeFile(dir.filePath("PLOPP.WAV"), QByteArray(200, '\0'));
+  EXPECT_FALSE(platform::isPlayableWave(dir.filePath("MISSING.WAV")));
+  EXPECT_FALSE(platform::isPlayableWave(dir.filePath("EMPTY.WAV")));
+  EXPECT_FALSE(platform::isPlayableWave(dir.filePath("HEAD.WAV")));
+  EXPECT_FALSE(platform::isPlayableWave(dir.path()));
+  EXPECT_TRUE(platform::isPlayableWave(dir.filePath("PLOPP.WAV")));
+  platform::ScopedRecordingSound rec;
+  platform::soundPlayer().play("/s/KLING.WAV", false);
+  EXPECT_EQ(rec.played, QStringList{"/s/KLING.WAV"});
+}
