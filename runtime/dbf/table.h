@@ -1,0 +1,287 @@
+#pragma once
+// The table object: one cursor over one DBF table with its FPT memo file and
+// its structural CDX index. The data server (runtime/data) builds on it.
+//
+// Files. "WEINSTAM.DBF", "weinstam.dbf", "Label.dbf " (trailing blank) and
+// "Einheit" (no extension: ".DBF" is added) all find the same file; the FPT
+// and CDX beside it are found by the same base name in any letter case.
+// Text crosses this boundary as QString; inside the files it is
+// Windows-1252 (characters without a Windows-1252 byte are stored as "?").
+// Field lengths are bytes of that code page.
+//
+// Shared state. Every Table on the same file in one process uses one shared
+// file state (one set of open files, one index object); each Table has its
+// own record pointer, order, scope and record buffer. A commit through one
+// object is on disk and in every tag when commit() returns, so the others
+// see it on their next move or refresh(). Other processes are kept apart
+// with fcntl locks on the DBF: a shared open holds a shared lock, an
+// exclusive open an exclusive one (so it fails while anyone else has the
+// file open, in this process or another), and every write holds a write
+// lock during which the header, the memo file header and the index are
+// re-read when another process changed them.
+//
+// Positions. Records are numbered from 1 to recCount() (physical count,
+// deleted records included). The position after the last record is the
+// "phantom" record recCount()+1: eof() is true there, recNo() gives
+// recCount()+1, every field reads as the empty value of its type (blanks of
+// the field's width for texts, 0, the empty date, false, "" for memos) and
+// fieldPut() fails there.
+//   goTop()/goBottom(): the first/last visible record of the current order
+//     (within the scope); on an empty table (or scope) both go to the
+//     phantom with eof() and bof() true.
+//   skip(n): n > 0 moves forward over visible records; past the last one it
+//     stops on the phantom (eof()). n < 0 moves back; before the first it
+//     stays on the first visible record with bof() true (on an empty table:
+//     the phantom, eof() and bof()). skip(-1) from the phantom reaches the
+//     last record. skip(0) re-reads the current record.
+//   goTo(n): any record 1..recCount(), deleted or not (bof/eof false);
+//     0 or a number past the end goes to the phantom (eof()).
+//   Every move first commits pending changes of the record buffer; when
+//   that commit fails the move is not made, the call returns false and the
+//   buffer keeps the changes (status() says why; rollback() drops them).
+// Visible: with engineSettings().hideDeleted (the process default, on)
+// deleted records are skipped by goTop/goBottom/skip/seek; otherwise every
+// record is visible. Index entries of records past recCount() (a table cut
+// short by another writer) are never visible.
+//
+// Orders. Order 0 is the natural (record number) order; orders 1..n are the
+// CDX tags in the order of the tag directory (sorted by name). setOrder by
+// name accepts any letter case, and a name longer than 10 characters is
+// found by its first 10 ("GIDWTIDJAHR" finds "GIDWTIDJAH"). Changing the
+// order keeps the current record.
+// Seek. seek(value, soft) in the current order (fails in the natural order):
+//   a text finds the first key that begins with it (texts are compared as
+//   Windows-1252 bytes, shorter than the key = prefix search); a number is
+//   sought on a numeric tag, a date on a date tag, a logic value on a
+//   logic tag. Found: the record, found() true. Not found: with soft (the
+//   caller passes engineSettings().softSeek or its own choice) the record
+//   with the next greater key in the order (eof() when none), otherwise the
+//   phantom. A value of the wrong type for the tag, NIL, or a seek in the
+//   natural order: false, phantom, status() says why.
+// Scopes. setScope(top, bottom) limits the current order to the keys from
+// top to bottom (each an optional value like a seek value, a text compared
+// as prefix); goTop/goBottom/skip/seek stay inside it; clearScope() lifts
+// it. A scope belongs to the object and is cleared when the order changes.
+//
+// Writes. fieldPut() changes the record buffer only. commit() writes the
+// buffer (DBF record, new memos in the FPT and every tag of the CDX) all
+// or nothing: when any part fails, every file is left as it was, commit()
+// returns false and status() holds a German message. append() adds an
+// empty record at once (DBF and tags) and stands on it; deleteRecord() and
+// recall() set the deleted flag and commit. zap(), pack() and reindex()
+// need the table opened exclusively. A number that does not fit its field
+// (width and decimals) is refused by fieldPut() (false, status(), the
+// buffer keeps the old value); nothing is ever stored as asterisks.
+//
+// Index health. An index whose last update did not finish, that lags behind
+// its table, or that is damaged, is rebuilt from its own tag definitions at
+// open when the table is opened exclusively; otherwise the table opens with
+// needsReindex() true, setOrder() to a tag fails and the natural order still
+// works. A table without CDX has only the natural order.
+//
+// Failure reporting. Calls return false (or an empty value) and set
+// status() to a German message; a successful call clears it. Bad input
+// (damaged files, bad values) never crashes and never writes half a record.
+// Nothing here shows a message box: the caller decides.
+#include "runtime/core/value.h"
+#include "runtime/dbf/dbf.h"
+#include "runtime/dbf/fpt.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rt::dbf {
+
+// Process-wide switches (set once by the application; the find dialog
+// switches softSeek for a while and restores it).
+struct EngineSettings {
+  bool hideDeleted = true;  // deleted records are skipped by navigation
+  bool softSeek = false;    // the default the data server passes to seek()
+};
+EngineSettings& engineSettings();
+
+// A tag to create: key expression, optional FOR condition, flags.
+struct TagSpec {
+  QString name;  // up to 10 characters are stored
+  QString key;
+  QString forCondition;
+  bool unique = false;
+  bool descending = false;
+};
+
+struct OrderInfo {
+  QString name;
+  QString key;           // the key expression as stored
+  QString forCondition;  // empty when none
+  char keyType = 'C';    // 'C', 'N', 'D' or 'L'
+  int keyLength = 0;     // bytes of the key in the index (8 for N and D)
+  // The width of the value the key is built from: for a numeric or date key
+  // that is one field, the field's width; otherwise keyLength.
+  int valueWidth = 0;
+  bool unique = false;
+  bool descending = false;
+};
+
+// The table file a name denotes (see the file comment): the existing file
+// in any letter case, or, when there is none, the name with ".DBF" added
+// where it has no extension.
+QString resolveTablePath(const QString& name);
+// The companion file (".FPT", ".CDX") beside a DBF, in the letter case found
+// on disk; upper case when none exists.
+QString companionPath(const QString& dbfPath, const QString& extension);
+
+class TableState;
+
+class Table {
+ public:
+  Table();
+  ~Table();  // closes (pending changes are committed)
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // --- Opening and creating -----------------------------------------------
+  // Opens the table with its FPT and CDX. shared = false opens exclusively.
+  // The table then stands on its first visible record in the natural order.
+  bool open(const QString& name, bool shared = true, bool readOnly = false);
+  // Creates (or replaces) a table with its memo file (when it has memo
+  // fields) and a CDX with the tags (when there are any); the table is not
+  // opened. Fails when the file is open anywhere in this process.
+  static bool create(const QString& name, const std::vector<DbfField>& fields, const std::vector<TagSpec>& tags,
+                     QString* error);
+  // Commits pending changes, then closes. False when that commit failed
+  // (the table is closed anyway).
+  bool close();
+  bool isOpen() const;
+  // The message of the last failure; empty after a successful call.
+  const QString& status() const { return status_; }
+  QString path() const;  // the DBF path in use
+  bool shared() const { return shared_; }
+  bool readOnly() const { return readOnly_; }
+
+  // --- Structure -------------------------------------------------------------
+  int fieldCount() const;
+  const std::vector<DbfField>& fields() const;
+  const DbfField& field(int index) const;  // 0-based
+  int fieldIndex(const QString& name) const;  // any case; -1 when absent
+
+  // --- Position ----------------------------------------------------------------
+  quint32 recCount() const;
+  quint32 recNo() const { return recno_; }
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool found() const { return found_; }
+  bool goTop();
+  bool goBottom();
+  bool skip(qint64 count = 1);
+  bool goTo(quint32 recno);
+  // Drops uncommitted changes and re-reads the current record and the
+  // header (another object's or process's commits become visible).
+  bool refresh();
+
+  // --- The record buffer ---------------------------------------------------------
+  // A field of the current record: text (full width, trailing blanks kept),
+  // number with the field's decimals, rt::Date, logic, memo text. Out of
+  // range: NIL.
+  rt::Value fieldGet(int index) const;
+  // Writes into the buffer. Texts longer than the field are cut; memo
+  // fields take a text (stored as text) or bytes (stored as binary); NIL
+  // stores the empty value. False (with status()) for a value of the wrong
+  // type, a number too wide for the field, the phantom record, a read-only
+  // table, or an index out of range.
+  bool fieldPut(int index, const rt::Value& value);
+  // A memo with its type (text or binary); nullopt when the memo file is
+  // damaged there (status()).
+  std::optional<Memo> memoGet(int index) const;
+  bool memoPut(int index, const Memo& memo);
+  bool isDirty() const { return dirty_; }
+  bool isDeleted() const;
+  bool commit();
+  bool rollback();
+
+  bool append();
+  // Appends a record whose numeric `keyField` holds the next key of tag
+  // `tagName`: the highest key in the tag (deleted records included, they
+  // keep their key until a pack) plus one as an unsigned 32-bit number, 1
+  // when that gives 0 or the tag is empty. Key and append happen under the
+  // write lock, so two objects or processes never get the same key. A key
+  // that does not fit the field is refused before anything is appended.
+  // The record is written with its key; `key` receives it.
+  bool appendWithNextKey(int keyField, const QString& tagName, quint32* key = nullptr);
+  bool deleteRecord();
+  bool recall();
+  bool zap();
+  bool pack();
+
+  // --- Orders -------------------------------------------------------------------
+  int orderCount() const;        // tags, without the natural order
+  QStringList orderNames() const;
+  bool setOrder(int position);   // 0 = natural order
+  bool setOrder(const QString& name);  // "" = natural order
+  int orderPosition() const { return order_ + 1; }
+  QString orderName() const;     // "" in the natural order
+  std::optional<OrderInfo> orderInfo(int position) const;  // 1..orderCount()
+  // The key value of the current record in the current order (text, number,
+  // date or logic value); NIL in the natural order or at the phantom.
+  rt::Value orderKeyValue() const;
+  // 1-based position of the current record in the current order (counted
+  // from the start of the scope); 0 at the phantom. In the natural order:
+  // the record number. orderKeyCount(): the keys in the order (within the
+  // scope; deleted records included), recCount() in the natural order.
+  qint64 orderKeyNo() const;
+  qint64 orderKeyCount() const;
+  bool seek(const rt::Value& key, bool soft);
+  bool setScope(const std::optional<rt::Value>& top, const std::optional<rt::Value>& bottom);
+  void clearScope();
+  bool needsReindex() const;
+  // Rebuilds every tag from its definition (exclusive open only).
+  bool reindex();
+  // Replaces the index by these tags (exclusive open only).
+  bool createIndex(const std::vector<TagSpec>& tags);
+
+  // --- Memo file root value --------------------------------------------------------
+  std::optional<Memo> memoRoot() const;
+  bool setMemoRoot(const Memo& memo);
+
+  // Raised by every write through any object on the same file in this
+  // process (cheap test whether anything changed).
+  quint64 changeCount() const;
+
+ private:
+  friend class TableState;
+  bool fail(const QString& message) const;
+  bool ok() const;
+  bool flushPending();
+  bool loadRecord(quint32 recno);
+  void toPhantom();
+  bool visible(quint32 recno, const QByteArray* record = nullptr) const;
+  bool writeRecord(quint32 recno, const QByteArray& record, bool isAppend);
+  bool orderedTop();
+  bool orderedBottom();
+  bool orderedSkip(qint64 count);
+  bool positionFromCursor(bool forward);
+  bool inScope(const QByteArray& key) const;
+  std::optional<QByteArray> seekBytes(const rt::Value& value, bool* prefix) const;
+
+  std::shared_ptr<TableState> state_;
+  bool shared_ = true;
+  bool readOnly_ = false;
+  quint32 recno_ = 1;
+  bool eof_ = true;
+  bool bof_ = true;
+  bool found_ = false;
+  QByteArray record_;
+  bool dirty_ = false;
+  std::vector<std::pair<int, Memo>> pendingMemos_;
+  int order_ = -1;  // index into the tags, -1 = natural
+  std::optional<QByteArray> scopeTop_, scopeBottom_;
+  struct Cursor;
+  std::unique_ptr<Cursor> cursor_;
+  mutable QString status_;
+};
+
+}  // namespace rt::dbf
