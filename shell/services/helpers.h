@@ -1,0 +1,71 @@
+#pragma once
+// Small shared helpers of the shell.
+#include "runtime/gui/geometry.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+// Lets the application handle every pending event (the user's clicks on other
+// windows included) and returns. Callers that keep a window across the call
+// hold it in a QPointer: it may have been closed meanwhile.
+void WAITWHILEWORKING();
+// Destroys an object (null is allowed).
+void DESTROYOBJECT(QObject* object);
+// Nothing to collect: memory is not garbage-collected here.
+inline void COLLECTING() {}
+// Blocks the GUI thread for `seconds` seconds.
+void WARTEN(unsigned seconds);
+
+// Erases a file; false when it is missing, read-only, a folder, or held open
+// by this program.
+bool AV_FERASE(const QString& fileName);
+// Whether this process holds `fileName` open.
+bool isFileOpenInProcess(const QString& fileName);
+
+// The private temporary folder of this run (made on first use, mode 0700,
+// removed at exit).
+QString privateTempDir();
+// A name "TM<hex counter>.DBF" in the private temporary folder that no table
+// file (.DBF, .CDX or .FPT) has yet.
+QString GETTEMPDBF();
+// The counter behind GETTEMPDBF (tests).
+void resetTempDbfCounter();
+
+// Whether `candidate` is the parent or an ancestor of `region` in the region
+// tree. `parentOf` gives a region's parent id (OG_ID), nothing when the region
+// does not exist. A cyclic chain answers false.
+bool ISOBERGEBIET(const std::function<std::optional<int>(int)>& parentOf, int region, int candidate);
+
+// Picture type letters: "JPG" → "J", "BMP" → "B", "PCX" → "P", "TIF" → "T",
+// "GIF" → "G", anything else "B" (exact upper case).
+QString ENDUNG2GRAFIKTYP(const QString& extension);
+QString GRAFIKTYP2ENDUNG(const QString& type);
+// True when every character is a digit 0-9 (also for "").
+bool ISSTRINGNUMERIC(const QString& s);
+// A picture's size scaled into a box, its aspect ratio kept.
+rt::DIMENSION GETZOOMEDDIMENSION(int width, int height, int boxWidth, int boxHeight);
+
+// Starts an outside program with one argument (none when empty). Program and
+// argument stay separate: nothing is run through a shell. With no program, or
+// one that is missing, the argument (an address or a file) goes to the
+// desktop's handler instead; it is never run itself.
+void STARTPROGRAMM(const QString& program, const QString& argument = {});
+// Opens the mail program on an address ("mailto:" + address).
+bool STARTEMAIL(const QString& address);
+// The program the desktop opens `fileName` in `directory` with; "" when none
+// or when that program file does not exist.
+QString AVFINDEXECUTABLE(const QString& fileName, const QString& directory);
+
+// Help command numbers.
+inline constexpr unsigned HH_DISPLAY_TOPIC = 0;
+inline constexpr unsigned HH_HELP_CONTEXT = 15;
+inline constexpr unsigned HELP_CONTEXT = 1;
+// Opens a help file at a topic: nothing when the file is missing. Names that
+// contain ".CHM" (upper case) open as HTML help; others as classic help, whose
+// commands 0 and 15 become 1, and a 0/0 request shows topic 1.
+void AVHTMLHELP(QWidget* owner, const QString& helpFile, unsigned command, unsigned long data);
