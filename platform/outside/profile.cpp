@@ -9,13 +9,13 @@
 
 namespace platform {
 
-QString settingsDirectory() {
+QString profileDirectory() {
   const QString env = qEnvironmentVariable("KELL_SETTINGS_DIR");
   if (!env.isEmpty()) return env;
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kellaris";
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kellaris";
 }
 
-QString profilePath() { return settingsDirectory() + "/WIN.INI"; }
+QString profilePath() { return profileDirectory() + "/WIN.INI"; }
 
 namespace {
 

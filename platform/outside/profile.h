@@ -6,10 +6,10 @@
 
 namespace platform {
 
-// The folder of the settings store: $KELL_SETTINGS_DIR, else the user's
-// configuration folder.
-QString settingsDirectory();
-// The profile file, WIN.INI in settingsDirectory().
+// The folder of the settings store (the same rule as the store's own:
+// $KELL_SETTINGS_DIR, else $XDG_CONFIG_HOME/Kellaris).
+QString profileDirectory();
+// The profile file, WIN.INI in profileDirectory().
 QString profilePath();
 
 class Profile {
