@@ -1,0 +1,1749 @@
+#include "runtime/dbf/table.h"
+
+#include "runtime/core/strings.h"
+#include "runtime/core/win1252.h"
+#include "runtime/dbf/cdx.h"
+#include "runtime/dbf/expr.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <cstring>
+#include <map>
+
+namespace rt::dbf {
+
+EngineSettings& engineSettings() {
+  static EngineSettings settings;
+  return settings;
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+
+namespace {
+
+QString findCaseInsensitive(const QString& path) {
+  if (QFileInfo::exists(path)) return path;
+  const QFileInfo fi(path);
+  const QDir dir = fi.absoluteDir();
+  const QString wanted = fi.fileName();
+  const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& e : entries)
+    if (e.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+  return QString();
+}
+
+}  // namespace
+
+QString resolveTablePath(const QString& name) {
+  QString n = name.trimmed();
+  if (n.isEmpty()) return n;
+  if (QFileInfo(n).suffix().isEmpty()) {
+    // "Einheit" means Einheit.DBF; a file that really has no extension wins.
+    const QString bare = findCaseInsensitive(n);
+    if (!bare.isEmpty() && QFileInfo(bare).isFile()) return bare;
+    n += QStringLiteral(".DBF");
+  }
+  const QString found = findCaseInsensitive(n);
+  return found.isEmpty() ? n : found;
+}
+
+QString companionPath(const QString& dbfPath, const QString& extension) {
+  const QFileInfo fi(dbfPath);
+  const QString base = fi.dir().filePath(fi.completeBaseName());
+  const QString found = findCaseInsensitive(base + extension);
+  if (!found.isEmpty()) return found;
+  const bool lower = !fi.suffix().isEmpty() && fi.suffix() == fi.suffix().toLower();
+  return base + (lower ? extension.toLower() : extension.toUpper());
+}
+
+// ---------------------------------------------------------------------------
+// The shared file state
+
+namespace {
+
+constexpr int kTransactionByte = 14;  // set while index and table may disagree
+
+rt::Value toValue(const ExprValue& v) {
+  switch (v.kind) {
+    case ExprValue::Kind::String: return rt::Value(v.s);
+    case ExprValue::Kind::Number: return rt::Value::number(v.n, v.decimals);
+    case ExprValue::Kind::Date: return rt::Value(v.d);
+    case ExprValue::Kind::Logic: return rt::Value(v.b);
+    default: return rt::Value();
+  }
+}
+
+}  // namespace
+
+struct TagRuntime {
+  CdxTag* tag = nullptr;
+  CdxTagDef def;
+  std::unique_ptr<Expr> key;
+  std::unique_ptr<Expr> condition;
+  char type = 'C';
+  int valueWidth = 0;
+  QString error;  // non-empty: the tag cannot be used or kept up to date
+};
+
+class TableState : public ExprFields {
+ public:
+  ~TableState() override;
+
+  int fieldIndex(const QString& name) const override { return header.fieldIndex(name); }
+
+  static std::shared_ptr<TableState> acquire(const QString& name, bool shared, QString* error);
+  static bool isOpenAnywhere(const QString& canonical);
+
+  bool readRecord(quint32 recno, QByteArray& out, QString* error) const;
+  std::optional<Memo> readMemo(quint32 block, QString* error) const;
+  // The key of `record` in a tag and whether the record belongs to it (FOR).
+  bool keyFor(const TagRuntime& t, const QByteArray& record, quint32 recno, QByteArray* key, bool* included,
+              QString* error) const;
+  ExprValue fieldValue(const QByteArray& record, int index) const;
+
+  bool beginWrite(QString* error);
+  void endWrite();
+  void resync();
+  // Writes one record (an update of `recno`, or an append when recno is 0)
+  // with its new memos and keys, all or nothing. `record` receives the
+  // stored bytes (memo pointers), `recno` the new number of an append.
+  bool storeRecord(quint32& recno, QByteArray& record, const std::vector<std::pair<int, Memo>>& memos,
+                   QString* error);
+  bool rebuildIndex(const std::vector<CdxTagDef>& defs, QString* error);
+  bool loadTags(QString* error);
+  bool replaceDbf(const std::function<bool(RawFile&)>& fill, QString* error);
+  bool writeHeaderCounts(QString* error);
+  bool indexUsable(QString* error) const;
+
+  QString canonical;
+  QString dbfPath, fptPath, cdxPath;
+  RawFile dbf;
+  std::unique_ptr<MemoFile> memo;
+  std::unique_ptr<CdxFile> cdx;
+  DbfHeader header;
+  bool exclusive = false;
+  bool needsReindex = false;
+  QString indexProblem;
+  std::vector<TagRuntime> tags;
+  quint64 changes = 0;
+  int writeDepth = 0;
+  bool transactionMarked = false;
+  std::int64_t dbfStamp = 0;
+};
+
+namespace {
+
+std::map<QString, std::weak_ptr<TableState>>& registry() {
+  static std::map<QString, std::weak_ptr<TableState>> r;
+  return r;
+}
+
+class RecordContext : public ExprContext {
+ public:
+  RecordContext(const TableState& s, const QByteArray& r, quint32 n) : state_(s), record_(r), recno_(n) {}
+  ExprValue field(int index) const override { return state_.fieldValue(record_, index); }
+  bool deleted() const override { return record_.at(0) == '*'; }
+  quint32 recNo() const override { return recno_; }
+
+ private:
+  const TableState& state_;
+  const QByteArray& record_;
+  quint32 recno_;
+};
+
+}  // namespace
+
+TableState::~TableState() {
+  if (dbf.isOpen()) {
+    if (transactionMarked && dbf.writable()) {
+      const char zero = 0;
+      dbf.writeAt(kTransactionByte, &zero, 1);
+    }
+    dbf.unlock(kOpenLockOffset);
+  }
+  if (cdx) cdx->close();
+  registry().erase(canonical);
+}
+
+bool TableState::isOpenAnywhere(const QString& canonical) {
+  auto it = registry().find(canonical);
+  return it != registry().end() && !it->second.expired();
+}
+
+std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared, QString* error) {
+  const QString path = resolveTablePath(name);
+  const QFileInfo fi(path);
+  if (!fi.isFile()) {
+    *error = QStringLiteral("Die Tabelle %1 wurde nicht gefunden.").arg(path.isEmpty() ? name : path);
+    return nullptr;
+  }
+  const QString canonical = fi.canonicalFilePath();
+  if (auto it = registry().find(canonical); it != registry().end()) {
+    if (auto existing = it->second.lock()) {
+      if (existing->exclusive || !shared) {
+        *error = QStringLiteral("Die Tabelle %1 ist bereits geöffnet.").arg(path);
+        return nullptr;
+      }
+      return existing;
+    }
+  }
+  auto s = std::shared_ptr<TableState>(new TableState);
+  s->canonical = canonical;
+  s->dbfPath = path;
+  s->exclusive = !shared;
+  if (!s->dbf.open(path, true) && !s->dbf.open(path, false)) {
+    *error = QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden (%2).").arg(path, s->dbf.lastError());
+    return nullptr;
+  }
+  if (!s->dbf.lock(kOpenLockOffset, shared ? RawFile::LockKind::Shared : RawFile::LockKind::Exclusive, false)) {
+    *error = shared ? QStringLiteral("Die Tabelle %1 wird von einem anderen Programm exklusiv benutzt.").arg(path)
+                    : QStringLiteral("Die Tabelle %1 ist von einem anderen Programm geöffnet.").arg(path);
+    return nullptr;
+  }
+  registry()[canonical] = s;
+
+  // Header: the fixed part first, then as much as it says it has.
+  const std::int64_t size = s->dbf.size();
+  bool okRead = false;
+  QByteArray head = s->dbf.readAt(0, std::min<std::int64_t>(size, kDbfFixedHeader), &okRead);
+  int needed = 0;
+  QString problem;
+  auto h = parseDbfHeader(head, size, &problem, &needed);
+  if (!h && needed > 0) {
+    head = s->dbf.readAt(0, needed, &okRead);
+    h = parseDbfHeader(head, size, &problem, &needed);
+  }
+  if (!h) {
+    *error = QStringLiteral("%1 (%2)").arg(problem.isEmpty() ? QStringLiteral("Die Tabelle ist beschädigt.") : problem, path);
+    return nullptr;
+  }
+  s->header = *h;
+  s->dbfStamp = s->dbf.changeStamp();
+
+  if (s->header.hasMemoFields()) {
+    s->fptPath = companionPath(path, QStringLiteral(".FPT"));
+    s->memo = std::make_unique<MemoFile>();
+    QString memoError;
+    if (!QFileInfo::exists(s->fptPath)) {
+      *error = QStringLiteral("Die Memodatei %1 fehlt.").arg(s->fptPath);
+      return nullptr;
+    }
+    if (!s->memo->open(s->fptPath, true, &memoError) && !s->memo->open(s->fptPath, false, &memoError)) {
+      *error = memoError;
+      return nullptr;
+    }
+  }
+
+  s->cdxPath = companionPath(path, QStringLiteral(".CDX"));
+  if (QFileInfo::exists(s->cdxPath)) {
+    s->cdx = std::make_unique<CdxFile>();
+    const bool writable = QFileInfo(s->cdxPath).isWritable();
+    if (!s->cdx->open(s->cdxPath, !writable)) {
+      s->needsReindex = true;
+      s->indexProblem = s->cdx->errorString();
+      s->cdx.reset();
+    }
+  }
+
+  if (s->cdx) {
+    // An unfinished write of this or another process (the mark in the
+    // header) or an interrupted index update: the index may lag behind.
+    bool marked = false;
+    if (s->beginWrite(error)) {
+      char flag = 0;
+      marked = s->dbf.readAt(kTransactionByte, &flag, 1) && flag != 0 && !s->transactionMarked;
+      s->endWrite();
+    }
+    QString tagError;
+    const bool tagsOk = s->loadTags(&tagError);
+    if (marked || s->cdx->needsRebuild() || !tagsOk) {
+      s->needsReindex = true;
+      s->indexProblem = !tagsOk ? tagError
+                        : s->cdx->needsRebuild() && !s->cdx->errorString().isEmpty()
+                            ? s->cdx->errorString()
+                            : QStringLiteral("Der Index der Tabelle %1 ist nicht auf dem neuesten Stand.").arg(path);
+      if (s->exclusive && s->dbf.writable() && tagsOk) {
+        QString rebuildError;
+        if (s->rebuildIndex(s->cdx->tagDefinitions(), &rebuildError)) {
+          s->needsReindex = false;
+          s->indexProblem.clear();
+          if (s->dbf.writable()) {
+            const char zero = 0;
+            s->dbf.writeAt(kTransactionByte, &zero, 1);
+          }
+        }
+      }
+    }
+  }
+  return s;
+}
+
+bool TableState::loadTags(QString* error) {
+  tags.clear();
+  if (!cdx) return true;
+  bool allOk = true;
+  const QByteArray blank = blankRecord(header);
+  for (int i = 0; i < cdx->tagCount(); ++i) {
+    TagRuntime t;
+    t.tag = cdx->tag(i);
+    if (!t.tag) continue;
+    t.def = cdx->tagDefinitions()[size_t(i)];
+    QString e;
+    t.key = Expr::compile(fromAnsi(t.def.keyExpression).trimmed(), *this, &e);
+    if (t.key && !t.def.forExpression.trimmed().isEmpty()) {
+      t.condition = Expr::compile(fromAnsi(t.def.forExpression).trimmed(), *this, &e);
+      if (!t.condition) t.key.reset();
+    }
+    if (t.key) {
+      RecordContext ctx(*this, blank, 1);
+      auto v = t.key->evaluate(ctx, &e);
+      if (v) {
+        switch (v->kind) {
+          case ExprValue::Kind::String: t.type = 'C'; break;
+          case ExprValue::Kind::Number: t.type = 'N'; break;
+          case ExprValue::Kind::Date: t.type = 'D'; break;
+          case ExprValue::Kind::Logic: t.type = 'L'; break;
+          default: e = QStringLiteral("Der Schlüssel %1 hat keinen Wert.").arg(t.key->text());
+        }
+        if (t.condition) {
+          auto c = t.condition->evaluate(ctx, &e);
+          if (c && c->kind != ExprValue::Kind::Logic) e = QStringLiteral("Die Bedingung %1 ist nicht logisch.").arg(t.condition->text());
+          if (!c && e.isEmpty()) e = QStringLiteral("Fehler in der Bedingung.");
+        }
+      }
+      if (!v && e.isEmpty()) e = QStringLiteral("Fehler im Schlüssel.");
+      if ((t.type == 'N' || t.type == 'D') && t.def.keyLength != 8)
+        e = QStringLiteral("Die Schlüssellänge des Index %1 passt nicht zum Schlüssel.").arg(t.def.name);
+      if (e.isEmpty()) {
+        t.tag->setKeyType(t.type == 'L' ? 'C' : t.type);
+        t.valueWidth = t.def.keyLength;
+        const auto& used = t.key->fieldsUsed();
+        if ((t.type == 'N' || t.type == 'D') && used.size() == 1 &&
+            t.key->text().compare(header.fields[size_t(used[0])].name, Qt::CaseInsensitive) == 0)
+          t.valueWidth = header.fields[size_t(used[0])].length;
+      }
+    }
+    if (!t.key || !e.isEmpty()) {
+      t.error = QStringLiteral("Der Index %1 kann nicht benutzt werden: %2").arg(t.def.name, e);
+      if (allOk && error) *error = t.error;
+      allOk = false;
+    }
+    tags.push_back(std::move(t));
+  }
+  return allOk;
+}
+
+bool TableState::indexUsable(QString* error) const {
+  for (const auto& t : tags) {
+    if (!t.error.isEmpty()) {
+      *error = t.error;
+      return false;
+    }
+  }
+  if (needsReindex && cdx) {
+    *error = QStringLiteral("Der Index der Tabelle muss neu aufgebaut werden.");
+    return false;
+  }
+  return true;
+}
+
+ExprValue TableState::fieldValue(const QByteArray& record, int index) const {
+  if (index < 0 || index >= int(header.fields.size())) return ExprValue{};
+  const DbfField& f = header.fields[size_t(index)];
+  switch (f.type) {
+    case 'N': case 'F': case 'I': return ExprValue::num(readNumberField(record, f), f.decimals);
+    case 'D': return ExprValue::date(rt::Date::fromQDate(readDateField(record, f)));
+    case 'L': return ExprValue::logic(readLogicalField(record, f));
+    case 'M': {
+      const quint32 block = readMemoBlock(record, f);
+      if (block == 0 || !memo) return ExprValue::str(QString());
+      auto m = memo->read(block, nullptr);
+      return ExprValue::str(m ? fromAnsi(m->data) : QString());
+    }
+    default: return ExprValue::str(readCharField(record, f));
+  }
+}
+
+bool TableState::keyFor(const TagRuntime& t, const QByteArray& record, quint32 recno, QByteArray* key, bool* included,
+                        QString* error) const {
+  RecordContext ctx(*this, record, recno);
+  *included = true;
+  if (t.condition) {
+    auto c = t.condition->evaluate(ctx, error);
+    if (!c) return false;
+    *included = c->kind == ExprValue::Kind::Logic && c->b;
+  }
+  auto v = t.key->evaluate(ctx, error);
+  if (!v) return false;
+  switch (t.type) {
+    case 'C':
+      if (v->kind != ExprValue::Kind::String) break;
+      *key = t.tag->normalizeKey(toAnsi(v->s));
+      return true;
+    case 'N':
+      if (v->kind != ExprValue::Kind::Number) break;
+      *key = encodeNumericKey(v->n);
+      return true;
+    case 'D':
+      if (v->kind != ExprValue::Kind::Date) break;
+      *key = encodeDateKey(v->d.julian());
+      return true;
+    case 'L':
+      if (v->kind != ExprValue::Kind::Logic) break;
+      *key = t.tag->normalizeKey(v->b ? "T" : "F");
+      return true;
+  }
+  if (error) *error = QStringLiteral("Der Schlüssel %1 liefert einen anderen Typ.").arg(t.key->text());
+  return false;
+}
+
+bool TableState::readRecord(quint32 recno, QByteArray& out, QString* error) const {
+  if (recno == 0 || recno > header.recordCount) {
+    if (error) *error = QStringLiteral("Der Satz %1 existiert nicht.").arg(recno);
+    return false;
+  }
+  out.resize(header.recordLength);
+  const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(recno - 1) * header.recordLength;
+  if (!dbf.readAt(offset, out.data(), header.recordLength)) {
+    if (error) *error = QStringLiteral("Der Satz %1 kann nicht gelesen werden (%2).").arg(recno).arg(dbf.lastError());
+    return false;
+  }
+  return true;
+}
+
+std::optional<Memo> TableState::readMemo(quint32 block, QString* error) const {
+  if (block == 0) return Memo{};
+  if (!memo) {
+    if (error) *error = QStringLiteral("Die Tabelle hat keine Memodatei.");
+    return std::nullopt;
+  }
+  return memo->read(block, error);
+}
+
+void TableState::resync() {
+  // Another process may have appended records or changed the index.
+  char head[12];
+  if (dbf.readAt(0, head, sizeof head)) {
+    quint32 count = quint32(quint8(head[4])) | (quint32(quint8(head[5])) << 8) | (quint32(quint8(head[6])) << 16) |
+                    (quint32(quint8(head[7])) << 24);
+    const std::int64_t fits =
+        (dbf.size() - header.headerLength) / std::max<int>(1, header.recordLength);
+    if (std::int64_t(count) > fits) count = quint32(std::max<std::int64_t>(0, fits));
+    if (count != header.recordCount) {
+      header.recordCount = count;
+      ++changes;
+    }
+  }
+  if (memo) memo->refresh(nullptr);
+  if (cdx && !cdx->inUpdate() && cdx->refreshIfChanged()) {
+    ++changes;
+    QString e;
+    loadTags(&e);
+  }
+}
+
+bool TableState::beginWrite(QString* error) {
+  if (writeDepth++ > 0) return true;
+  if (!exclusive) {
+    if (!dbf.lock(kWriteLockOffset, RawFile::LockKind::Exclusive, true)) {
+      --writeDepth;
+      if (error) *error = QStringLiteral("Die Tabelle kann nicht gesperrt werden (%1).").arg(dbf.lastError());
+      return false;
+    }
+    resync();
+  }
+  return true;
+}
+
+void TableState::endWrite() {
+  if (--writeDepth > 0) return;
+  if (!exclusive) {
+    if (transactionMarked) {
+      const char zero = 0;
+      if (dbf.writeAt(kTransactionByte, &zero, 1)) transactionMarked = false;
+    }
+    dbf.unlock(kWriteLockOffset);
+  }
+}
+
+bool TableState::writeHeaderCounts(QString* error) {
+  header.lastUpdate = QDate::currentDate();
+  const QByteArray counts = buildDbfCountBytes(header);
+  if (!dbf.writeAt(1, counts)) {
+    if (error) *error = QStringLiteral("Der Tabellenkopf kann nicht geschrieben werden (%1).").arg(dbf.lastError());
+    return false;
+  }
+  return true;
+}
+
+bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vector<std::pair<int, Memo>>& memos,
+                             QString* error) {
+  if (!dbf.writable()) {
+    *error = QStringLiteral("Die Tabelle ist schreibgeschützt.");
+    return false;
+  }
+  if (!indexUsable(error)) return false;
+  if (!beginWrite(error)) return false;
+  struct Guard {
+    TableState* s;
+    ~Guard() { s->endWrite(); }
+  } guard{this};
+
+  const bool isAppend = recno == 0;
+  QByteArray old;
+  if (!isAppend && !readRecord(recno, old, error)) return false;
+  const quint32 target = isAppend ? header.recordCount + 1 : recno;
+  if (isAppend && header.recordCount == 0xFFFFFFFEu) {
+    *error = QStringLiteral("Die Tabelle ist voll.");
+    return false;
+  }
+
+  // Mark the table: from here until the index is written, table and index
+  // may disagree (a crash leaves the mark, and the next open rebuilds).
+  if (!tags.empty() && !transactionMarked) {
+    const char one = 1;
+    if (!dbf.writeAt(kTransactionByte, &one, 1)) {
+      *error = QStringLiteral("Die Tabelle kann nicht geschrieben werden (%1).").arg(dbf.lastError());
+      return false;
+    }
+    transactionMarked = true;
+  }
+
+  // New memos go to the end of the memo file, never over the old blocks, so
+  // that a failure later on can give the file back as it was.
+  std::optional<MemoFile::Snapshot> memoBefore;
+  QByteArray rec = record;
+  for (const auto& [index, m] : memos) {
+    const DbfField& f = header.fields[size_t(index)];
+    if (!memo) {
+      *error = QStringLiteral("Die Tabelle hat keine Memodatei.");
+      return false;
+    }
+    if (!memoBefore) memoBefore = memo->snapshot();
+    auto block = memo->write(0, m, error);
+    if (!block) {
+      memo->restore(*memoBefore);
+      return false;
+    }
+    writeMemoBlock(rec, f, *block);
+  }
+  auto undoMemo = [&] {
+    if (memoBefore) memo->restore(*memoBefore);
+  };
+
+  // Index changes, collected in memory until the CDX commit.
+  if (cdx && !tags.empty()) {
+    cdx->beginUpdate();
+    for (const auto& t : tags) {
+      QByteArray newKey, oldKey;
+      bool newIn = false, oldIn = false;
+      if (!keyFor(t, rec, target, &newKey, &newIn, error) ||
+          (!isAppend && !keyFor(t, old, target, &oldKey, &oldIn, error))) {
+        cdx->rollback();
+        undoMemo();
+        return false;
+      }
+      if (!isAppend && oldIn == newIn && oldKey == newKey && t.tag->contains(oldKey, target)) continue;
+      bool good = true;
+      if (!isAppend && oldIn) {
+        if (t.tag->contains(oldKey, target)) {
+          good = t.tag->remove(oldKey, target);
+        } else {
+          // Another writer built the key differently (its UPPER kept the
+          // umlauts, say): drop whatever entry the record has.
+          for (const auto& e : t.tag->entries())
+            if (e.recno == target) good = good && t.tag->remove(e.key, target);
+        }
+      }
+      if (good && newIn) good = t.tag->insert(newKey, target);
+      if (!good) {
+        *error = cdx->errorString().isEmpty() ? QStringLiteral("Der Index kann nicht geändert werden.") : cdx->errorString();
+        cdx->rollback();
+        undoMemo();
+        return false;
+      }
+    }
+  }
+
+  const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(target - 1) * header.recordLength;
+  const std::int64_t sizeBefore = dbf.size();
+  auto undoDbf = [&] {
+    if (isAppend) {
+      dbf.truncate(sizeBefore);
+    } else {
+      dbf.writeAt(offset, old);
+    }
+  };
+  bool written = false;
+  if (isAppend) {
+    QByteArray bytes = rec;
+    bytes.append(char(0x1A));
+    written = dbf.writeAt(offset, bytes);
+  } else {
+    written = dbf.writeAt(offset, rec);
+  }
+  if (!written) {
+    *error = QStringLiteral("Der Satz kann nicht geschrieben werden (%1).").arg(dbf.lastError());
+    if (cdx && cdx->inUpdate()) cdx->rollback();
+    undoDbf();
+    undoMemo();
+    return false;
+  }
+  if (cdx && cdx->inUpdate() && !cdx->commit()) {
+    *error = QStringLiteral("Der Index kann nicht geschrieben werden (%1).").arg(cdx->errorString());
+    undoDbf();
+    undoMemo();
+    return false;
+  }
+  if (isAppend) {
+    ++header.recordCount;
+    if (!writeHeaderCounts(error)) {
+      --header.recordCount;
+      undoDbf();
+      undoMemo();
+      // The index already holds the new keys: it has to be rebuilt.
+      needsReindex = !tags.empty();
+      return false;
+    }
+  } else if (header.lastUpdate != QDate::currentDate()) {
+    writeHeaderCounts(nullptr);
+  }
+  record = rec;
+  recno = target;
+  ++changes;
+  dbfStamp = dbf.changeStamp();
+  return true;
+}
+
+bool TableState::rebuildIndex(const std::vector<CdxTagDef>& defs, QString* error) {
+  if (!cdx) {
+    *error = QStringLiteral("Die Tabelle hat keinen Index.");
+    return false;
+  }
+  // Compile the definitions against this table first.
+  std::vector<std::vector<CdxEntry>> entries(defs.size());
+  std::vector<TagRuntime> runtimes;
+  std::vector<CdxTagDef> fixed = defs;
+  const QByteArray blank = blankRecord(header);
+  for (auto& d : fixed) {
+    TagRuntime t;
+    QString e;
+    t.key = Expr::compile(fromAnsi(d.keyExpression).trimmed(), *this, &e);
+    if (t.key && !d.forExpression.trimmed().isEmpty()) {
+      t.condition = Expr::compile(fromAnsi(d.forExpression).trimmed(), *this, &e);
+      if (!t.condition) t.key.reset();
+    }
+    if (!t.key) {
+      *error = e;
+      return false;
+    }
+    RecordContext ctx(*this, blank, 1);
+    auto v = t.key->evaluate(ctx, &e);
+    if (!v) {
+      *error = e;
+      return false;
+    }
+    switch (v->kind) {
+      case ExprValue::Kind::String: {
+        t.type = 'C';
+        const int len = int(toAnsi(v->s).size());
+        if (len < 1 || len > kCdxMaxKeyLength) {
+          *error = QStringLiteral("Der Schlüssel %1 hat eine ungültige Länge.").arg(t.key->text());
+          return false;
+        }
+        d.keyLength = len;
+        d.keyType = 'C';
+        break;
+      }
+      case ExprValue::Kind::Number: t.type = 'N'; d.keyLength = 8; d.keyType = 'N'; break;
+      case ExprValue::Kind::Date: t.type = 'D'; d.keyLength = 8; d.keyType = 'D'; break;
+      case ExprValue::Kind::Logic: t.type = 'L'; d.keyLength = 1; d.keyType = 'C'; break;
+      default:
+        *error = QStringLiteral("Der Schlüssel %1 hat keinen Wert.").arg(t.key->text());
+        return false;
+    }
+    runtimes.push_back(std::move(t));
+  }
+  // A stand-in tag object only pads; keys are normalized to the length here.
+  QByteArray rec;
+  for (quint32 r = 1; r <= header.recordCount; ++r) {
+    if (!readRecord(r, rec, error)) return false;
+    RecordContext ctx(*this, rec, r);
+    for (size_t i = 0; i < runtimes.size(); ++i) {
+      const TagRuntime& t = runtimes[i];
+      if (t.condition) {
+        auto c = t.condition->evaluate(ctx, error);
+        if (!c) return false;
+        if (!(c->kind == ExprValue::Kind::Logic && c->b)) continue;
+      }
+      auto v = t.key->evaluate(ctx, error);
+      if (!v) return false;
+      QByteArray key;
+      switch (t.type) {
+        case 'C':
+          if (v->kind != ExprValue::Kind::String) break;
+          key = toAnsi(v->s);
+          if (key.size() > fixed[i].keyLength) key.truncate(fixed[i].keyLength);
+          else if (key.size() < fixed[i].keyLength) key.append(QByteArray(fixed[i].keyLength - key.size(), ' '));
+          break;
+        case 'N':
+          if (v->kind == ExprValue::Kind::Number) key = encodeNumericKey(v->n);
+          break;
+        case 'D':
+          if (v->kind == ExprValue::Kind::Date) key = encodeDateKey(v->d.julian());
+          break;
+        case 'L':
+          if (v->kind == ExprValue::Kind::Logic) key = v->b ? "T" : "F";
+          break;
+      }
+      if (key.isEmpty()) {
+        *error = QStringLiteral("Der Schlüssel %1 liefert einen anderen Typ.").arg(t.key->text());
+        return false;
+      }
+      entries[i].push_back({std::move(key), r});
+    }
+  }
+  if (!cdx->rebuildAll(fixed, std::move(entries))) {
+    *error = QStringLiteral("Der Index kann nicht neu aufgebaut werden (%1).").arg(cdx->errorString());
+    return false;
+  }
+  ++changes;
+  needsReindex = false;
+  indexProblem.clear();
+  if (!header.tableFlags && dbf.writable()) {
+    header.tableFlags |= 0x01;
+    const char flag = char(header.tableFlags);
+    dbf.writeAt(28, &flag, 1);
+  }
+  return loadTags(error);
+}
+
+bool TableState::replaceDbf(const std::function<bool(RawFile&)>& fill, QString* error) {
+  // The new table is written beside the old one and renamed over it, so
+  // the old file stays whole until the new one is complete.
+  const QString temp = dbfPath + QStringLiteral(".neu~");
+  QFile::remove(temp);
+  RawFile out;
+  if (!out.open(temp, true, true)) {
+    *error = QStringLiteral("Die Tabelle kann nicht neu geschrieben werden (%1).").arg(out.lastError());
+    return false;
+  }
+  if (!fill(out) || !out.sync()) {
+    if (error->isEmpty()) *error = QStringLiteral("Die Tabelle kann nicht neu geschrieben werden (%1).").arg(out.lastError());
+    out.close();
+    QFile::remove(temp);
+    return false;
+  }
+  out.close();
+  if (::rename(temp.toLocal8Bit().constData(), dbfPath.toLocal8Bit().constData()) != 0) {
+    *error = QStringLiteral("Die Tabelle kann nicht ersetzt werden.");
+    QFile::remove(temp);
+    return false;
+  }
+  // The old descriptor (and its locks) belong to the replaced file.
+  dbf.close();
+  if (!dbf.open(dbfPath, true)) {
+    *error = QStringLiteral("Die Tabelle kann nicht wieder geöffnet werden (%1).").arg(dbf.lastError());
+    return false;
+  }
+  dbf.lock(kOpenLockOffset, RawFile::LockKind::Exclusive, false);
+  transactionMarked = false;
+  ++changes;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The table object
+
+struct Table::Cursor {
+  CdxCursor at;
+  quint64 changes = 0;
+};
+
+Table::Table() : cursor_(std::make_unique<Cursor>()) {}
+
+Table::~Table() { close(); }
+
+bool Table::fail(const QString& message) const {
+  status_ = message;
+  return false;
+}
+
+bool Table::ok() const {
+  status_.clear();
+  return true;
+}
+
+bool Table::open(const QString& name, bool shared, bool readOnly) {
+  close();
+  QString error;
+  auto s = TableState::acquire(name, shared, &error);
+  if (!s) return fail(error);
+  state_ = std::move(s);
+  shared_ = shared;
+  readOnly_ = readOnly || !state_->dbf.writable();
+  order_ = -1;
+  scopeTop_.reset();
+  scopeBottom_.reset();
+  if (!goTop()) return false;
+  return ok();
+}
+
+bool Table::isOpen() const { return state_ != nullptr; }
+
+QString Table::path() const { return state_ ? state_->dbfPath : QString(); }
+
+bool Table::close() {
+  if (!state_) return true;
+  const bool good = flushPending();
+  state_.reset();
+  record_.clear();
+  pendingMemos_.clear();
+  dirty_ = false;
+  recno_ = 1;
+  eof_ = bof_ = true;
+  return good;
+}
+
+bool Table::create(const QString& name, const std::vector<DbfField>& fields, const std::vector<TagSpec>& tags,
+                   QString* error) {
+  QString dummy;
+  QString& err = error ? *error : dummy;
+  const QString path = resolveTablePath(name);
+  if (path.isEmpty()) {
+    err = QStringLiteral("Kein Tabellenname angegeben.");
+    return false;
+  }
+  if (QFileInfo::exists(path) && TableState::isOpenAnywhere(QFileInfo(path).canonicalFilePath())) {
+    err = QStringLiteral("Die Tabelle %1 ist geöffnet und kann nicht neu angelegt werden.").arg(path);
+    return false;
+  }
+  auto header = makeDbfHeader(fields, !tags.empty(), &err);
+  if (!header) return false;
+  // Write every file under a temporary name first, then rename: a failure
+  // leaves any old table as it was.
+  const QString fpt = companionPath(path, QStringLiteral(".FPT"));
+  const QString cdxPath = companionPath(path, QStringLiteral(".CDX"));
+  const QString tmpDbf = path + QStringLiteral(".neu~");
+  const QString tmpFpt = fpt + QStringLiteral(".neu~");
+  const QString tmpCdx = cdxPath + QStringLiteral(".neu~");
+  for (const QString& t : {tmpDbf, tmpFpt, tmpCdx}) QFile::remove(t);
+  auto cleanup = [&] {
+    for (const QString& t : {tmpDbf, tmpFpt, tmpCdx}) QFile::remove(t);
+  };
+  {
+    RawFile f;
+    QByteArray bytes = buildDbfHeader(*header);
+    bytes.append(char(0x1A));
+    if (!f.open(tmpDbf, true, true) || !f.writeAt(0, bytes)) {
+      err = QStringLiteral("Die Tabelle %1 kann nicht angelegt werden (%2).").arg(path, f.lastError());
+      cleanup();
+      return false;
+    }
+  }
+  if (header->hasMemoFields() && !MemoFile::create(tmpFpt, MemoFile::kDefaultBlockSize, &err)) {
+    cleanup();
+    return false;
+  }
+  if (!tags.empty()) {
+    CdxFile cdx;
+    if (!cdx.create(tmpCdx)) {
+      err = QStringLiteral("Der Index %1 kann nicht angelegt werden (%2).").arg(cdxPath, cdx.errorString());
+      cleanup();
+      return false;
+    }
+    cdx.close();
+  }
+  auto move = [&](const QString& from, const QString& to) {
+    return ::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) == 0;
+  };
+  if (!move(tmpDbf, path) || (header->hasMemoFields() && !move(tmpFpt, fpt)) ||
+      (tags.empty() ? (QFile::remove(cdxPath), false) : !move(tmpCdx, cdxPath))) {
+    err = QStringLiteral("Die Tabelle %1 kann nicht angelegt werden.").arg(path);
+    cleanup();
+    return false;
+  }
+  if (!tags.empty()) {
+    Table t;
+    if (!t.open(path, false, false) || !t.createIndex(tags)) {
+      err = t.status();
+      return false;
+    }
+  }
+  return true;
+}
+
+int Table::fieldCount() const { return state_ ? int(state_->header.fields.size()) : 0; }
+
+const std::vector<DbfField>& Table::fields() const {
+  static const std::vector<DbfField> none;
+  return state_ ? state_->header.fields : none;
+}
+
+const DbfField& Table::field(int index) const { return fields().at(size_t(index)); }
+
+int Table::fieldIndex(const QString& name) const { return state_ ? state_->header.fieldIndex(name) : -1; }
+
+quint32 Table::recCount() const { return state_ ? state_->header.recordCount : 0; }
+
+quint64 Table::changeCount() const { return state_ ? state_->changes : 0; }
+
+void Table::toPhantom() {
+  recno_ = recCount() + 1;
+  eof_ = true;
+  bof_ = false;
+  record_ = state_ ? blankRecord(state_->header) : QByteArray();
+  dirty_ = false;
+  pendingMemos_.clear();
+  cursor_->at = CdxCursor{};
+}
+
+bool Table::loadRecord(quint32 recno) {
+  QString error;
+  QByteArray rec;
+  if (!state_->readRecord(recno, rec, &error)) {
+    toPhantom();
+    return fail(error);
+  }
+  record_ = std::move(rec);
+  recno_ = recno;
+  eof_ = bof_ = false;
+  dirty_ = false;
+  pendingMemos_.clear();
+  return true;
+}
+
+bool Table::visible(quint32 recno, const QByteArray* record) const {
+  if (recno == 0 || recno > recCount()) return false;
+  if (!engineSettings().hideDeleted) return true;
+  if (record) return record->at(0) != '*';
+  char flag = 0;
+  const std::int64_t offset =
+      std::int64_t(state_->header.headerLength) + std::int64_t(recno - 1) * state_->header.recordLength;
+  return state_->dbf.readAt(offset, &flag, 1) && flag != '*';
+}
+
+bool Table::flushPending() {
+  if (!dirty_ || !state_) return true;
+  return commit();
+}
+
+bool Table::goTop() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  if (shared_) state_->resync();
+  found_ = false;
+  if (order_ >= 0) {
+    if (!orderedTop()) return false;
+  } else {
+    toPhantom();
+    for (quint32 r = 1; r <= recCount(); ++r) {
+      if (visible(r)) {
+        if (!loadRecord(r)) return false;
+        break;
+      }
+    }
+  }
+  if (eof_) bof_ = true;
+  return ok();
+}
+
+bool Table::goBottom() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  if (shared_) state_->resync();
+  found_ = false;
+  if (order_ >= 0) {
+    if (!orderedBottom()) return false;
+  } else {
+    toPhantom();
+    for (quint32 r = recCount(); r >= 1; --r) {
+      if (visible(r)) {
+        if (!loadRecord(r)) return false;
+        break;
+      }
+    }
+  }
+  if (eof_) bof_ = true;
+  return ok();
+}
+
+bool Table::goTo(quint32 recno) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  found_ = false;
+  if (recno == 0 || recno > recCount()) {
+    toPhantom();
+    return ok();
+  }
+  if (!loadRecord(recno)) return false;
+  cursor_->at = CdxCursor{};
+  return ok();
+}
+
+bool Table::skip(qint64 count) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  found_ = false;
+  if (count == 0) {
+    if (eof_) {
+      toPhantom();
+      return ok();
+    }
+    const bool wasBof = bof_;
+    if (!loadRecord(recno_)) return false;
+    bof_ = wasBof;
+    return ok();
+  }
+  if (order_ >= 0) {
+    if (!orderedSkip(count)) return false;
+    return ok();
+  }
+  quint32 r = recno_;
+  if (count > 0) {
+    if (eof_) return ok();
+    while (count > 0) {
+      ++r;
+      while (r <= recCount() && !visible(r)) ++r;
+      if (r > recCount()) {
+        toPhantom();
+        return ok();
+      }
+      --count;
+    }
+    if (!loadRecord(r)) return false;
+    return ok();
+  }
+  if (eof_) r = recCount() + 1;
+  while (count < 0) {
+    if (r == 0) break;
+    --r;
+    while (r >= 1 && !visible(r)) --r;
+    if (r == 0) break;
+    ++count;
+  }
+  if (r == 0) {
+    // Before the first record: stand on the first one, BOF.
+    if (!goTop()) return false;
+    bof_ = true;
+    return ok();
+  }
+  if (!loadRecord(r)) return false;
+  return ok();
+}
+
+bool Table::refresh() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  dirty_ = false;
+  pendingMemos_.clear();
+  state_->resync();
+  if (eof_ || recno_ > recCount()) {
+    const bool wasBof = bof_;
+    toPhantom();
+    bof_ = wasBof && recCount() == 0;
+    return ok();
+  }
+  const bool wasBof = bof_;
+  if (!loadRecord(recno_)) return false;
+  bof_ = wasBof;
+  cursor_->at = CdxCursor{};
+  return ok();
+}
+
+// --- ordered navigation -----------------------------------------------------------
+
+namespace {
+
+// Compares the beginning of `key` (as long as `bound`) with `bound`.
+int comparePrefix(const QByteArray& key, const QByteArray& bound) {
+  const int n = int(std::min(key.size(), bound.size()));
+  const int c = std::memcmp(key.constData(), bound.constData(), size_t(n));
+  if (c != 0) return c < 0 ? -1 : 1;
+  return key.size() < bound.size() ? -1 : 0;
+}
+
+}  // namespace
+
+bool Table::inScope(const QByteArray& key) const {
+  const bool desc = state_->tags[size_t(order_)].def.descending;
+  if (scopeTop_) {
+    const int c = comparePrefix(key, *scopeTop_);
+    if (desc ? c > 0 : c < 0) return false;
+  }
+  if (scopeBottom_) {
+    const int c = comparePrefix(key, *scopeBottom_);
+    if (desc ? c < 0 : c > 0) return false;
+  }
+  return true;
+}
+
+bool Table::positionFromCursor(bool forward) {
+  CdxTag* tag = state_->tags[size_t(order_)].tag;
+  CdxCursor c = cursor_->at;
+  while (c.valid && !visible(c.recno)) c = forward ? tag->next(c) : tag->prev(c);
+  if (!c.valid || !inScope(c.key)) {
+    toPhantom();
+    if (state_->cdx && state_->cdx->damaged()) return fail(state_->cdx->errorString());
+    return true;
+  }
+  if (!loadRecord(c.recno)) return false;
+  cursor_->at = c;
+  cursor_->changes = state_->changes;
+  return true;
+}
+
+bool Table::orderedTop() {
+  CdxTag* tag = state_->tags[size_t(order_)].tag;
+  cursor_->at = scopeTop_ ? tag->seek(*scopeTop_, CdxSeek::Prefix, true) : tag->first();
+  return positionFromCursor(true);
+}
+
+bool Table::orderedBottom() {
+  CdxTag* tag = state_->tags[size_t(order_)].tag;
+  if (!scopeBottom_) {
+    cursor_->at = tag->last();
+    return positionFromCursor(false);
+  }
+  // The last key that still begins with (or sorts before) the bottom value:
+  // the first key past it, one step back.
+  const bool desc = state_->tags[size_t(order_)].def.descending;
+  QByteArray bound = *scopeBottom_;
+  bound.append(QByteArray(std::max<qsizetype>(0, tag->keyLength() - bound.size()), desc ? '\0' : '\xFF'));
+  CdxCursor c = tag->seek(bound, CdxSeek::Exact, true);
+  while (c.valid && comparePrefix(c.key, *scopeBottom_) == 0) c = tag->next(c);
+  cursor_->at = c.valid ? tag->prev(c) : tag->last();
+  return positionFromCursor(false);
+}
+
+bool Table::orderedSkip(qint64 count) {
+  const TagRuntime& t = state_->tags[size_t(order_)];
+  CdxTag* tag = t.tag;
+  if (eof_) {
+    if (count > 0) return true;
+    if (!orderedBottom()) return false;
+    if (eof_) {
+      bof_ = true;
+      return true;
+    }
+    ++count;
+    if (count == 0) return true;
+  }
+  // The cursor of the current record, found again by its key when the file
+  // changed since it was taken.
+  CdxCursor c = cursor_->at;
+  if (!c.valid || cursor_->changes != state_->changes || c.recno != recno_) {
+    QByteArray key;
+    bool included = false;
+    QString error;
+    if (!state_->keyFor(t, record_, recno_, &key, &included, &error)) return fail(error);
+    c = CdxCursor{};
+    c.valid = true;
+    c.key = key;
+    c.recno = recno_;
+    c.page = 0xFFFFFFFFu;
+    c.index = -1;
+    c.version = ~std::uint64_t(0);
+  }
+  while (count > 0) {
+    c = tag->next(c);
+    while (c.valid && !visible(c.recno)) c = tag->next(c);
+    if (!c.valid || !inScope(c.key)) {
+      toPhantom();
+      return true;
+    }
+    --count;
+  }
+  while (count < 0) {
+    c = tag->prev(c);
+    while (c.valid && !visible(c.recno)) c = tag->prev(c);
+    if (!c.valid || !inScope(c.key)) {
+      if (!orderedTop()) return false;
+      bof_ = true;
+      return true;
+    }
+    ++count;
+  }
+  if (!loadRecord(c.recno)) return false;
+  cursor_->at = c;
+  cursor_->changes = state_->changes;
+  return true;
+}
+
+int Table::orderCount() const { return state_ ? int(state_->tags.size()) : 0; }
+
+QStringList Table::orderNames() const {
+  QStringList names;
+  if (state_)
+    for (const auto& t : state_->tags) names << t.def.name;
+  return names;
+}
+
+bool Table::setOrder(int position) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (position < 0 || position > orderCount()) return fail(QStringLiteral("Die Sortierung %1 gibt es nicht.").arg(position));
+  if (!flushPending()) return false;
+  if (position > 0) {
+    QString error;
+    if (!state_->indexUsable(&error)) return fail(error);
+  }
+  order_ = position - 1;
+  scopeTop_.reset();
+  scopeBottom_.reset();
+  cursor_->at = CdxCursor{};
+  return ok();
+}
+
+bool Table::setOrder(const QString& name) {
+  const QString n = name.trimmed();
+  if (n.isEmpty()) return setOrder(0);
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  const QString key = n.left(kCdxTagNameLength);
+  for (int i = 0; i < orderCount(); ++i)
+    if (state_->tags[size_t(i)].def.name.compare(key, Qt::CaseInsensitive) == 0) return setOrder(i + 1);
+  return fail(QStringLiteral("Die Sortierung %1 gibt es nicht.").arg(n));
+}
+
+QString Table::orderName() const { return order_ >= 0 ? state_->tags[size_t(order_)].def.name : QString(); }
+
+std::optional<OrderInfo> Table::orderInfo(int position) const {
+  if (!state_ || position < 1 || position > orderCount()) return std::nullopt;
+  const TagRuntime& t = state_->tags[size_t(position - 1)];
+  OrderInfo info;
+  info.name = t.def.name;
+  info.key = fromAnsi(t.def.keyExpression).trimmed();
+  info.forCondition = fromAnsi(t.def.forExpression).trimmed();
+  info.keyType = t.type;
+  info.keyLength = t.def.keyLength;
+  info.valueWidth = t.valueWidth ? t.valueWidth : t.def.keyLength;
+  info.unique = t.def.unique;
+  info.descending = t.def.descending;
+  return info;
+}
+
+rt::Value Table::orderKeyValue() const {
+  if (!state_ || order_ < 0 || eof_) return rt::Value();
+  const TagRuntime& t = state_->tags[size_t(order_)];
+  if (!t.key) return rt::Value();
+  RecordContext ctx(*state_, record_, recno_);
+  auto v = t.key->evaluate(ctx, &status_);
+  return v ? toValue(*v) : rt::Value();
+}
+
+qint64 Table::orderKeyNo() const {
+  if (!state_ || eof_) return 0;
+  if (order_ < 0) return recno_;
+  const TagRuntime& t = state_->tags[size_t(order_)];
+  QByteArray key;
+  bool included = false;
+  QString error;
+  if (!state_->keyFor(t, record_, recno_, &key, &included, &error) || !included) return 0;
+  const qint64 pos = t.tag->position(key, recno_);
+  if (pos <= 0 || !scopeTop_) return pos;
+  CdxCursor first = t.tag->seek(*scopeTop_, CdxSeek::Prefix, true);
+  if (!first.valid) return 0;
+  return pos - t.tag->position(first.key, first.recno) + 1;
+}
+
+qint64 Table::orderKeyCount() const {
+  if (!state_) return 0;
+  if (order_ < 0) return recCount();
+  const TagRuntime& t = state_->tags[size_t(order_)];
+  if (!scopeTop_ && !scopeBottom_) return t.tag->keyCount();
+  CdxCursor first = scopeTop_ ? t.tag->seek(*scopeTop_, CdxSeek::Prefix, true) : t.tag->first();
+  if (!first.valid || !inScope(first.key)) return 0;
+  CdxCursor last;
+  if (scopeBottom_) {
+    QByteArray bound = *scopeBottom_;
+    bound.append(QByteArray(std::max<qsizetype>(0, t.tag->keyLength() - bound.size()), t.def.descending ? '\0' : '\xFF'));
+    CdxCursor c = t.tag->seek(bound, CdxSeek::Exact, true);
+    while (c.valid && comparePrefix(c.key, *scopeBottom_) == 0) c = t.tag->next(c);
+    last = c.valid ? t.tag->prev(c) : t.tag->last();
+  } else {
+    last = t.tag->last();
+  }
+  if (!last.valid) return 0;
+  const qint64 a = t.tag->position(first.key, first.recno), b = t.tag->position(last.key, last.recno);
+  return b >= a ? b - a + 1 : 0;
+}
+
+std::optional<QByteArray> Table::seekBytes(const rt::Value& value, bool* prefix) const {
+  const TagRuntime& t = state_->tags[size_t(order_)];
+  *prefix = false;
+  switch (t.type) {
+    case 'C':
+      if (!value.isString()) break;
+      *prefix = true;
+      return toAnsi(value.toString()).left(t.def.keyLength);
+    case 'N':
+      if (!value.isNumber()) break;
+      return encodeNumericKey(value.toNumber());
+    case 'D':
+      if (!value.isDate()) break;
+      return encodeDateKey(value.toDate().julian());
+    case 'L':
+      if (!value.isLogic()) break;
+      return QByteArray(value.toLogic() ? "T" : "F");
+  }
+  status_ = QStringLiteral("Der Suchbegriff passt nicht zum Typ der Sortierung %1.").arg(t.def.name);
+  return std::nullopt;
+}
+
+bool Table::seek(const rt::Value& key, bool soft) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  found_ = false;
+  if (order_ < 0) {
+    toPhantom();
+    return fail(QStringLiteral("Suchen braucht eine Sortierung."));
+  }
+  bool prefix = false;
+  auto bytes = seekBytes(key, &prefix);
+  if (!bytes) {
+    toPhantom();
+    return false;
+  }
+  const TagRuntime& t = state_->tags[size_t(order_)];
+  const QByteArray wanted = prefix ? *bytes : t.tag->normalizeKey(*bytes);
+  CdxCursor c = t.tag->seek(wanted, prefix ? CdxSeek::Prefix : CdxSeek::Exact, true);
+  while (c.valid && !visible(c.recno)) c = t.tag->next(c);
+  const bool match = c.valid && (prefix ? c.key.startsWith(wanted) : c.key == wanted);
+  if (match && inScope(c.key)) {
+    if (!loadRecord(c.recno)) return false;
+    cursor_->at = c;
+    cursor_->changes = state_->changes;
+    found_ = true;
+    ok();
+    return true;
+  }
+  if (soft && c.valid) {
+    const bool desc = t.def.descending;
+    if (scopeTop_) {
+      const int ct = comparePrefix(c.key, *scopeTop_);
+      if (desc ? ct > 0 : ct < 0) {
+        if (!orderedTop()) return false;
+        ok();
+        return false;
+      }
+    }
+    cursor_->at = c;
+    if (!positionFromCursor(true)) return false;
+    ok();
+    return false;
+  }
+  toPhantom();
+  ok();
+  return false;
+}
+
+bool Table::setScope(const std::optional<rt::Value>& top, const std::optional<rt::Value>& bottom) {
+  if (!state_ || order_ < 0) return fail(QStringLiteral("Ein Bereich braucht eine Sortierung."));
+  bool prefix = false;
+  std::optional<QByteArray> t, b;
+  if (top && !top->isNil()) {
+    t = seekBytes(*top, &prefix);
+    if (!t) return false;
+  }
+  if (bottom && !bottom->isNil()) {
+    b = seekBytes(*bottom, &prefix);
+    if (!b) return false;
+  }
+  scopeTop_ = t;
+  scopeBottom_ = b;
+  cursor_->at = CdxCursor{};
+  return ok();
+}
+
+void Table::clearScope() {
+  scopeTop_.reset();
+  scopeBottom_.reset();
+}
+
+bool Table::needsReindex() const {
+  if (!state_) return false;
+  if (state_->needsReindex) return true;
+  for (const auto& t : state_->tags)
+    if (!t.error.isEmpty()) return true;
+  return false;
+}
+
+bool Table::reindex() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  if (!state_->exclusive || readOnly_) return fail(QStringLiteral("Der Index kann nur bei exklusiv geöffneter Tabelle neu aufgebaut werden."));
+  if (!state_->cdx) {
+    if (state_->needsReindex) return fail(state_->indexProblem);
+    return ok();
+  }
+  QString error;
+  if (!state_->rebuildIndex(state_->cdx->tagDefinitions(), &error)) return fail(error);
+  cursor_->at = CdxCursor{};
+  return ok();
+}
+
+bool Table::createIndex(const std::vector<TagSpec>& specs) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  if (!state_->exclusive || readOnly_) return fail(QStringLiteral("Der Index kann nur bei exklusiv geöffneter Tabelle angelegt werden."));
+  if (!state_->cdx) {
+    state_->cdx = std::make_unique<CdxFile>();
+    QFile::remove(state_->cdxPath);
+    if (!state_->cdx->create(state_->cdxPath)) {
+      const QString e = state_->cdx->errorString();
+      state_->cdx.reset();
+      return fail(QStringLiteral("Der Index kann nicht angelegt werden (%1).").arg(e));
+    }
+  }
+  std::vector<CdxTagDef> defs;
+  for (const auto& s : specs) {
+    CdxTagDef d;
+    d.name = s.name.trimmed().toUpper().left(kCdxTagNameLength);
+    d.keyExpression = toAnsi(s.key);
+    d.forExpression = toAnsi(s.forCondition);
+    d.unique = s.unique;
+    d.descending = s.descending;
+    defs.push_back(d);
+  }
+  QString error;
+  if (!state_->rebuildIndex(defs, &error)) return fail(error);
+  order_ = -1;
+  scopeTop_.reset();
+  scopeBottom_.reset();
+  cursor_->at = CdxCursor{};
+  return ok();
+}
+
+// --- the record buffer ---------------------------------------------------------------
+
+rt::Value Table::fieldGet(int index) const {
+  if (!state_ || index < 0 || index >= fieldCount()) return rt::Value();
+  const DbfField& f = state_->header.fields[size_t(index)];
+  if (f.type == 'M') {
+    auto m = memoGet(index);
+    if (!m) return rt::Value(QString());
+    if (m->type == MemoType::Binary) return rt::Value(m->data);
+    return rt::Value(fromAnsi(m->data));
+  }
+  return toValue(state_->fieldValue(record_, index));
+}
+
+std::optional<Memo> Table::memoGet(int index) const {
+  if (!state_ || index < 0 || index >= fieldCount()) return std::nullopt;
+  const DbfField& f = state_->header.fields[size_t(index)];
+  if (f.type != 'M') return std::nullopt;
+  for (const auto& [i, m] : pendingMemos_)
+    if (i == index) return m;
+  if (eof_) return Memo{};
+  QString error;
+  auto m = state_->readMemo(readMemoBlock(record_, f), &error);
+  if (!m) status_ = error;
+  return m;
+}
+
+bool Table::memoPut(int index, const Memo& memo) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (index < 0 || index >= fieldCount() || state_->header.fields[size_t(index)].type != 'M')
+    return fail(QStringLiteral("Das Feld %1 ist kein Memofeld.").arg(index + 1));
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  if (eof_) return fail(QStringLiteral("Am Tabellenende kann nichts geschrieben werden."));
+  for (auto& [i, m] : pendingMemos_) {
+    if (i == index) {
+      m = memo;
+      dirty_ = true;
+      return ok();
+    }
+  }
+  pendingMemos_.emplace_back(index, memo);
+  dirty_ = true;
+  return ok();
+}
+
+bool Table::fieldPut(int index, const rt::Value& value) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (index < 0 || index >= fieldCount()) return fail(QStringLiteral("Das Feld %1 gibt es nicht.").arg(index + 1));
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  if (eof_) return fail(QStringLiteral("Am Tabellenende kann nichts geschrieben werden."));
+  const DbfField& f = state_->header.fields[size_t(index)];
+  auto wrongType = [&](const char* what) {
+    return fail(QStringLiteral("Das Feld %1 erwartet %2.").arg(f.name, QLatin1String(what)));
+  };
+  switch (f.type) {
+    case 'C':
+      if (value.isNil()) writeCharField(record_, f, QByteArray());
+      else if (value.isString()) writeCharField(record_, f, toAnsi(value.toString()));
+      else return wrongType("einen Text");
+      break;
+    case 'N': case 'F': case 'I':
+      if (value.isNil()) {
+        std::memset(record_.data() + f.offset, f.type == 'I' ? 0 : ' ', size_t(f.length));
+      } else if (value.isNumber()) {
+        if (!writeNumberField(record_, f, value.toNumber()))
+          return fail(QStringLiteral("Die Zahl %1 passt nicht in das Feld %2 (%3 Stellen, %4 Dezimalstellen).")
+                          .arg(value.asString(), f.name)
+                          .arg(f.length)
+                          .arg(f.decimals));
+      } else {
+        return wrongType("eine Zahl");
+      }
+      break;
+    case 'D':
+      if (value.isNil()) writeDateField(record_, f, QDate());
+      else if (value.isDate()) writeDateField(record_, f, value.toDate().toQDate());
+      else return wrongType("ein Datum");
+      break;
+    case 'L':
+      if (value.isNil()) writeLogicalField(record_, f, false);
+      else if (value.isLogic()) writeLogicalField(record_, f, value.toLogic());
+      else return wrongType("einen logischen Wert");
+      break;
+    case 'M':
+      if (value.isNil()) return memoPut(index, Memo{});
+      if (value.isString()) return memoPut(index, Memo{MemoType::Text, toAnsi(value.toString())});
+      if (value.isBytes()) return memoPut(index, Memo{MemoType::Binary, value.toBytes()});
+      return wrongType("einen Text");
+    default:
+      return fail(QStringLiteral("Das Feld %1 kann nicht geschrieben werden.").arg(f.name));
+  }
+  dirty_ = true;
+  return ok();
+}
+
+bool Table::isDeleted() const { return !eof_ && !record_.isEmpty() && record_.at(0) == '*'; }
+
+bool Table::commit() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!dirty_) return ok();
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  if (eof_) {
+    dirty_ = false;
+    return ok();
+  }
+  QString error;
+  quint32 recno = recno_;
+  QByteArray rec = record_;
+  if (!state_->storeRecord(recno, rec, pendingMemos_, &error)) return fail(error);
+  record_ = rec;
+  dirty_ = false;
+  pendingMemos_.clear();
+  cursor_->at = CdxCursor{};
+  return ok();
+}
+
+bool Table::rollback() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  dirty_ = false;
+  pendingMemos_.clear();
+  if (eof_) return ok();
+  const bool wasBof = bof_;
+  if (!loadRecord(recno_)) return false;
+  bof_ = wasBof;
+  return ok();
+}
+
+bool Table::append() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  QString error;
+  quint32 recno = 0;
+  QByteArray rec = blankRecord(state_->header);
+  if (!state_->storeRecord(recno, rec, {}, &error)) return fail(error);
+  record_ = rec;
+  recno_ = recno;
+  eof_ = bof_ = false;
+  found_ = false;
+  dirty_ = false;
+  pendingMemos_.clear();
+  cursor_->at = CdxCursor{};
+  return ok();
+}
+
+bool Table::appendWithNextKey(int keyField, const QString& tagName, quint32* keyOut) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  if (keyField < 0 || keyField >= fieldCount()) return fail(QStringLiteral("Das Schlüsselfeld gibt es nicht."));
+  const DbfField& f = state_->header.fields[size_t(keyField)];
+  if (f.type != 'N' && f.type != 'F' && f.type != 'I') return fail(QStringLiteral("Das Schlüsselfeld %1 ist nicht numerisch.").arg(f.name));
+  QString error;
+  if (!state_->beginWrite(&error)) return fail(error);
+  struct Guard {
+    TableState* s;
+    ~Guard() { s->endWrite(); }
+  } guard{state_.get()};
+
+  const QString wanted = tagName.trimmed().left(kCdxTagNameLength);
+  const TagRuntime* tag = nullptr;
+  for (const auto& t : state_->tags)
+    if (t.def.name.compare(wanted, Qt::CaseInsensitive) == 0) tag = &t;
+  if (!tag) return fail(QStringLiteral("Die Sortierung %1 gibt es nicht.").arg(tagName));
+  if (!state_->indexUsable(&error)) return fail(error);
+
+  // The highest key in the tag, deleted records included (they hold their
+  // key until a pack).
+  double last = 0;
+  CdxCursor c = tag->def.descending ? tag->tag->first() : tag->tag->last();
+  if (c.valid) {
+    if (tag->type == 'N') last = decodeNumericKey(c.key);
+    else if (tag->type == 'C') last = rt::Val(fromAnsi(c.key));
+    else return fail(QStringLiteral("Die Sortierung %1 ordnet nicht nach Zahlen.").arg(tagName));
+  } else if (state_->cdx && state_->cdx->damaged()) {
+    return fail(state_->cdx->errorString());
+  }
+  const qint64 next = std::llround(std::floor(last)) + 1;
+  quint32 key = quint32(std::uint64_t(next) & 0xFFFFFFFFu);
+  if (key == 0) key = 1;
+  QByteArray rec = blankRecord(state_->header);
+  if (!writeNumberField(rec, f, double(key)))
+    return fail(QStringLiteral("Der nächste Schlüssel %1 passt nicht in das Feld %2.").arg(key).arg(f.name));
+  quint32 recno = 0;
+  if (!state_->storeRecord(recno, rec, {}, &error)) return fail(error);
+  record_ = rec;
+  recno_ = recno;
+  eof_ = bof_ = false;
+  found_ = false;
+  dirty_ = false;
+  pendingMemos_.clear();
+  cursor_->at = CdxCursor{};
+  if (keyOut) *keyOut = key;
+  return ok();
+}
+
+bool Table::deleteRecord() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (eof_) return fail(QStringLiteral("Am Tabellenende gibt es nichts zu löschen."));
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  if (!flushPending()) return false;
+  if (record_.at(0) == '*') return ok();
+  record_[0] = '*';
+  dirty_ = true;
+  if (!commit()) {
+    record_[0] = ' ';
+    dirty_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool Table::recall() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (eof_) return fail(QStringLiteral("Am Tabellenende gibt es nichts zurückzuholen."));
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  if (!flushPending()) return false;
+  if (record_.at(0) != '*') return ok();
+  record_[0] = ' ';
+  dirty_ = true;
+  if (!commit()) {
+    record_[0] = '*';
+    dirty_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool Table::zap() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  if (!state_->exclusive || readOnly_) return fail(QStringLiteral("Die Tabelle kann nur exklusiv geleert werden."));
+  QString error;
+  DbfHeader h = state_->header;
+  h.recordCount = 0;
+  h.lastUpdate = QDate::currentDate();
+  const bool good = state_->replaceDbf(
+      [&](RawFile& out) {
+        QByteArray bytes = buildDbfHeader(h);
+        // Keep the descriptor bytes of the old header (other writers' extras).
+        bool okRead = false;
+        QByteArray old = state_->dbf.readAt(0, h.headerLength, &okRead);
+        if (okRead) {
+          old.replace(1, 7, buildDbfCountBytes(h));
+          old[kTransactionByte] = 0;
+          bytes = old;
+        }
+        bytes.append(char(0x1A));
+        return out.writeAt(0, bytes);
+      },
+      &error);
+  if (!good) return fail(error);
+  state_->header = h;
+  if (state_->memo) {
+    // No record points into the memo file any more: start a fresh one.
+    const QString temp = state_->fptPath + QStringLiteral(".neu~");
+    QFile::remove(temp);
+    if (MemoFile::create(temp, state_->memo->blockSize(), nullptr) &&
+        ::rename(temp.toLocal8Bit().constData(), state_->fptPath.toLocal8Bit().constData()) == 0) {
+      state_->memo->open(state_->fptPath, true, &error);
+    }
+  }
+  if (state_->cdx && !state_->rebuildIndex(state_->cdx->tagDefinitions(), &error)) return fail(error);
+  toPhantom();
+  bof_ = true;
+  return ok();
+}
+
+bool Table::pack() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (!flushPending()) return false;
+  if (!state_->exclusive || readOnly_) return fail(QStringLiteral("Die Tabelle kann nur exklusiv gepackt werden."));
+  QString error;
+  DbfHeader h = state_->header;
+  quint32 kept = 0;
+  // The memo file stays as it is: the kept records' memo pointers remain
+  // valid, so the table and its memos can never disagree.
+  const bool good = state_->replaceDbf(
+      [&](RawFile& out) {
+        bool okRead = false;
+        QByteArray head = state_->dbf.readAt(0, h.headerLength, &okRead);
+        if (!okRead) return false;
+        head[kTransactionByte] = 0;
+        if (!out.writeAt(0, head)) return false;
+        QByteArray rec;
+        std::int64_t offset = h.headerLength;
+        QByteArray chunk;
+        for (quint32 r = 1; r <= h.recordCount; ++r) {
+          if (!state_->readRecord(r, rec, &error)) return false;
+          if (rec.at(0) == '*') continue;
+          chunk += rec;
+          ++kept;
+          if (chunk.size() >= 1 << 20) {
+            if (!out.writeAt(offset, chunk)) return false;
+            offset += chunk.size();
+            chunk.clear();
+          }
+        }
+        chunk.append(char(0x1A));
+        if (!out.writeAt(offset, chunk)) return false;
+        DbfHeader counted = h;
+        counted.recordCount = kept;
+        counted.lastUpdate = QDate::currentDate();
+        return out.writeAt(1, buildDbfCountBytes(counted));
+      },
+      &error);
+  if (!good) return fail(error);
+  state_->header.recordCount = kept;
+  state_->header.lastUpdate = QDate::currentDate();
+  if (state_->cdx && !state_->rebuildIndex(state_->cdx->tagDefinitions(), &error)) return fail(error);
+  order_ = order_ < orderCount() ? order_ : -1;
+  return goTop();
+}
+
+std::optional<Memo> Table::memoRoot() const {
+  if (!state_ || !state_->memo) return std::nullopt;
+  return state_->memo->root(&status_);
+}
+
+bool Table::setMemoRoot(const Memo& memo) {
+  if (!state_ || !state_->memo) return fail(QStringLiteral("Die Tabelle hat keine Memodatei."));
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  QString error;
+  if (!state_->beginWrite(&error)) return fail(error);
+  const bool good = state_->memo->setRoot(memo, &error);
+  state_->endWrite();
+  return good ? ok() : fail(error);
+}
+
+}  // namespace rt::dbf
