@@ -126,3 +126,21 @@ TEST(RegFile, GarbageNeverCrashes) {
     for (const auto& k : p.keys) EXPECT_TRUE(k.values.isEmpty() || k.path == "X");
   }
 }
+
+TEST(RegFile, RandomBytesNeverCrash) {
+  // Mutations of a valid file: every prefix and single-byte damage.
+  RegKeyBlock key{"HKEY_CURRENT_USER\\A", {{"s", regString("x\"y")}, {"d", regDword(5)}, {"b", RegData{3, QByteArray(40, 'z')}}}};
+  const QByteArray good = writeRegFile({key});
+  for (qsizetype n = 0; n <= good.size(); ++n) parseRegFile(good.left(n));
+  quint32 seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    QByteArray bad = good;
+    for (int k = 0; k < 3; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      bad[qsizetype((seed >> 8) % quint32(bad.size()))] = char(seed >> 24);
+    }
+    ParsedRegFile p = parseRegFile(bad);
+    for (const auto& k : p.keys)
+      for (const auto& v : k.values) EXPECT_LE(v.data.bytes.size(), bad.size());
+  }
+}
