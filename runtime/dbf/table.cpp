@@ -896,7 +896,7 @@ quint64 Table::changeCount() const { return state_ ? state_->changes : 0; }
 void Table::toPhantom() {
   recno_ = recCount() + 1;
   eof_ = true;
-  bof_ = false;
+  bof_ = recCount() == 0;
   record_ = state_ ? blankRecord(state_->header) : QByteArray();
   dirty_ = false;
   pendingMemos_.clear();

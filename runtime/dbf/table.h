@@ -36,6 +36,7 @@
 //     last record. skip(0) re-reads the current record.
 //   goTo(n): any record 1..recCount(), deleted or not (bof/eof false);
 //     0 or a number past the end goes to the phantom (eof()).
+//   On an empty table bof() and eof() are both true wherever a move goes.
 //   Every move first commits pending changes of the record buffer; when
 //   that commit fails the move is not made, the call returns false and the
 //   buffer keeps the changes (status() says why; rollback() drops them).
