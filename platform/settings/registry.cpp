@@ -19,11 +19,23 @@ namespace {
 struct KeyEntry {
   QString path;  // below the root, as first created
   QList<RegValueEntry> values;
+  QStringList upperNames;  // parallel to values, for the case-insensitive lookup
 
-  qsizetype find(const QString& name) const {
-    for (qsizetype i = 0; i < values.size(); ++i)
-      if (rt::Upper(values[i].name) == rt::Upper(name)) return i;
-    return -1;
+  qsizetype find(const QString& name) const { return upperNames.indexOf(rt::Upper(name)); }
+  void add(const RegValueEntry& v) {
+    values.append(v);
+    upperNames.append(rt::Upper(v.name));
+  }
+  void set(const RegValueEntry& v) {
+    qsizetype i = find(v.name);
+    if (i >= 0)
+      values[i].data = v.data;
+    else
+      add(v);
+  }
+  void removeAt(qsizetype i) {
+    values.removeAt(i);
+    upperNames.removeAt(i);
   }
 };
 
@@ -84,7 +96,7 @@ void addKey(Hive& hive, const QString& normalized) {
   QString p = normalized;
   for (;;) {
     QString k = keyOf(p);
-    if (!hive.keys.contains(k)) hive.keys.insert(k, KeyEntry{p, {}});
+    if (!hive.keys.contains(k)) hive.keys.insert(k, KeyEntry{p, {}, {}});
     if (p.isEmpty()) break;
     p = parentOf(p);
   }
@@ -92,7 +104,7 @@ void addKey(Hive& hive, const QString& normalized) {
 
 void readHive(Hive& hive, RegRoot root, const QString& file) {
   hive.keys.clear();
-  hive.keys.insert(QString(), KeyEntry{QString(), {}});
+  hive.keys.insert(QString(), KeyEntry{QString(), {}, {}});
   QFile f(file);
   if (f.open(QIODevice::ReadOnly)) {
     ParsedRegFile parsed = parseRegFile(f.readAll());
@@ -103,13 +115,7 @@ void readHive(Hive& hive, RegRoot root, const QString& file) {
       QString below = normalizePath(block.path.mid(first.size()));
       addKey(hive, below);
       KeyEntry& key = hive.keys[keyOf(below)];
-      for (const RegValueEntry& v : block.values) {
-        qsizetype i = key.find(v.name);
-        if (i >= 0)
-          key.values[i].data = v.data;
-        else
-          key.values.append(v);
-      }
+      for (const RegValueEntry& v : block.values) key.set(v);
     }
   }
 }
@@ -277,7 +283,7 @@ long regSetValue(RegRoot root, const QString& path, const QString& name, const R
       changed = !(it->values[i].data == data);
       it->values[i].data = data;
     } else {
-      it->values.append(RegValueEntry{name, data});
+      it->add(RegValueEntry{name, data});
       changed = true;
     }
     return kRegOk;
@@ -291,7 +297,7 @@ long regDeleteValue(RegRoot root, const QString& path, const QString& name) {
     if (it == hive.keys.end()) return kRegKeyDeleted;
     qsizetype i = it->find(name);
     if (i < 0) return kRegNotFound;
-    it->values.removeAt(i);
+    it->removeAt(i);
     changed = true;
     return kRegOk;
   });
@@ -338,13 +344,7 @@ int regImportFile(const QString& file) {
         QString below = normalizePath(block->path.mid(block->path.section(u'\\', 0, 0).size()));
         addKey(hive, below);
         KeyEntry& key = hive.keys[keyOf(below)];
-        for (const RegValueEntry& v : block->values) {
-          qsizetype i = key.find(v.name);
-          if (i >= 0)
-            key.values[i].data = v.data;
-          else
-            key.values.append(v);
-        }
+        for (const RegValueEntry& v : block->values) key.set(v);
       }
       changed = true;
       return kRegOk;
