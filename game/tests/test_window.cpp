@@ -2,11 +2,15 @@
 #include "game/qxwin.h"
 
 #include "runtime/core/messages.h"
+#include "shell/meldungen/boxservice.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +303,75 @@ TEST_F(Window, AboutShowsTheProductName) {
   for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
   EXPECT_TRUE(texts.contains("Version 2.1"));
   EXPECT_TRUE(texts.contains("Sie spielen immer mit gelb, der Computer mit rot !"));
+}
+
+}  // namespace
+
+namespace {
+
+QMessageBox* openBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
+  return nullptr;
+}
+
+void clickButtonOf(QXWIN& w, int column) {
+  const SHAPE& b = w.board()->buttonBar().BUTTONS()[size_t(column - 1)];
+  QWidget* c = w.canvas();
+  QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(b.x + b.w / 2, c->height() - (b.y + b.h / 2)));
+}
+
+// With the real boxes: the end-of-match box waits for its answer while the
+// player starts the next match and plays in it.
+TEST(WindowWithRealBoxes, NextMatchWhileTheEndBoxIsOpen) {
+  app();
+  meldungen::ScopedBoxMessages real;
+  QXWIN w;
+  w.setRandomSource(fixed(0.0));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.NEWGAME();
+  auto first = w.match();
+  for (int x = 1; x <= 3; ++x) {
+    first->COINS()(x, 6) = 1;
+    first->COINS()(x, 5) = 2;
+  }
+  QString text;
+  bool modal = true;
+  int coinsInNext = -1;
+  QTimer::singleShot(50, [&] {
+    QMessageBox* box = openBox();
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    modal = QApplication::activeModalWidget() != nullptr;
+    w.menuItem(gen::IDM_NEUESSPIEL)->trigger();
+    clickButtonOf(w, 2);
+    const Grid& g = w.match()->COINS();
+    coinsInNext = 0;
+    for (int x = 1; x <= 7; ++x)
+      for (int y = 1; y <= 6; ++y) coinsInNext += g(x, y) != 0;
+    QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+  });
+  clickButtonOf(w, 4);  // completes the bottom row; returns when the box is closed
+  EXPECT_EQ(text, "Bravo Sie haben gewonnen !");
+  EXPECT_FALSE(modal);
+  EXPECT_EQ(coinsInNext, 2);  // the player's coin and the computer's answer
+  EXPECT_NE(w.match(), first);
+  EXPECT_FALSE(first->ENABLE());
+  EXPECT_TRUE(w.match()->ENABLE());
+  EXPECT_EQ(w.SPIELSTAND(), QPoint(0, 1));
+  EXPECT_EQ(openBox(), nullptr);
+}
+
+TEST(WindowWithRealBoxes, ShortcutStartsAMatch) {
+  app();
+  rt::ScopedRecordingMessages rec;
+  QXWIN w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_NE(w.match(), nullptr);
 }
 
 }  // namespace
