@@ -160,9 +160,10 @@ class CdxTag {
   // All entries in the tag's order (tests, checks, exports).
   std::vector<CdxEntry> entries();
 
+  struct State;  // owned by the file
+
  private:
   friend class CdxFile;
-  struct State;  // owned by the file
   CdxTag(CdxFile* file, State* state) : file_(file), state_(state) {}
   CdxFile* file_;
   State* state_;

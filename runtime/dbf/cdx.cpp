@@ -1,0 +1,1738 @@
+#include "runtime/dbf/cdx.h"
+
+#include "runtime/core/win1252.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rt::dbf {
+
+namespace {
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr int kHeaderSize = 1024;
+constexpr int kLeafHead = 24;
+constexpr int kLeafSpace = kCdxPageSize - kLeafHead;  // 488
+constexpr int kInteriorHead = 12;
+constexpr int kInteriorSpace = kCdxPageSize - kInteriorHead;  // 500
+constexpr int kMaxDepth = 48;
+constexpr int kMaxEmptyRun = 64;
+constexpr int kMaxTags = 1000;
+constexpr std::size_t kMaxCachedNodes = 60000;
+
+// File header fields beyond the documented ones: the change counter sits in
+// the reserved word at 8, the "update in progress" mark in reserved space.
+constexpr int kCounterOffset = 8;
+constexpr int kMarkOffset = 24;
+constexpr std::uint32_t kUpdateMark = 0x4450554Bu;
+
+constexpr std::uint8_t kOptUnique = 0x01;
+constexpr std::uint8_t kOptFor = 0x08;
+constexpr std::uint8_t kOptCompact = 0x20;
+constexpr std::uint8_t kOptCompound = 0x40;
+constexpr std::uint8_t kOptStructural = 0x80;
+
+std::uint16_t rd16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t rd32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+std::uint32_t rd32be(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+}
+void wr16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = std::uint8_t(v);
+  p[1] = std::uint8_t(v >> 8);
+}
+void wr32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
+void wr32be(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (24 - 8 * i));
+}
+std::uint8_t* bytes(QByteArray& b) { return reinterpret_cast<std::uint8_t*>(b.data()); }
+const std::uint8_t* bytes(const QByteArray& b) { return reinterpret_cast<const std::uint8_t*>(b.constData()); }
+
+int bitsFor(std::uint64_t v) {
+  int b = 0;
+  while (v) {
+    ++b;
+    v >>= 1;
+  }
+  return b;
+}
+
+int compareEntry(const std::uint8_t* a, std::uint32_t ra, const std::uint8_t* b, std::uint32_t rb, int kl) {
+  int c = std::memcmp(a, b, std::size_t(kl));
+  if (c != 0) return c;
+  return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+// Bytes per leaf entry for the record number / duplicate / trail fields.
+int entryBytes(int keyLen, std::uint32_t maxRec) {
+  const int dt = bitsFor(std::uint64_t(keyLen));
+  const int rb = std::max(1, bitsFor(maxRec));
+  return std::max(3, (rb + 2 * dt + 7) / 8);
+}
+int trailCount(const std::uint8_t* k, int kl, std::uint8_t pad) {
+  int t = 0;
+  while (t < kl && k[kl - 1 - t] == pad) ++t;
+  return t;
+}
+int commonPrefix(const std::uint8_t* a, const std::uint8_t* b, int limit) {
+  int n = 0;
+  while (n < limit && a[n] == b[n]) ++n;
+  return n;
+}
+
+bool goodPage(std::uint32_t page, std::int64_t size) {
+  return page >= std::uint32_t(kHeaderSize) && page % kCdxPageSize == 0 && std::int64_t(page) + kCdxPageSize <= size;
+}
+
+QString hexPage(std::uint32_t p) { return QStringLiteral("0x%1").arg(p, 0, 16); }
+
+bool preadAll(int fd, std::int64_t off, void* buf, std::int64_t len) {
+  auto* p = static_cast<char*>(buf);
+  while (len > 0) {
+    ssize_t n = ::pread(fd, p, std::size_t(len), off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    off += n;
+    len -= n;
+  }
+  return true;
+}
+bool pwriteAll(int fd, std::int64_t off, const void* buf, std::int64_t len) {
+  const auto* p = static_cast<const char*>(buf);
+  while (len > 0) {
+    ssize_t n = ::pwrite(fd, p, std::size_t(len), off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    p += n;
+    off += n;
+    len -= n;
+  }
+  return true;
+}
+
+// A node decoded from its page: full keys side by side.
+struct Node {
+  std::uint16_t attr = 0;  // 1 root, 2 leaf
+  std::uint32_t left = kNone;
+  std::uint32_t right = kNone;
+  std::uint32_t owner = 0;  // header offset of the tag the node belongs to
+  int keyLen = 0;
+  std::vector<std::uint8_t> keys;
+  std::vector<std::uint32_t> rec;
+  std::vector<std::uint32_t> child;  // interior nodes only
+  QByteArray disk;                   // the page as it is in the file; empty for a new page
+
+  bool leaf() const { return attr & 2; }
+  int count() const { return int(rec.size()); }
+  const std::uint8_t* key(int i) const { return keys.data() + std::size_t(i) * std::size_t(keyLen); }
+  void insertAt(int i, const std::uint8_t* k, std::uint32_t r, std::uint32_t c) {
+    keys.insert(keys.begin() + std::ptrdiff_t(i) * keyLen, k, k + keyLen);
+    rec.insert(rec.begin() + i, r);
+    if (!leaf()) child.insert(child.begin() + i, c);
+  }
+  void eraseAt(int i) {
+    auto from = keys.begin() + std::ptrdiff_t(i) * keyLen;
+    keys.erase(from, from + keyLen);
+    rec.erase(rec.begin() + i);
+    if (!leaf()) child.erase(child.begin() + i);
+  }
+  void setKey(int i, const std::uint8_t* k, std::uint32_t r) {
+    std::memcpy(keys.data() + std::size_t(i) * std::size_t(keyLen), k, std::size_t(keyLen));
+    rec[std::size_t(i)] = r;
+  }
+  bool sameKey(int i, const std::uint8_t* k, std::uint32_t r) const {
+    return rec[std::size_t(i)] == r && std::memcmp(key(i), k, std::size_t(keyLen)) == 0;
+  }
+  // First index whose entry is >= (strict: >) the target; count() if none.
+  int bound(const std::uint8_t* k, std::uint32_t r, bool strict) const {
+    int lo = 0, hi = count();
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      int c = compareEntry(key(mid), rec[std::size_t(mid)], k, r, keyLen);
+      if (c < 0 || (strict && c == 0))
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  }
+};
+
+// Space taken by the entries [from, to) of a leaf (fields and stored bytes).
+int leafUsage(const Node& n, int from, int to, std::uint8_t pad) {
+  const int kl = n.keyLen;
+  std::uint32_t maxRec = 0;
+  int stored = 0;
+  for (int i = from; i < to; ++i) {
+    maxRec = std::max(maxRec, n.rec[std::size_t(i)]);
+    const std::uint8_t* k = n.key(i);
+    int t = trailCount(k, kl, pad);
+    int d = i == from ? 0 : std::min(commonPrefix(n.key(i - 1), k, kl), kl - t);
+    stored += kl - d - t;
+  }
+  return (to - from) * entryBytes(kl, maxRec) + stored;
+}
+
+bool fits(const Node& n, std::uint8_t pad) {
+  if (n.leaf()) return leafUsage(n, 0, n.count(), pad) <= kLeafSpace;
+  return n.count() * (n.keyLen + 8) <= kInteriorSpace;
+}
+
+QByteArray encodeNode(const Node& n, std::uint8_t pad) {
+  QByteArray page(kCdxPageSize, '\0');
+  std::uint8_t* p = bytes(page);
+  const int kl = n.keyLen;
+  wr16(p, n.attr);
+  wr16(p + 2, std::uint32_t(n.count()));
+  wr32(p + 4, n.left);
+  wr32(p + 8, n.right);
+  if (!n.leaf()) {
+    for (int i = 0; i < n.count(); ++i) {
+      std::uint8_t* e = p + kInteriorHead + i * (kl + 8);
+      std::memcpy(e, n.key(i), std::size_t(kl));
+      wr32be(e + kl, n.rec[std::size_t(i)]);
+      wr32be(e + kl + 4, n.child[std::size_t(i)]);
+    }
+    return page;
+  }
+  std::uint32_t maxRec = 0;
+  for (auto r : n.rec) maxRec = std::max(maxRec, r);
+  const int eb = entryBytes(kl, maxRec);
+  const int dt = bitsFor(std::uint64_t(kl));
+  const int rb = std::min(32, eb * 8 - 2 * dt);
+  const std::uint32_t dtMask = (1u << dt) - 1u;
+  const std::uint32_t recMask = rb >= 32 ? 0xFFFFFFFFu : ((1u << rb) - 1u);
+  wr16(p + 12, std::uint32_t(kLeafSpace - leafUsage(n, 0, n.count(), pad)));
+  wr32(p + 14, recMask);
+  p[18] = std::uint8_t(dtMask);
+  p[19] = std::uint8_t(dtMask);
+  p[20] = std::uint8_t(rb);
+  p[21] = std::uint8_t(dt);
+  p[22] = std::uint8_t(dt);
+  p[23] = std::uint8_t(eb);
+  int pos = kCdxPageSize;
+  for (int i = 0; i < n.count(); ++i) {
+    const std::uint8_t* k = n.key(i);
+    int t = trailCount(k, kl, pad);
+    int d = i == 0 ? 0 : std::min(commonPrefix(n.key(i - 1), k, kl), kl - t);
+    int s = kl - d - t;
+    pos -= s;
+    std::memcpy(p + pos, k + d, std::size_t(s));
+    std::uint64_t v = std::uint64_t(n.rec[std::size_t(i)]) | (std::uint64_t(d) << rb) | (std::uint64_t(t) << (rb + dt));
+    std::uint8_t* e = p + kLeafHead + i * eb;
+    for (int b = 0; b < eb; ++b) e[b] = std::uint8_t(v >> (8 * b));
+  }
+  return page;
+}
+
+// Decodes and checks one page. Returns an empty string or what is wrong.
+QString decodeNode(const QByteArray& page, int kl, std::uint8_t pad, std::int64_t fileSize, Node& n) {
+  const std::uint8_t* p = bytes(page);
+  n.attr = rd16(p);
+  const int count = rd16(p + 2);
+  n.left = rd32(p + 4);
+  n.right = rd32(p + 8);
+  n.keyLen = kl;
+  if (n.attr > 3) return QStringLiteral("ungültige Knotenart %1").arg(n.attr);
+  for (std::uint32_t* s : {&n.left, &n.right}) {
+    if (*s == 0) *s = kNone;
+    if (*s != kNone && !goodPage(*s, fileSize)) return QStringLiteral("Nachbarverweis %1 außerhalb der Datei").arg(hexPage(*s));
+  }
+  n.keys.assign(std::size_t(count) * std::size_t(kl), 0);
+  n.rec.assign(std::size_t(count), 0);
+  n.child.clear();
+  if (!n.leaf()) {
+    if (count == 0 || count * (kl + 8) > kInteriorSpace) return QStringLiteral("ungültige Schlüsselanzahl %1").arg(count);
+    n.child.assign(std::size_t(count), 0);
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* e = p + kInteriorHead + i * (kl + 8);
+      std::memcpy(n.keys.data() + std::size_t(i) * std::size_t(kl), e, std::size_t(kl));
+      n.rec[std::size_t(i)] = rd32be(e + kl);
+      n.child[std::size_t(i)] = rd32be(e + kl + 4);
+      if (!goodPage(n.child[std::size_t(i)], fileSize))
+        return QStringLiteral("Verweis %1 außerhalb der Datei").arg(hexPage(n.child[std::size_t(i)]));
+    }
+  } else {
+    const int eb = p[23], rb = p[20], db = p[21], tb = p[22];
+    if (count > 0 && (eb < 1 || eb > 8 || rb < 1 || rb > 32 || db > 16 || tb > 16 || rb + db + tb > eb * 8))
+      return QStringLiteral("ungültige Bitbreiten");
+    if (count * eb > kLeafSpace) return QStringLiteral("ungültige Schlüsselanzahl %1").arg(count);
+    const std::uint64_t recMask = (std::uint64_t(1) << rb) - 1;
+    const std::uint64_t dMask = (std::uint64_t(1) << db) - 1;
+    const std::uint64_t tMask = (std::uint64_t(1) << tb) - 1;
+    int pos = kCdxPageSize;
+    const int floor = kLeafHead + count * eb;
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* e = p + kLeafHead + i * eb;
+      std::uint64_t v = 0;
+      for (int b = 0; b < eb; ++b) v |= std::uint64_t(e[b]) << (8 * b);
+      const int d = int((v >> rb) & dMask);
+      const int t = int((v >> (rb + db)) & tMask);
+      if (d + t > kl || (i == 0 && d > 0)) return QStringLiteral("ungültige Kompression");
+      const int s = kl - d - t;
+      pos -= s;
+      if (pos < floor) return QStringLiteral("Schlüssel überlappen die Einträge");
+      std::uint8_t* k = n.keys.data() + std::size_t(i) * std::size_t(kl);
+      if (d > 0) std::memcpy(k, k - kl, std::size_t(d));
+      std::memcpy(k + d, p + pos, std::size_t(s));
+      std::memset(k + d + s, pad, std::size_t(t));
+      n.rec[std::size_t(i)] = std::uint32_t(v & recMask);
+    }
+  }
+  for (int i = 1; i < count; ++i)
+    if (compareEntry(n.key(i - 1), n.rec[std::size_t(i - 1)], n.key(i), n.rec[std::size_t(i)], kl) >= 0)
+      return QStringLiteral("Schlüssel nicht sortiert");
+  return {};
+}
+
+QByteArray nameKey(const QString& name, int kl) {
+  QByteArray k = rt::toAnsi(name.trimmed().toUpper()).left(kl);
+  return k.leftJustified(kl, ' ');
+}
+
+struct Pos {
+  std::uint32_t page = kNone;
+  int idx = 0;
+  bool valid() const { return page != kNone; }
+};
+
+}  // namespace
+
+// ---- key encodings -------------------------------------------------------
+
+QByteArray encodeNumericKey(double value) {
+  if (value == 0) value = 0;  // -0 -> +0
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (bits & (std::uint64_t(1) << 63))
+    bits = ~bits;
+  else
+    bits |= std::uint64_t(1) << 63;
+  QByteArray out(8, '\0');
+  for (int i = 0; i < 8; ++i) out[i] = char(bits >> (56 - 8 * i));
+  return out;
+}
+
+double decodeNumericKey(const QByteArray& key) {
+  if (key.size() != 8) return 0;
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits = (bits << 8) | std::uint8_t(key[i]);
+  if (bits & (std::uint64_t(1) << 63))
+    bits &= ~(std::uint64_t(1) << 63);
+  else
+    bits = ~bits;
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+QByteArray encodeDateKey(std::int64_t julianDay) { return encodeNumericKey(double(julianDay)); }
+std::int64_t decodeDateKey(const QByteArray& key) { return std::int64_t(decodeNumericKey(key)); }
+
+// ---- internal state ------------------------------------------------------
+
+struct CdxTag::State {
+  std::uint32_t header = 0;  // offset of the tag header (0: the tag directory)
+  QByteArray disk;           // the header as in the file; empty for a new tag
+  QByteArray nameKey;        // the directory key
+  CdxTagDef def;
+  std::uint32_t root = 0;
+  std::uint64_t version = 1;
+  std::int64_t count = -1;
+  bool headerDirty = false;
+  std::unique_ptr<CdxTag> object;
+  std::uint8_t pad() const { return def.keyType == 'C' ? ' ' : 0; }
+};
+
+using State = CdxTag::State;
+
+QByteArray normalized(const State& t, const QByteArray& key) {
+  const int kl = t.def.keyLength;
+  if (key.size() == kl) return key;
+  if (key.size() > kl) return key.left(kl);
+  return key + QByteArray(kl - key.size(), char(t.pad()));
+}
+
+struct CdxFile::Impl {
+  CdxFile* self = nullptr;
+  QString path;
+  int fd = -1;
+  bool readOnly = false;
+  QString error;
+  bool damaged = false;
+  bool interrupted = false;
+  std::int64_t fileSize = 0;  // committed
+  std::int64_t newSize = 0;   // including pages taken in the current update
+  QByteArray headerDisk;      // file header as in the file
+  std::uint32_t counter = 0;
+  std::uint32_t freeList = kNone;
+  bool headerDirty = false;
+  State bag;
+  std::vector<std::unique_ptr<State>> tags;  // directory order
+  std::unordered_map<std::uint32_t, Node> nodes;
+  std::set<std::uint32_t> dirty;
+  std::map<std::uint32_t, QByteArray> rawWrites;  // freed pages
+  std::map<std::uint32_t, QByteArray> before;     // old images of pages changed in this update
+  int depth = 0;
+
+  QString fileName() const { return QFileInfo(path).fileName(); }
+
+  bool fail(const QString& what) {
+    damaged = true;
+    error = QStringLiteral("Die Indexdatei %1 ist beschädigt (%2) und muss neu aufgebaut werden.").arg(fileName(), what);
+    return false;
+  }
+  bool ioFail(const QString& what, int err) {
+    error = QStringLiteral("Die Indexdatei %1 konnte nicht %2 werden: %3")
+                .arg(fileName(), what, QString::fromLocal8Bit(std::strerror(err)));
+    return false;
+  }
+
+  void closeFd() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+
+  // -- pages --------------------------------------------------------------
+  Node* load(State& t, std::uint32_t page) {
+    auto it = nodes.find(page);
+    if (it != nodes.end()) {
+      if (it->second.owner != t.header) {
+        fail(QStringLiteral("Seite %1 gehört zu zwei Tags").arg(hexPage(page)));
+        return nullptr;
+      }
+      return &it->second;
+    }
+    if (!goodPage(page, fileSize)) {
+      fail(QStringLiteral("Seite %1 liegt außerhalb der Datei").arg(hexPage(page)));
+      return nullptr;
+    }
+    QByteArray raw(kCdxPageSize, '\0');
+    if (!preadAll(fd, page, raw.data(), kCdxPageSize)) {
+      fail(QStringLiteral("Seite %1 nicht lesbar").arg(hexPage(page)));
+      return nullptr;
+    }
+    Node n;
+    QString why = decodeNode(raw, t.def.keyLength, t.pad(), fileSize, n);
+    if (!why.isEmpty()) {
+      fail(QStringLiteral("Seite %1: %2").arg(hexPage(page), why));
+      return nullptr;
+    }
+    n.owner = t.header;
+    n.disk = raw;
+    return &nodes.emplace(page, std::move(n)).first->second;
+  }
+
+  void touch(State& t, std::uint32_t page, Node* n) {
+    if (!dirty.count(page)) {
+      dirty.insert(page);
+      if (!n->disk.isEmpty() && !before.count(page)) before[page] = n->disk;
+    }
+    t.version++;
+    t.count = -1;
+  }
+
+  void touchHeader(State& t) {
+    if (&t == &bag) {
+      headerDirty = true;
+      return;
+    }
+    if (!t.headerDirty && !t.disk.isEmpty() && !before.count(t.header)) before[t.header] = t.disk;
+    t.headerDirty = true;
+  }
+
+  std::uint32_t allocPage() {
+    while (freeList != kNone) {
+      const std::uint32_t page = freeList;
+      QByteArray raw;
+      auto it = rawWrites.find(page);
+      if (it != rawWrites.end()) {
+        raw = it->second;
+      } else if (goodPage(page, fileSize)) {
+        raw = QByteArray(kCdxPageSize, '\0');
+        if (!preadAll(fd, page, raw.data(), kCdxPageSize)) raw.clear();
+      }
+      // A free page is all zero after its link; anything else means the
+      // list is not ours to trust.
+      bool ok = raw.size() == kCdxPageSize && !nodes.count(page) && !dirty.count(page);
+      for (int i = 4; ok && i < kCdxPageSize; ++i) ok = raw[i] == 0;
+      std::uint32_t next = ok ? rd32(bytes(raw)) : kNone;
+      if (next == 0 || (next != kNone && !goodPage(next, fileSize))) next = kNone;
+      headerDirty = true;
+      freeList = next;
+      if (!ok) break;
+      rawWrites.erase(page);
+      if (!before.count(page) && it == rawWrites.end()) before[page] = raw;
+      return page;
+    }
+    const auto page = std::uint32_t(newSize);
+    newSize += kCdxPageSize;
+    return page;
+  }
+
+  void freePage(std::uint32_t page) {
+    auto it = nodes.find(page);
+    if (it != nodes.end()) {
+      if (!it->second.disk.isEmpty() && !before.count(page)) before[page] = it->second.disk;
+      nodes.erase(it);
+    }
+    dirty.erase(page);
+    QByteArray raw(kCdxPageSize, '\0');
+    wr32(bytes(raw), freeList == kNone ? 0 : freeList);
+    rawWrites[page] = raw;
+    freeList = page;
+    headerDirty = true;
+  }
+
+  std::uint32_t newNode(State& t, std::uint16_t attr) {
+    const std::uint32_t page = allocPage();
+    Node n;
+    n.attr = attr;
+    n.owner = t.header;
+    n.keyLen = t.def.keyLength;
+    nodes[page] = std::move(n);
+    dirty.insert(page);
+    return page;
+  }
+
+  // -- descent and steps --------------------------------------------------
+  using Path = std::vector<std::pair<std::uint32_t, int>>;
+
+  bool descend(State& t, const std::uint8_t* k, std::uint32_t r, bool strict, Path* path, Pos* out) {
+    std::uint32_t page = t.root;
+    for (int level = 0; level < kMaxDepth; ++level) {
+      Node* n = load(t, page);
+      if (!n) return false;
+      int idx = n->bound(k, r, strict);
+      if (n->leaf()) {
+        *out = {page, idx};
+        return true;
+      }
+      if (idx == n->count()) idx = n->count() - 1;
+      if (path) path->push_back({page, idx});
+      page = n->child[std::size_t(idx)];
+    }
+    return fail(QStringLiteral("Zyklus in den Knotenverweisen"));
+  }
+
+  bool descendEdge(State& t, bool last, Pos* out) {
+    std::uint32_t page = t.root;
+    for (int level = 0; level < kMaxDepth; ++level) {
+      Node* n = load(t, page);
+      if (!n) return false;
+      if (n->leaf()) {
+        *out = {page, last ? n->count() - 1 : 0};
+        return true;
+      }
+      page = n->child[std::size_t(last ? n->count() - 1 : 0)];
+    }
+    return fail(QStringLiteral("Zyklus in den Knotenverweisen"));
+  }
+
+  // Moves a position past the end of its leaf on to the next leaves.
+  bool settleForward(State& t, Pos& p) {
+    int empties = 0;
+    while (p.valid()) {
+      Node* n = load(t, p.page);
+      if (!n) return false;
+      if (p.idx < n->count()) return true;
+      const std::uint32_t right = n->right;
+      if (right == kNone) {
+        p = {};
+        return true;
+      }
+      Node* r = load(t, right);
+      if (!r) return false;
+      n = load(t, p.page);
+      if (!r->leaf() || r->left != p.page) return fail(QStringLiteral("Nachbarverweise von %1 passen nicht").arg(hexPage(right)));
+      if (n->count() > 0 && r->count() > 0 &&
+          compareEntry(n->key(n->count() - 1), n->rec.back(), r->key(0), r->rec[0], n->keyLen) >= 0)
+        return fail(QStringLiteral("Zyklus oder Unordnung bei Seite %1").arg(hexPage(right)));
+      if (r->count() == 0 && ++empties > kMaxEmptyRun) return fail(QStringLiteral("Zyklus in den Nachbarverweisen"));
+      p = {right, 0};
+    }
+    return true;
+  }
+
+  bool settleBackward(State& t, Pos& p) {
+    int empties = 0;
+    while (p.valid()) {
+      Node* n = load(t, p.page);
+      if (!n) return false;
+      if (p.idx >= n->count()) p.idx = n->count() - 1;
+      if (p.idx >= 0) return true;
+      const std::uint32_t left = n->left;
+      if (left == kNone) {
+        p = {};
+        return true;
+      }
+      Node* l = load(t, left);
+      if (!l) return false;
+      n = load(t, p.page);
+      if (!l->leaf() || l->right != p.page) return fail(QStringLiteral("Nachbarverweise von %1 passen nicht").arg(hexPage(left)));
+      if (n->count() > 0 && l->count() > 0 &&
+          compareEntry(l->key(l->count() - 1), l->rec.back(), n->key(0), n->rec[0], n->keyLen) >= 0)
+        return fail(QStringLiteral("Zyklus oder Unordnung bei Seite %1").arg(hexPage(left)));
+      if (l->count() == 0 && ++empties > kMaxEmptyRun) return fail(QStringLiteral("Zyklus in den Nachbarverweisen"));
+      p = {left, l->count() - 1};
+    }
+    return true;
+  }
+
+  CdxCursor cursorAt(State& t, const Pos& p) {
+    CdxCursor c;
+    if (!p.valid()) return c;
+    Node* n = load(t, p.page);
+    if (!n || p.idx < 0 || p.idx >= n->count()) return c;
+    c.valid = true;
+    c.key = QByteArray(reinterpret_cast<const char*>(n->key(p.idx)), n->keyLen);
+    c.recno = n->rec[std::size_t(p.idx)];
+    c.page = p.page;
+    c.index = p.idx;
+    c.version = t.version;
+    return c;
+  }
+
+  bool cursorNode(State& t, const CdxCursor& c, Pos* out) {
+    if (c.version != t.version || c.key.size() != t.def.keyLength) return false;
+    auto it = nodes.find(c.page);
+    if (it == nodes.end() || it->second.owner != t.header || c.index < 0 || c.index >= it->second.count()) return false;
+    if (!it->second.sameKey(c.index, bytes(c.key), c.recno)) return false;
+    *out = {c.page, c.index};
+    return true;
+  }
+
+  CdxCursor physNext(State& t, const CdxCursor& c) {
+    if (!c.valid) return {};
+    Pos p;
+    if (cursorNode(t, c, &p)) {
+      p.idx++;
+    } else {
+      QByteArray k = normalized(t, c.key);
+      if (!descend(t, bytes(k), c.recno, true, nullptr, &p)) return {};
+    }
+    if (!settleForward(t, p)) return {};
+    return cursorAt(t, p);
+  }
+
+  CdxCursor physPrev(State& t, const CdxCursor& c) {
+    if (!c.valid) return {};
+    Pos p;
+    if (!cursorNode(t, c, &p)) {
+      QByteArray k = normalized(t, c.key);
+      if (!descend(t, bytes(k), c.recno, false, nullptr, &p)) return {};
+    }
+    p.idx--;
+    if (!settleBackward(t, p)) return {};
+    return cursorAt(t, p);
+  }
+
+  CdxCursor physFirst(State& t) {
+    Pos p;
+    if (!descendEdge(t, false, &p) || !settleForward(t, p)) return {};
+    return cursorAt(t, p);
+  }
+  CdxCursor physLast(State& t) {
+    Pos p;
+    if (!descendEdge(t, true, &p) || !settleBackward(t, p)) return {};
+    return cursorAt(t, p);
+  }
+
+  // Sum of the key counts of the leaves left of `page`.
+  bool countLeft(State& t, std::uint32_t page, std::int64_t* sum) {
+    *sum = 0;
+    std::int64_t steps = 0;
+    for (std::uint32_t cur = page;;) {
+      Node* n = load(t, cur);
+      if (!n) return false;
+      const std::uint32_t left = n->left;
+      if (left == kNone) return true;
+      Node* l = load(t, left);
+      if (!l) return false;
+      if (!l->leaf() || l->right != cur) return fail(QStringLiteral("Nachbarverweise von %1 passen nicht").arg(hexPage(left)));
+      *sum += l->count();
+      cur = left;
+      if (++steps > fileSize / kCdxPageSize) return fail(QStringLiteral("Zyklus in den Nachbarverweisen"));
+    }
+  }
+
+  // -- changes ------------------------------------------------------------
+  bool settle(State& t, Path& path, std::uint32_t page) {
+    const std::uint8_t pad = t.pad();
+    std::size_t level = path.size();
+    while (true) {
+      Node* n = load(t, page);
+      if (!n) return false;
+      const bool isRoot = level == 0;
+      if (!isRoot && n->count() == 0) {
+        if (!unlink(t, n)) return false;
+        auto [pp, pi] = path[level - 1];
+        Node* parent = load(t, pp);
+        if (!parent) return false;
+        touch(t, pp, parent);
+        parent->eraseAt(pi);
+        freePage(page);
+        page = pp;
+        --level;
+        continue;
+      }
+      if (!fits(*n, pad)) {
+        std::uint32_t rightPage = 0;
+        if (!split(t, page, &rightPage)) return false;
+        n = load(t, page);
+        Node* r = load(t, rightPage);
+        if (!n || !r) return false;
+        if (isRoot) {
+          const std::uint32_t rootPage = newNode(t, 1);
+          Node& root = nodes[rootPage];
+          n = load(t, page);
+          r = load(t, rightPage);
+          root.insertAt(0, n->key(n->count() - 1), n->rec.back(), page);
+          root.insertAt(1, r->key(r->count() - 1), r->rec.back(), rightPage);
+          t.root = rootPage;
+          touchHeader(t);
+          t.version++;
+          return true;
+        }
+        auto [pp, pi] = path[level - 1];
+        Node* parent = load(t, pp);
+        if (!parent) return false;
+        touch(t, pp, parent);
+        n = load(t, page);
+        r = load(t, rightPage);
+        parent->setKey(pi, n->key(n->count() - 1), n->rec.back());
+        parent->insertAt(pi + 1, r->key(r->count() - 1), r->rec.back(), rightPage);
+        page = pp;
+        --level;
+        continue;
+      }
+      if (isRoot) {
+        if (!n->leaf() && n->count() == 1) {
+          // the root keeps one child: that child becomes the root
+          const std::uint32_t childPage = n->child[0];
+          freePage(page);
+          Node* c = load(t, childPage);
+          if (!c) return false;
+          touch(t, childPage, c);
+          c->attr |= 1;
+          t.root = childPage;
+          touchHeader(t);
+          page = childPage;
+          continue;
+        }
+        if (!n->leaf() && n->count() == 0) {
+          touch(t, page, n);
+          n->attr = 3;
+          n->child.clear();
+          n->left = n->right = kNone;
+        }
+        return true;
+      }
+      auto [pp, pi] = path[level - 1];
+      Node* parent = load(t, pp);
+      if (!parent) return false;
+      if (parent->sameKey(pi, n->key(n->count() - 1), n->rec.back())) return true;
+      touch(t, pp, parent);
+      n = load(t, page);
+      parent->setKey(pi, n->key(n->count() - 1), n->rec.back());
+      page = pp;
+      --level;
+    }
+  }
+
+  bool unlink(State& t, Node* n) {
+    const std::uint32_t left = n->left, right = n->right;
+    if (left != kNone) {
+      Node* l = load(t, left);
+      if (!l) return false;
+      touch(t, left, l);
+      l->right = right;
+    }
+    if (right != kNone) {
+      Node* r = load(t, right);
+      if (!r) return false;
+      touch(t, right, r);
+      r->left = left;
+    }
+    return true;
+  }
+
+  bool split(State& t, std::uint32_t page, std::uint32_t* rightPage) {
+    Node* n = load(t, page);
+    if (!n) return false;
+    const std::uint8_t pad = t.pad();
+    const int count = n->count();
+    int k = count / 2;
+    if (n->leaf()) {
+      // the split point nearest the middle where both halves fit
+      int best = -1;
+      for (int off = 0; off < count && best < 0; ++off) {
+        for (int cand : {count / 2 - off, count / 2 + off}) {
+          if (cand < 1 || cand >= count) continue;
+          if (leafUsage(*n, 0, cand, pad) <= kLeafSpace && leafUsage(*n, cand, count, pad) <= kLeafSpace) {
+            best = cand;
+            break;
+          }
+        }
+      }
+      if (best < 0) return fail(QStringLiteral("Knoten lässt sich nicht teilen"));
+      k = best;
+    }
+    const std::uint32_t rp = newNode(t, std::uint16_t(n->attr & ~1u));
+    n = load(t, page);
+    Node& r = nodes[rp];
+    touch(t, page, n);
+    const auto kl = std::size_t(n->keyLen);
+    r.keys.assign(n->keys.begin() + std::ptrdiff_t(std::size_t(k) * kl), n->keys.end());
+    r.rec.assign(n->rec.begin() + k, n->rec.end());
+    if (!n->leaf()) r.child.assign(n->child.begin() + k, n->child.end());
+    n->keys.resize(std::size_t(k) * kl);
+    n->rec.resize(std::size_t(k));
+    if (!n->leaf()) n->child.resize(std::size_t(k));
+    n->attr &= std::uint16_t(~1u);
+    r.left = page;
+    r.right = n->right;
+    n->right = rp;
+    if (r.right != kNone) {
+      Node* rr = load(t, r.right);
+      if (!rr) return false;
+      touch(t, r.right, rr);
+      rr->left = rp;
+    }
+    *rightPage = rp;
+    return true;
+  }
+
+  bool insertEntry(State& t, const QByteArray& key, std::uint32_t recno) {
+    const std::uint8_t* k = bytes(key);
+    Pos p;
+    if (t.def.unique) {
+      if (!descend(t, k, 0, false, nullptr, &p) || !settleForward(t, p)) return false;
+      if (p.valid()) {
+        Node* n = load(t, p.page);
+        if (!n) return false;
+        if (std::memcmp(n->key(p.idx), k, std::size_t(t.def.keyLength)) == 0) return true;
+      }
+    }
+    Path path;
+    if (!descend(t, k, recno, false, &path, &p)) return false;
+    Node* leaf = load(t, p.page);
+    if (!leaf) return false;
+    if (p.idx < leaf->count() && leaf->sameKey(p.idx, k, recno)) return true;
+    touch(t, p.page, leaf);
+    leaf->insertAt(p.idx, k, recno, 0);
+    return settle(t, path, p.page);
+  }
+
+  bool removeEntry(State& t, const QByteArray& key, std::uint32_t recno) {
+    const std::uint8_t* k = bytes(key);
+    Path path;
+    Pos p;
+    if (!descend(t, k, recno, false, &path, &p)) return false;
+    Node* leaf = load(t, p.page);
+    if (!leaf) return false;
+    if (p.idx >= leaf->count() || !leaf->sameKey(p.idx, k, recno)) return true;
+    touch(t, p.page, leaf);
+    leaf->eraseAt(p.idx);
+    return settle(t, path, p.page);
+  }
+
+  // Pages of a tag's tree (for freeing); false on any fault (nothing freed then).
+  bool collectPages(State& t, std::uint32_t page, int level, std::vector<std::uint32_t>& out) {
+    if (level > kMaxDepth || out.size() > std::size_t(fileSize / kCdxPageSize + 1)) return false;
+    Node* n = load(t, page);
+    if (!n) return false;
+    out.push_back(page);
+    if (n->leaf()) return true;
+    std::vector<std::uint32_t> kids = n->child;
+    for (auto c : kids)
+      if (!collectPages(t, c, level + 1, out)) return false;
+    return true;
+  }
+
+  // Builds a packed tree from sorted, unique entries; returns the root.
+  std::uint32_t bulkBuild(State& t, const std::vector<CdxEntry>& entries) {
+    const int kl = t.def.keyLength;
+    const std::uint8_t pad = t.pad();
+    struct Item {
+      const std::uint8_t* key;
+      std::uint32_t rec;
+      std::uint32_t child;
+    };
+    std::vector<std::uint32_t> level;  // pages of the current level
+    std::vector<Item> lasts;           // greatest entry of each page
+    // leaves
+    {
+      std::uint32_t cur = 0;
+      Node* n = nullptr;
+      std::uint32_t maxRec = 0;
+      int stored = 0;
+      auto open = [&] {
+        cur = newNode(t, 2);
+        n = &nodes[cur];
+        if (!level.empty()) {
+          Node& prev = nodes[level.back()];
+          prev.right = cur;
+          n->left = level.back();
+        }
+        level.push_back(cur);
+        maxRec = 0;
+        stored = 0;
+      };
+      open();
+      for (const CdxEntry& e : entries) {
+        const std::uint8_t* k = bytes(e.key);
+        const int tr = trailCount(k, kl, pad);
+        int d = n->count() == 0 ? 0 : std::min(commonPrefix(n->key(n->count() - 1), k, kl), kl - tr);
+        int use = (n->count() + 1) * entryBytes(kl, std::max(maxRec, e.recno)) + stored + kl - d - tr;
+        if (use > kLeafSpace && n->count() > 0) {
+          lasts.push_back({n->key(n->count() - 1), n->rec.back(), cur});
+          open();
+          d = 0;
+        }
+        n->keys.insert(n->keys.end(), k, k + kl);
+        n->rec.push_back(e.recno);
+        maxRec = std::max(maxRec, e.recno);
+        stored += kl - d - tr;
+      }
+      lasts.push_back({n->count() ? n->key(n->count() - 1) : nullptr, n->count() ? n->rec.back() : 0, cur});
+    }
+    // interior levels
+    const int perNode = kInteriorSpace / (kl + 8);
+    while (level.size() > 1) {
+      std::vector<std::uint32_t> upper;
+      std::vector<Item> upperLasts;
+      for (std::size_t i = 0; i < lasts.size(); i += std::size_t(perNode)) {
+        const std::uint32_t page = newNode(t, 0);
+        Node& n = nodes[page];
+        if (!upper.empty()) {
+          nodes[upper.back()].right = page;
+          n.left = upper.back();
+        }
+        const std::size_t end = std::min(lasts.size(), i + std::size_t(perNode));
+        for (std::size_t j = i; j < end; ++j) {
+          n.keys.insert(n.keys.end(), lasts[j].key, lasts[j].key + kl);
+          n.rec.push_back(lasts[j].rec);
+          n.child.push_back(lasts[j].child);
+        }
+        upper.push_back(page);
+        upperLasts.push_back({n.key(n.count() - 1), n.rec.back(), page});
+      }
+      level.swap(upper);
+      lasts.swap(upperLasts);
+    }
+    nodes[level[0]].attr |= 1;
+    return level[0];
+  }
+
+  // -- headers ------------------------------------------------------------
+  QByteArray buildTagHeader(const State& t) const {
+    QByteArray h = t.disk.size() == kHeaderSize ? t.disk : QByteArray(kHeaderSize, '\0');
+    std::uint8_t* p = bytes(h);
+    wr32(p, t.root);
+    if (t.disk.isEmpty()) {
+      wr32(p + 4, 0);
+      wr16(p + 12, std::uint32_t(t.def.keyLength));
+      p[14] = std::uint8_t(kOptCompact | kOptCompound | (t.def.unique ? kOptUnique : 0) |
+                           (t.def.forExpression.isEmpty() ? 0 : kOptFor));
+      p[15] = 1;
+      wr16(p + 502, t.def.descending ? 1 : 0);
+      const auto keyLen = std::uint32_t(t.def.keyExpression.size() + 1);
+      const auto forLen = std::uint32_t(t.def.forExpression.size() + 1);
+      wr16(p + 504, keyLen);
+      wr16(p + 506, forLen);
+      wr16(p + 510, keyLen);
+      std::memcpy(p + 512, t.def.keyExpression.constData(), std::size_t(t.def.keyExpression.size()));
+      std::memcpy(p + 512 + keyLen, t.def.forExpression.constData(), std::size_t(t.def.forExpression.size()));
+    }
+    return h;
+  }
+
+  QByteArray buildFileHeader(std::uint32_t newCounter) const {
+    QByteArray h = headerDisk;
+    std::uint8_t* p = bytes(h);
+    wr32(p, bag.root);
+    wr32(p + 4, freeList == kNone ? 0 : freeList);
+    wr32(p + kCounterOffset, newCounter);
+    wr32(p + kMarkOffset, 0);
+    return h;
+  }
+
+  static QByteArray freshFileHeader(std::uint32_t root) {
+    QByteArray h(kHeaderSize, '\0');
+    std::uint8_t* p = bytes(h);
+    wr32(p, root);
+    wr16(p + 12, kCdxTagNameLength);
+    p[14] = kOptCompact | kOptCompound | kOptStructural;
+    p[15] = 1;
+    wr16(p + 504, 1);
+    wr16(p + 506, 1);
+    wr16(p + 510, 1);
+    return h;
+  }
+
+  bool parseFileHeader(const QByteArray& h) {
+    const std::uint8_t* p = bytes(h);
+    bag.header = 0;
+    bag.root = rd32(p);
+    bag.def = {};
+    bag.def.keyLength = rd16(p + 12);
+    bag.def.keyType = 'C';
+    freeList = rd32(p + 4);
+    if (freeList == 0) freeList = kNone;
+    counter = rd32(p + kCounterOffset);
+    interrupted = rd32(p + kMarkOffset) == kUpdateMark;
+    if (bag.def.keyLength < 1 || bag.def.keyLength > kCdxMaxKeyLength)
+      return fail(QStringLiteral("ungültige Schlüssellänge des Tag-Verzeichnisses"));
+    if (!goodPage(bag.root, fileSize)) return fail(QStringLiteral("Wurzel des Tag-Verzeichnisses außerhalb der Datei"));
+    return true;
+  }
+
+  bool parseTagHeader(State& t, const QByteArray& h) {
+    const std::uint8_t* p = bytes(h);
+    t.root = rd32(p);
+    t.def.keyLength = rd16(p + 12);
+    const std::uint8_t opt = p[14];
+    t.def.unique = opt & kOptUnique;
+    t.def.descending = rd16(p + 502) != 0;
+    const char* pool = h.constData() + 512;
+    const int keyEnd = int(std::find(pool, pool + 512, '\0') - pool);
+    t.def.keyExpression = QByteArray(pool, keyEnd);
+    t.def.forExpression.clear();
+    if (keyEnd < 511) {
+      const char* f = pool + keyEnd + 1;
+      const int forEnd = int(std::find(f, pool + 512, '\0') - f);
+      if (opt & kOptFor || forEnd > 0) t.def.forExpression = QByteArray(f, forEnd);
+    }
+    if (t.def.keyLength < 1 || t.def.keyLength > kCdxMaxKeyLength)
+      return fail(QStringLiteral("Tag %1: ungültige Schlüssellänge %2").arg(t.def.name).arg(t.def.keyLength));
+    if (t.def.keyExpression.isEmpty()) return fail(QStringLiteral("Tag %1: kein Schlüsselausdruck").arg(t.def.name));
+    if (!goodPage(t.root, fileSize)) return fail(QStringLiteral("Tag %1: Wurzel außerhalb der Datei").arg(t.def.name));
+    return true;
+  }
+
+  // Reads the tag directory and the tag headers from the file. Tag objects
+  // of names still present are kept.
+  bool reloadTags() {
+    std::vector<std::unique_ptr<State>> old;
+    old.swap(tags);
+    bag.version++;
+    bag.count = -1;
+    std::vector<std::pair<QByteArray, std::uint32_t>> dir;
+    CdxCursor c = physFirst(bag);
+    while (c.valid) {
+      if (int(dir.size()) >= kMaxTags) return fail(QStringLiteral("zu viele Tags"));
+      dir.emplace_back(c.key, c.recno);
+      c = physNext(bag, c);
+    }
+    if (damaged) return false;
+    for (auto& [key, offset] : dir) {
+      if (offset % kCdxPageSize != 0 || offset < std::uint32_t(kHeaderSize) || std::int64_t(offset) + kHeaderSize > fileSize)
+        return fail(QStringLiteral("Tag-Kopf %1 außerhalb der Datei").arg(hexPage(offset)));
+      QByteArray h(kHeaderSize, '\0');
+      if (!preadAll(fd, offset, h.data(), kHeaderSize)) return fail(QStringLiteral("Tag-Kopf nicht lesbar"));
+      std::unique_ptr<State> s;
+      for (auto& o : old)
+        if (o && o->nameKey == key) s = std::move(o);
+      const char keepType = s ? s->def.keyType : 'C';
+      if (!s) {
+        s = std::make_unique<State>();
+        s->object.reset(new CdxTag(self, s.get()));
+      }
+      s->header = offset;
+      s->disk = h;
+      s->nameKey = key;
+      s->def = {};
+      s->def.name = rt::fromAnsi(key).trimmed();
+      s->def.keyType = keepType;
+      s->headerDirty = false;
+      s->count = -1;
+      s->version++;
+      if (!parseTagHeader(*s, h)) return false;
+      tags.push_back(std::move(s));
+    }
+    return true;
+  }
+
+  bool readFile() {
+    nodes.clear();
+    dirty.clear();
+    rawWrites.clear();
+    before.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return ioFail(QStringLiteral("gelesen"), errno);
+    fileSize = newSize = st.st_size;
+    if (fileSize < kHeaderSize + kCdxPageSize) return fail(QStringLiteral("Datei zu kurz"));
+    QByteArray h(kHeaderSize, '\0');
+    if (!preadAll(fd, 0, h.data(), kHeaderSize)) return fail(QStringLiteral("Kopf nicht lesbar"));
+    headerDisk = h;
+    headerDirty = false;
+    return parseFileHeader(h) && reloadTags();
+  }
+
+  void dropChanges() {
+    depth = 0;
+    const bool wasDamaged = damaged;
+    const QString err = error;
+    if (fd >= 0 && !headerDisk.isEmpty()) {
+      nodes.clear();
+      dirty.clear();
+      rawWrites.clear();
+      before.clear();
+      newSize = fileSize;
+      headerDirty = false;
+      parseFileHeader(headerDisk);
+      reloadTags();
+    }
+    if (!wasDamaged && damaged) return;  // the file itself is bad: keep that message
+    damaged = wasDamaged;
+    error = err;
+  }
+
+  bool commitNow() {
+    const bool anything = headerDirty || !dirty.empty() || !rawWrites.empty() ||
+                          std::any_of(tags.begin(), tags.end(), [](const auto& t) { return t->headerDirty; });
+    if (!anything) return true;
+    if (readOnly) {
+      error = QStringLiteral("Die Indexdatei %1 ist schreibgeschützt.").arg(fileName());
+      dropChanges();
+      return false;
+    }
+    std::map<std::uint32_t, QByteArray> out = rawWrites;
+    for (auto page : dirty) {
+      Node& n = nodes[page];
+      const State* owner = n.owner == 0 ? &bag : nullptr;
+      for (auto& t : tags)
+        if (t->header == n.owner) owner = t.get();
+      out[page] = encodeNode(n, owner ? owner->pad() : ' ');
+    }
+    for (auto& t : tags)
+      if (t->headerDirty) out[t->header] = buildTagHeader(*t);
+    const std::uint32_t newCounter = counter + 1;
+    const QByteArray newHeader = buildFileHeader(newCounter);
+
+    const std::int64_t oldSize = fileSize;
+    if (newSize > oldSize) {
+      int rc = ::posix_fallocate(fd, oldSize, newSize - oldSize);
+      if (rc != 0) {
+        if (::ftruncate(fd, oldSize) != 0) {
+        }
+        ioFail(QStringLiteral("geschrieben"), rc);
+        dropChanges();
+        return false;
+      }
+    }
+    auto restore = [&](int err) {
+      bool ok = true;
+      for (auto& [off, img] : before)
+        if (std::int64_t(off) < oldSize) ok = pwriteAll(fd, off, img.constData(), img.size()) && ok;
+      ok = pwriteAll(fd, 0, headerDisk.constData(), headerDisk.size()) && ok;
+      ok = ::ftruncate(fd, oldSize) == 0 && ok;
+      ioFail(QStringLiteral("geschrieben"), err);
+      const QString msg = error;
+      dropChanges();
+      error = msg;
+      if (!ok) interrupted = true;
+      return false;
+    };
+    std::uint8_t mark[4];
+    wr32(mark, kUpdateMark);
+    if (!pwriteAll(fd, kMarkOffset, mark, 4)) return restore(errno);
+    // contiguous pages in one write
+    for (auto it = out.begin(); it != out.end();) {
+      const std::uint32_t start = it->first;
+      QByteArray run = it->second;
+      auto next = std::next(it);
+      while (next != out.end() && next->first == start + std::uint32_t(run.size())) {
+        run += next->second;
+        ++next;
+      }
+      if (!pwriteAll(fd, start, run.constData(), run.size())) return restore(errno);
+      it = next;
+    }
+    if (!pwriteAll(fd, 0, newHeader.constData(), newHeader.size())) return restore(errno);
+
+    for (auto page : dirty) nodes[page].disk = out[page];
+    for (auto& t : tags)
+      if (t->headerDirty) {
+        t->disk = out[t->header];
+        t->headerDirty = false;
+      }
+    headerDisk = newHeader;
+    headerDirty = false;
+    counter = newCounter;
+    interrupted = false;
+    fileSize = newSize;
+    dirty.clear();
+    rawWrites.clear();
+    before.clear();
+    return true;
+  }
+
+  void trimCache() {
+    if (depth == 0 && dirty.empty() && nodes.size() > kMaxCachedNodes) nodes.clear();
+  }
+
+  // Runs one change; outside an update it is committed (or dropped) at once.
+  template <typename F>
+  bool change(F&& f) {
+    if (fd < 0) return false;
+    if (readOnly) {
+      error = QStringLiteral("Die Indexdatei %1 ist schreibgeschützt.").arg(fileName());
+      return false;
+    }
+    if (damaged) return false;
+    trimCache();
+    const bool own = depth == 0;
+    if (own) depth = 1;
+    bool ok = f();
+    if (!own) return ok;
+    depth = 0;
+    if (!ok) {
+      dropChanges();
+      return false;
+    }
+    return commitNow();
+  }
+
+  State* find(const QString& name) {
+    const QByteArray k = nameKey(name, bag.def.keyLength);
+    for (auto& t : tags)
+      if (t->nameKey == k) return t.get();
+    return nullptr;
+  }
+
+  bool openPath(const QString& p, bool ro) {
+    closeFd();
+    path = p;
+    readOnly = ro;
+    damaged = false;
+    interrupted = false;
+    error.clear();
+    fd = ::open(QFile::encodeName(p).constData(), (ro ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+      error = QStringLiteral("Die Indexdatei %1 kann nicht geöffnet werden: %2")
+                  .arg(fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+      return false;
+    }
+    if (!readFile()) {
+      closeFd();
+      return false;
+    }
+    return true;
+  }
+};
+
+// ---- CdxTag --------------------------------------------------------------
+
+QString CdxTag::name() const { return state_->def.name; }
+const QByteArray& CdxTag::keyExpression() const { return state_->def.keyExpression; }
+const QByteArray& CdxTag::forExpression() const { return state_->def.forExpression; }
+int CdxTag::keyLength() const { return state_->def.keyLength; }
+char CdxTag::keyType() const { return state_->def.keyType; }
+bool CdxTag::unique() const { return state_->def.unique; }
+bool CdxTag::descending() const { return state_->def.descending; }
+
+void CdxTag::setKeyType(char type) {
+  if (type != 'C' && type != 'N' && type != 'D') return;
+  if (type == state_->def.keyType) return;
+  if ((state_->def.keyType == 'C') != (type == 'C')) {
+    // decoded keys depend on the pad byte: drop this tag's clean nodes
+    auto& nodes = file_->d->nodes;
+    for (auto it = nodes.begin(); it != nodes.end();) {
+      if (it->second.owner == state_->header && !file_->d->dirty.count(it->first))
+        it = nodes.erase(it);
+      else
+        ++it;
+    }
+  }
+  state_->def.keyType = type;
+  state_->version++;
+}
+
+QByteArray CdxTag::normalizeKey(const QByteArray& key) const {
+  const int kl = keyLength();
+  if (key.size() == kl) return key;
+  if (key.size() > kl) return key.left(kl);
+  return key + QByteArray(kl - key.size(), padByte());
+}
+
+bool CdxTag::insert(const QByteArray& key, std::uint32_t recno) {
+  const QByteArray k = normalizeKey(key);
+  return file_->d->change([&] { return file_->d->insertEntry(*state_, k, recno); });
+}
+
+bool CdxTag::remove(const QByteArray& key, std::uint32_t recno) {
+  const QByteArray k = normalizeKey(key);
+  return file_->d->change([&] { return file_->d->removeEntry(*state_, k, recno); });
+}
+
+bool CdxTag::replace(const QByteArray& oldKey, const QByteArray& newKey, std::uint32_t recno) {
+  const QByteArray o = normalizeKey(oldKey), n = normalizeKey(newKey);
+  if (o == n) return true;
+  return file_->d->change(
+      [&] { return file_->d->removeEntry(*state_, o, recno) && file_->d->insertEntry(*state_, n, recno); });
+}
+
+bool CdxTag::contains(const QByteArray& key, std::uint32_t recno) {
+  auto& d = *file_->d;
+  if (d.fd < 0 || d.damaged) return false;
+  d.trimCache();
+  const QByteArray k = normalizeKey(key);
+  Pos p;
+  if (!d.descend(*state_, bytes(k), recno, false, nullptr, &p)) return false;
+  Node* n = d.load(*state_, p.page);
+  return n && p.idx < n->count() && n->sameKey(p.idx, bytes(k), recno);
+}
+
+CdxCursor CdxTag::first() {
+  auto& d = *file_->d;
+  if (d.fd < 0 || d.damaged) return {};
+  d.trimCache();
+  return descending() ? d.physLast(*state_) : d.physFirst(*state_);
+}
+
+CdxCursor CdxTag::last() {
+  auto& d = *file_->d;
+  if (d.fd < 0 || d.damaged) return {};
+  d.trimCache();
+  return descending() ? d.physFirst(*state_) : d.physLast(*state_);
+}
+
+CdxCursor CdxTag::next(const CdxCursor& at) {
+  auto& d = *file_->d;
+  if (d.fd < 0 || d.damaged) return {};
+  d.trimCache();
+  return descending() ? d.physPrev(*state_, at) : d.physNext(*state_, at);
+}
+
+CdxCursor CdxTag::prev(const CdxCursor& at) {
+  auto& d = *file_->d;
+  if (d.fd < 0 || d.damaged) return {};
+  d.trimCache();
+  return descending() ? d.physNext(*state_, at) : d.physPrev(*state_, at);
+}
+
+CdxCursor CdxTag::seek(const QByteArray& key, CdxSeek mode, bool soft, bool* found) {
+  if (found) *found = false;
+  auto& d = *file_->d;
+  if (d.fd < 0 || d.damaged) return {};
+  d.trimCache();
+  const int kl = keyLength();
+  QByteArray probe = mode == CdxSeek::Exact ? normalizeKey(key) : key.left(kl);
+  const int n = probe.size();
+  auto matches = [&](const CdxCursor& c) {
+    return c.valid && std::memcmp(c.key.constData(), probe.constData(), std::size_t(n)) == 0;
+  };
+  Pos p;
+  CdxCursor c;
+  if (!descending()) {
+    const QByteArray lo = probe + QByteArray(kl - n, '\0');
+    if (!d.descend(*state_, bytes(lo), 0, false, nullptr, &p) || !d.settleForward(*state_, p)) return {};
+    c = d.cursorAt(*state_, p);
+  } else {
+    const QByteArray hi = probe + QByteArray(kl - n, '\xFF');
+    if (!d.descend(*state_, bytes(hi), kNone, true, nullptr, &p)) return {};
+    p.idx--;
+    if (!d.settleBackward(*state_, p)) return {};
+    c = d.cursorAt(*state_, p);
+  }
+  if (matches(c)) {
+    if (found) *found = true;
+    return c;
+  }
+  return soft ? c : CdxCursor{};
+}
+
+std::int64_t CdxTag::keyCount() {
+  auto& d = *file_->d;
+  if (d.fd < 0 || d.damaged) return 0;
+  if (state_->count >= 0) return state_->count;
+  d.trimCache();
+  CdxCursor c = d.physLast(*state_);
+  if (!c.valid) return d.damaged ? 0 : (state_->count = 0);
+  std::int64_t left = 0;
+  if (!d.countLeft(*state_, c.page, &left)) return 0;
+  return state_->count = left + c.index + 1;
+}
+
+std::int64_t CdxTag::position(const QByteArray& key, std::uint32_t recno) {
+  auto& d = *file_->d;
+  if (d.fd < 0 || d.damaged) return 0;
+  d.trimCache();
+  const QByteArray k = normalizeKey(key);
+  Pos p;
+  if (!d.descend(*state_, bytes(k), recno, false, nullptr, &p) || !d.settleForward(*state_, p) || !p.valid()) return 0;
+  Node* n = d.load(*state_, p.page);
+  if (!n || !n->sameKey(p.idx, bytes(k), recno)) return 0;
+  const int idx = p.idx;
+  std::int64_t left = 0;
+  if (!d.countLeft(*state_, p.page, &left)) return 0;
+  const std::int64_t pos = left + idx + 1;
+  return descending() ? keyCount() - pos + 1 : pos;
+}
+
+std::vector<CdxEntry> CdxTag::entries() {
+  std::vector<CdxEntry> out;
+  for (CdxCursor c = first(); c.valid; c = next(c)) out.push_back({c.key, c.recno});
+  return out;
+}
+
+// ---- CdxFile -------------------------------------------------------------
+
+CdxFile::CdxFile() : d(std::make_unique<Impl>()) {
+  d->self = this;
+  d->bag.header = 0;
+}
+
+CdxFile::~CdxFile() { close(); }
+
+bool CdxFile::open(const QString& path, bool readOnly) {
+  close();
+  return d->openPath(path, readOnly);
+}
+
+bool CdxFile::create(const QString& path) {
+  close();
+  d->path = path;
+  d->readOnly = false;
+  d->damaged = d->interrupted = false;
+  d->error.clear();
+  d->fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (d->fd < 0) {
+    d->error = QStringLiteral("Die Indexdatei %1 kann nicht angelegt werden: %2")
+                   .arg(d->fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  }
+  QByteArray image = Impl::freshFileHeader(kHeaderSize);
+  Node root;
+  root.attr = 3;
+  root.keyLen = kCdxTagNameLength;
+  image += encodeNode(root, ' ');
+  if (!pwriteAll(d->fd, 0, image.constData(), image.size())) {
+    d->ioFail(QStringLiteral("geschrieben"), errno);
+    d->closeFd();
+    ::unlink(QFile::encodeName(path).constData());
+    return false;
+  }
+  if (!d->readFile()) {
+    d->closeFd();
+    return false;
+  }
+  return true;
+}
+
+bool CdxFile::close() {
+  bool ok = true;
+  if (d->fd >= 0) {
+    if (d->depth > 0) {
+      d->depth = 0;
+      ok = d->commitNow();
+    }
+    d->closeFd();
+  }
+  d->tags.clear();
+  d->nodes.clear();
+  d->dirty.clear();
+  d->rawWrites.clear();
+  d->before.clear();
+  return ok;
+}
+
+bool CdxFile::isOpen() const { return d->fd >= 0; }
+bool CdxFile::readOnly() const { return d->readOnly; }
+QString CdxFile::path() const { return d->path; }
+QString CdxFile::errorString() const { return d->error; }
+bool CdxFile::damaged() const { return d->damaged; }
+bool CdxFile::needsRebuild() const { return d->damaged || d->interrupted; }
+
+QStringList CdxFile::tagNames() const {
+  QStringList out;
+  for (auto& t : d->tags) out << t->def.name;
+  return out;
+}
+
+std::vector<CdxTagDef> CdxFile::tagDefinitions() const {
+  std::vector<CdxTagDef> out;
+  for (auto& t : d->tags) out.push_back(t->def);
+  return out;
+}
+
+int CdxFile::tagCount() const { return int(d->tags.size()); }
+
+CdxTag* CdxFile::tag(int index) {
+  if (index < 0 || index >= int(d->tags.size())) return nullptr;
+  return d->tags[std::size_t(index)]->object.get();
+}
+
+CdxTag* CdxFile::tag(const QString& name) {
+  State* s = d->find(name);
+  return s ? s->object.get() : nullptr;
+}
+
+CdxTag* CdxFile::addTag(const CdxTagDef& def) {
+  if (d->fd < 0) return nullptr;
+  const QString name = def.name.trimmed().toUpper();
+  auto bad = [&](const QString& why) -> CdxTag* {
+    d->error = QStringLiteral("Der Tag %1 kann nicht angelegt werden: %2").arg(name, why);
+    return nullptr;
+  };
+  if (name.isEmpty() || !rt::isAnsiEncodable(name) || name.contains(' ')) return bad(QStringLiteral("ungültiger Name"));
+  if (d->find(name)) return bad(QStringLiteral("der Name ist schon vergeben"));
+  if (def.keyType != 'C' && def.keyType != 'N' && def.keyType != 'D') return bad(QStringLiteral("ungültiger Schlüsseltyp"));
+  if (def.keyLength < 1 || def.keyLength > kCdxMaxKeyLength || (def.keyType != 'C' && def.keyLength != 8))
+    return bad(QStringLiteral("ungültige Schlüssellänge %1").arg(def.keyLength));
+  if (def.keyExpression.isEmpty() || def.keyExpression.contains('\0') || def.forExpression.contains('\0') ||
+      def.keyExpression.size() + def.forExpression.size() + 2 > 512)
+    return bad(QStringLiteral("ungültiger Ausdruck"));
+  State* made = nullptr;
+  const bool ok = d->change([&] {
+    auto s = std::make_unique<State>();
+    s->def = def;
+    s->def.name = name.left(d->bag.def.keyLength);
+    s->nameKey = nameKey(name, d->bag.def.keyLength);
+    s->header = std::uint32_t(d->newSize);
+    d->newSize += kHeaderSize;
+    s->root = d->newNode(*s, 3);
+    s->headerDirty = true;
+    s->object.reset(new CdxTag(this, s.get()));
+    if (!d->insertEntry(d->bag, s->nameKey, s->header)) return false;
+    made = s.get();
+    auto pos = std::lower_bound(d->tags.begin(), d->tags.end(), s->nameKey,
+                                [](const auto& t, const QByteArray& k) { return t->nameKey < k; });
+    d->tags.insert(pos, std::move(s));
+    return true;
+  });
+  return ok && made ? made->object.get() : nullptr;
+}
+
+bool CdxFile::buildTag(CdxTag* tag, std::vector<CdxEntry> entries) {
+  if (!tag || d->fd < 0) return false;
+  State& t = *tag->state_;
+  for (auto& e : entries) e.key = tag->normalizeKey(e.key);
+  auto less = [](const CdxEntry& a, const CdxEntry& b) {
+    int c = std::memcmp(a.key.constData(), b.key.constData(), std::size_t(a.key.size()));
+    return c < 0 || (c == 0 && a.recno < b.recno);
+  };
+  if (!std::is_sorted(entries.begin(), entries.end(), less)) std::sort(entries.begin(), entries.end(), less);
+  const bool unique = t.def.unique;
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [unique](const CdxEntry& a, const CdxEntry& b) {
+                              return a.key == b.key && (unique || a.recno == b.recno);
+                            }),
+                entries.end());
+  return d->change([&] {
+    std::vector<std::uint32_t> old;
+    const bool wasDamaged = d->damaged;
+    const QString err = d->error;
+    if (d->collectPages(t, t.root, 0, old)) {
+      for (auto p : old) d->freePage(p);
+    } else {
+      d->damaged = wasDamaged;  // an unreadable old tree is simply left behind
+      d->error = err;
+    }
+    t.root = d->bulkBuild(t, entries);
+    d->touchHeader(t);
+    t.version++;
+    t.count = std::int64_t(entries.size());
+    return true;
+  });
+}
+
+bool CdxFile::rebuildAll(const std::vector<CdxTagDef>& defs, std::vector<std::vector<CdxEntry>> entries) {
+  if (d->path.isEmpty()) return false;
+  if (d->depth > 0) {
+    d->error = QStringLiteral("Die Indexdatei %1 kann während einer Änderung nicht neu aufgebaut werden.").arg(d->fileName());
+    return false;
+  }
+  const QString tmp = d->path + QStringLiteral(".%1.new").arg(::getpid());
+  const QByteArray tmpName = QFile::encodeName(tmp);
+  ::unlink(tmpName.constData());
+  QString err;
+  {
+    CdxFile fresh;
+    bool ok = fresh.create(tmp);
+    fresh.beginUpdate();
+    for (std::size_t i = 0; ok && i < defs.size(); ++i) {
+      CdxTag* t = fresh.addTag(defs[i]);
+      ok = t && fresh.buildTag(t, i < entries.size() ? std::move(entries[i]) : std::vector<CdxEntry>{});
+    }
+    ok = ok && fresh.commit();
+    ok = ok && ::fsync(fresh.d->fd) == 0;
+    if (ok && d->fd >= 0) {
+      struct stat st {};
+      if (::fstat(d->fd, &st) == 0) (void)::fchmod(fresh.d->fd, st.st_mode & 07777);
+    }
+    if (!ok) err = fresh.errorString().isEmpty() ? QStringLiteral("Schreibfehler") : fresh.errorString();
+    fresh.close();
+    if (ok && ::rename(tmpName.constData(), QFile::encodeName(d->path).constData()) != 0)
+      err = QString::fromLocal8Bit(std::strerror(errno));
+  }
+  if (!err.isEmpty()) {
+    ::unlink(tmpName.constData());
+    d->error = QStringLiteral("Der Index %1 konnte nicht neu aufgebaut werden: %2").arg(d->fileName(), err);
+    return false;
+  }
+  // reopen; objects of tags that stay are kept (see reloadTags)
+  d->closeFd();
+  const bool ro = d->readOnly;
+  const QString path = d->path;
+  d->damaged = d->interrupted = false;
+  d->error.clear();
+  d->fd = ::open(QFile::encodeName(path).constData(), (ro ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  if (d->fd < 0) {
+    d->tags.clear();
+    d->error = QStringLiteral("Die Indexdatei %1 kann nicht geöffnet werden: %2")
+                   .arg(d->fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  }
+  if (!d->readFile()) return false;
+  for (auto& def : defs)
+    if (CdxTag* t = tag(def.name)) t->setKeyType(def.keyType);
+  return true;
+}
+
+bool CdxFile::removeAllTags() { return rebuildAll({}, {}); }
+
+void CdxFile::beginUpdate() { d->depth++; }
+
+bool CdxFile::commit() {
+  if (d->depth == 0) return true;
+  if (--d->depth > 0) return true;
+  if (d->fd < 0) return false;
+  if (d->damaged) {
+    d->dropChanges();
+    return false;
+  }
+  return d->commitNow();
+}
+
+void CdxFile::rollback() { d->dropChanges(); }
+
+bool CdxFile::inUpdate() const { return d->depth > 0; }
+
+std::uint32_t CdxFile::changeCounter() const { return d->counter; }
+
+bool CdxFile::refreshIfChanged() {
+  if (d->fd < 0 || d->depth > 0) return false;
+  struct stat onDisk {}, mine {};
+  if (::stat(QFile::encodeName(d->path).constData(), &onDisk) == 0 && ::fstat(d->fd, &mine) == 0 &&
+      (onDisk.st_ino != mine.st_ino || onDisk.st_dev != mine.st_dev)) {
+    // replaced by a rebuild elsewhere
+    const bool ro = d->readOnly;
+    const QString path = d->path;
+    d->closeFd();
+    d->fd = ::open(QFile::encodeName(path).constData(), (ro ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    d->damaged = d->interrupted = false;
+    if (d->fd < 0) {
+      d->error = QStringLiteral("Die Indexdatei %1 kann nicht geöffnet werden: %2")
+                     .arg(d->fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+      d->damaged = true;
+      return true;
+    }
+    d->readFile();
+    return true;
+  }
+  QByteArray h(kHeaderSize, '\0');
+  if (!preadAll(d->fd, 0, h.data(), kHeaderSize)) return false;
+  if (::fstat(d->fd, &mine) == 0 && h == d->headerDisk && mine.st_size == d->fileSize) return false;
+  d->damaged = d->interrupted = false;
+  d->error.clear();
+  d->readFile();
+  return true;
+}
+
+QString CdxFile::validate() {
+  if (d->fd < 0) return QStringLiteral("nicht geöffnet");
+  if (d->damaged) return d->error;
+  std::set<std::uint32_t> used;
+  used.insert(0);
+  used.insert(kCdxPageSize);
+  QString problem;
+  auto check = [&](State& t) -> bool {
+    const int kl = t.def.keyLength;
+    std::vector<std::vector<std::uint32_t>> levels;
+    std::function<bool(std::uint32_t, int, const std::uint8_t*, std::uint32_t)> walk =
+        [&](std::uint32_t page, int level, const std::uint8_t* maxKey, std::uint32_t maxRec) -> bool {
+      if (level > kMaxDepth) return (problem = QStringLiteral("zu tief")), false;
+      if (!used.insert(page).second) return (problem = QStringLiteral("Seite %1 doppelt benutzt").arg(hexPage(page))), false;
+      Node* n = d->load(t, page);
+      if (!n) return (problem = d->error), false;
+      if (std::size_t(level) >= levels.size()) levels.resize(std::size_t(level) + 1);
+      levels[std::size_t(level)].push_back(page);
+      if ((level == 0) != bool(n->attr & 1)) return (problem = QStringLiteral("Wurzelkennung bei %1").arg(hexPage(page))), false;
+      if (level > 0 && n->count() == 0) return (problem = QStringLiteral("leerer Knoten %1").arg(hexPage(page))), false;
+      if (maxKey && n->count() > 0 && !n->sameKey(n->count() - 1, maxKey, maxRec))
+        return (problem = QStringLiteral("Schlüssel im Elternknoten von %1 falsch").arg(hexPage(page))), false;
+      if (!fits(*n, t.pad())) return (problem = QStringLiteral("Knoten %1 zu voll").arg(hexPage(page))), false;
+      if (n->leaf()) return true;
+      Node copy = *n;
+      for (int i = 0; i < copy.count(); ++i)
+        if (!walk(copy.child[std::size_t(i)], level + 1, copy.key(i), copy.rec[std::size_t(i)])) return false;
+      return true;
+    };
+    if (!walk(t.root, 0, nullptr, 0)) return false;
+    // all leaves on the deepest level, siblings chained left to right
+    for (std::size_t lv = 0; lv < levels.size(); ++lv) {
+      const auto& pages = levels[lv];
+      for (std::size_t i = 0; i < pages.size(); ++i) {
+        Node* n = d->load(t, pages[i]);
+        if (!n) return (problem = d->error), false;
+        if (n->leaf() != (lv + 1 == levels.size())) return (problem = QStringLiteral("Blätter auf verschiedenen Ebenen")), false;
+        const std::uint32_t wantLeft = i == 0 ? kNone : pages[i - 1];
+        const std::uint32_t wantRight = i + 1 == pages.size() ? kNone : pages[i + 1];
+        if (n->left != wantLeft || n->right != wantRight)
+          return (problem = QStringLiteral("Nachbarverweise bei %1").arg(hexPage(pages[i]))), false;
+      }
+    }
+    // keys rising over the whole leaf level
+    const std::uint8_t* prevKey = nullptr;
+    std::uint32_t prevRec = 0;
+    std::int64_t total = 0;
+    for (auto page : levels.back()) {
+      Node* n = d->load(t, page);
+      if (!n) return (problem = d->error), false;
+      for (int i = 0; i < n->count(); ++i) {
+        if (prevKey && compareEntry(prevKey, prevRec, n->key(i), n->rec[std::size_t(i)], kl) >= 0)
+          return (problem = QStringLiteral("Schlüssel nicht sortiert")), false;
+        if (t.def.unique && prevKey && std::memcmp(prevKey, n->key(i), std::size_t(kl)) == 0)
+          return (problem = QStringLiteral("doppelter Schlüssel in eindeutigem Tag")), false;
+        prevKey = n->key(i);
+        prevRec = n->rec[std::size_t(i)];
+        ++total;
+      }
+    }
+    (void)total;
+    return true;
+  };
+  for (auto& t : d->tags) {
+    used.insert(t->header);
+    used.insert(t->header + kCdxPageSize);
+  }
+  if (!check(d->bag)) return QStringLiteral("Tag-Verzeichnis: ") + problem;
+  for (auto& t : d->tags)
+    if (!check(*t)) return QStringLiteral("Tag %1: ").arg(t->def.name) + problem;
+  return {};
+}
+
+}  // namespace rt::dbf
