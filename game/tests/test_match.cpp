@@ -272,3 +272,18 @@ TEST(Match, DetachedMatchTakesNoMoreMoves) {
 }
 
 }  // namespace
+
+namespace {
+// One whole beginner match on 7 x 6, the human side first, as the rules have
+// always played it (positive: the human side's columns, negative: the
+// computer's).
+TEST(Match, SelfPlayMoveList) {
+  FakeHost host;
+  const std::vector<int> moves = selfPlay(host, fixed(0.0), true);
+  const std::vector<int> expected = {4,  -4, 4,  -4, 4,  -4, 2,  -3, 3,  -3, 3,  -2, 1,  -2, 2,  -2, 6,
+                                     -7, 6,  -3, 6,  -6, 3,  -2, 6,  -6, 7,  -7, 7,  -7, 7,  -5, 5};
+  EXPECT_EQ(moves, expected);
+  EXPECT_EQ(host.messages.back(), "A:Bravo Sie haben gewonnen !");
+  EXPECT_EQ(host.winners, (std::vector<int>{1}));
+}
+}  // namespace
