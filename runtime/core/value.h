@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ostream>
 #include <variant>
 
 namespace rt {
@@ -101,5 +102,10 @@ class Value {
 
 // Str with the number's own decimals hint.
 QString Str(const Value& n, int width = -1, int decimals = -1);
+
+// Readable values in test failure messages (GoogleTest finds these by argument lookup).
+inline void PrintTo(const Value& v, std::ostream* os) { *os << v.debugString().toStdString(); }
+inline void PrintTo(Date d, std::ostream* os) { *os << DToC(d).toStdString(); }
+inline void PrintTo(Symbol s, std::ostream* os) { *os << '#' << s.name().toStdString(); }
 
 }  // namespace rt
