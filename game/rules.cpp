@@ -2,12 +2,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <random>
-
-RandomSource defaultRandomSource() {
-  auto engine = std::make_shared<std::mt19937>(std::random_device{}());
-  return [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
-}
 
 RULE::RULE(Cells cells, int16_t fullPoints, int16_t partPoints)
     : _ARULES(std::move(cells)),
