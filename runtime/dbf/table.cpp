@@ -572,9 +572,17 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
 
   const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(target - 1) * header.recordLength;
   const std::int64_t sizeBefore = dbf.size();
+  // An append overwrites the end mark (and whatever else followed the last
+  // record); those bytes come back when the append has to be undone.
+  QByteArray tail;
+  if (isAppend && sizeBefore > offset) {
+    bool okTail = false;
+    tail = dbf.readAt(offset, std::min<std::int64_t>(sizeBefore - offset, 1 << 16), &okTail);
+  }
   auto undoDbf = [&] {
     if (isAppend) {
       dbf.truncate(sizeBefore);
+      if (!tail.isEmpty()) dbf.writeAt(offset, tail);
     } else {
       dbf.writeAt(offset, old);
     }

@@ -1,0 +1,422 @@
+// Writes through the table object: shared state, key allocation, refused
+// numbers, all-or-nothing commits, pack and zap.
+#include "runtime/dbf/cdx.h"
+#include "runtime/dbf/table.h"
+#include "tablefixture.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+#include <sys/resource.h>
+
+using namespace rt::dbf;
+using testutil::fileBytes;
+
+namespace {
+
+QString makeKeyTable(const QTemporaryDir& dir, const QString& name = "KEYS.DBF", int keyWidth = 5) {
+  const QString path = dir.filePath(name);
+  QString error;
+  EXPECT_TRUE(Table::create(path, {{"S_ID", 'N', keyWidth, 0}, {"NAME", 'C', 20, 0}, {"NOTIZ", 'M', 10, 0}},
+                            {{"S_ID", "S_ID", "", false, false}, {"NAME", "UPPER(NAME)", "", false, false}}, &error))
+      << error.toStdString();
+  return path;
+}
+
+void addRow(Table& t, double id, const QString& name) {
+  ASSERT_TRUE(t.append()) << t.status().toStdString();
+  ASSERT_TRUE(t.fieldPut(0, rt::Value(id)));
+  ASSERT_TRUE(t.fieldPut(1, rt::Value(name)));
+  ASSERT_TRUE(t.commit()) << t.status().toStdString();
+}
+
+TEST(SharedState, ObjectsOnOneFileSeeEachOthersCommits) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  Table a, b;
+  ASSERT_TRUE(a.open(path));
+  ASSERT_TRUE(b.open(dir.filePath("keys.dbf")));  // another spelling, the same file state
+  addRow(a, 1, "Erster");
+  EXPECT_EQ(b.recCount(), 1u);
+  b.goTop();
+  EXPECT_EQ(b.fieldGet(1).toString().trimmed(), "Erster");
+  ASSERT_TRUE(b.setOrder("NAME"));
+  addRow(a, 2, "Zweiter");
+  EXPECT_TRUE(b.seek(rt::Value("ZWEI"), false));
+  EXPECT_EQ(b.recNo(), 2u);
+  // A change through one object is seen by the other after refresh.
+  ASSERT_TRUE(a.goTo(2));
+  ASSERT_TRUE(a.fieldPut(1, rt::Value("Anders")));
+  EXPECT_EQ(b.fieldGet(1).toString().trimmed(), "Zweiter");  // not yet committed
+  ASSERT_TRUE(a.commit());
+  ASSERT_TRUE(b.refresh());
+  EXPECT_EQ(b.fieldGet(1).toString().trimmed(), "Anders");
+  EXPECT_TRUE(b.seek(rt::Value("ANDERS"), false));
+  EXPECT_FALSE(b.seek(rt::Value("ZWEI"), false));
+}
+
+TEST(SharedState, ExclusiveOpenFailsWhileAnyoneHoldsTheFile) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  {
+    Table a, b;
+    ASSERT_TRUE(a.open(path));
+    EXPECT_FALSE(b.open(path, false));
+    EXPECT_FALSE(b.status().isEmpty());
+  }
+  {
+    Table a, b;
+    ASSERT_TRUE(a.open(path, false));
+    EXPECT_FALSE(b.open(path, true));
+    a.close();
+    EXPECT_TRUE(b.open(path, true));
+  }
+  // Another process holding a shared open lock keeps us from opening exclusively.
+  QProcess holder;
+  holder.start("/usr/bin/python3",
+               {"-c",
+                "import fcntl,sys,time\n"
+                "f=open(sys.argv[1],'rb')\n"
+                "fcntl.lockf(f, fcntl.LOCK_SH|fcntl.LOCK_NB, 1, 0x7FFFFFF0)\n"
+                "print('locked', flush=True)\n"
+                "sys.stdin.read()\n",
+                path});
+  ASSERT_TRUE(holder.waitForReadyRead(10000));
+  Table c;
+  EXPECT_FALSE(c.open(path, false));
+  EXPECT_TRUE(c.open(path, true));
+  c.close();
+  holder.closeWriteChannel();
+  holder.waitForFinished(10000);
+  EXPECT_TRUE(c.open(path, false)) << c.status().toStdString();
+}
+
+TEST(NextKey, FollowsTheTagOverDeletedRecordsAndCountsWidth) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir, "KEYS.DBF", 3);
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  quint32 key = 0;
+  ASSERT_TRUE(t.appendWithNextKey(0, "S_ID", &key));
+  EXPECT_EQ(key, 1u);  // empty table
+  EXPECT_EQ(t.fieldGet(0).toNumber(), 1.0);
+  EXPECT_EQ(t.recCount(), 1u);
+  ASSERT_TRUE(t.fieldPut(0, rt::Value(41)));
+  ASSERT_TRUE(t.commit());
+  addRow(t, 7, "Sieben");
+  ASSERT_TRUE(t.setOrder("NAME"));
+  ASSERT_TRUE(t.appendWithNextKey(0, "s_id", &key));
+  EXPECT_EQ(key, 42u);  // whatever the current order
+  EXPECT_EQ(t.orderName(), "NAME");
+  // The last record deleted: its key is not handed out again before a pack.
+  ASSERT_TRUE(t.deleteRecord());
+  ASSERT_TRUE(t.appendWithNextKey(0, "S_ID", &key));
+  EXPECT_EQ(key, 43u);
+  ASSERT_TRUE(t.deleteRecord());
+  ASSERT_TRUE(t.pack());
+  ASSERT_TRUE(t.appendWithNextKey(0, "S_ID", &key));
+  EXPECT_EQ(key, 42u);  // after the pack only the live keys count
+  ASSERT_TRUE(t.fieldPut(0, rt::Value(-1)));
+  ASSERT_TRUE(t.commit());
+  ASSERT_TRUE(t.goTo(1));
+  ASSERT_TRUE(t.deleteRecord());
+  ASSERT_TRUE(t.goTo(2));
+  ASSERT_TRUE(t.deleteRecord());
+  ASSERT_TRUE(t.pack());
+  ASSERT_EQ(t.recCount(), 1u);
+  ASSERT_TRUE(t.appendWithNextKey(0, "S_ID", &key));
+  EXPECT_EQ(key, 1u);  // -1 + 1 gives 0, and 0 is never a key
+  ASSERT_TRUE(t.fieldPut(0, rt::Value(999)));
+  ASSERT_TRUE(t.commit());
+  const quint32 before = t.recCount();
+  EXPECT_FALSE(t.appendWithNextKey(0, "S_ID", &key));  // 1000 does not fit N(3)
+  EXPECT_FALSE(t.status().isEmpty());
+  EXPECT_EQ(t.recCount(), before);
+  EXPECT_FALSE(t.appendWithNextKey(0, "NOSUCH", &key));
+  EXPECT_FALSE(t.appendWithNextKey(1, "S_ID", &key));  // not numeric
+  EXPECT_EQ(t.recCount(), before);
+}
+
+TEST(NextKey, TwoObjectsNeverGetTheSameKey) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  Table a, b;
+  ASSERT_TRUE(a.open(path));
+  ASSERT_TRUE(b.open(path));
+  quint32 ka = 0, kb = 0;
+  ASSERT_TRUE(a.appendWithNextKey(0, "S_ID", &ka));
+  ASSERT_TRUE(b.appendWithNextKey(0, "S_ID", &kb));  // before a commits anything else
+  EXPECT_EQ(ka, 1u);
+  EXPECT_EQ(kb, 2u);
+}
+
+// The child half of the next test: appends keys into the table named by the
+// environment, and is skipped in an ordinary run.
+TEST(NextKey, ChildProcessAppends) {
+  const QByteArray path = qgetenv("KELL_DBF_CHILD_TABLE");
+  if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of TwoProcessesNeverGetTheSameKey";
+  Table t;
+  ASSERT_TRUE(t.open(QString::fromLocal8Bit(path))) << t.status().toStdString();
+  for (int i = 0; i < 150; ++i) ASSERT_TRUE(t.appendWithNextKey(0, "S_ID")) << t.status().toStdString();
+}
+
+TEST(NextKey, TwoProcessesNeverGetTheSameKey) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("KELL_DBF_CHILD_TABLE", path);
+  child.setProcessEnvironment(env);
+  child.start(QFileInfo("/proc/self/exe").canonicalFilePath(), {"--gtest_filter=NextKey.ChildProcessAppends"});
+  ASSERT_TRUE(child.waitForStarted(10000));
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    for (int i = 0; i < 150; ++i) ASSERT_TRUE(t.appendWithNextKey(0, "S_ID")) << t.status().toStdString();
+  }
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  ASSERT_EQ(t.recCount(), 300u);
+  std::set<double> keys;
+  for (t.goTop(); !t.eof(); t.skip()) keys.insert(t.fieldGet(0).toNumber());
+  EXPECT_EQ(keys.size(), 300u);
+  EXPECT_EQ(*keys.rbegin(), 300.0);
+  ASSERT_TRUE(t.setOrder("S_ID"));
+  EXPECT_EQ(t.orderKeyCount(), 300);
+}
+
+TEST(FieldWrites, NumbersTooWideAreRefusedAndReported) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("NUM.DBF");
+  QString error;
+  ASSERT_TRUE(Table::create(path, {{"N", 'N', 6, 2}, {"C", 'C', 4, 0}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}}, {}, &error));
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  ASSERT_TRUE(t.append());
+  ASSERT_TRUE(t.fieldPut(0, rt::Value(123.45)));
+  EXPECT_FALSE(t.fieldPut(0, rt::Value(1234.5)));
+  EXPECT_NE(t.status().indexOf("passt nicht"), -1) << t.status().toStdString();
+  EXPECT_DOUBLE_EQ(t.fieldGet(0).toNumber(), 123.45);  // the buffer kept the old value
+  EXPECT_FALSE(t.fieldPut(0, rt::Value("12")));
+  EXPECT_FALSE(t.fieldPut(1, rt::Value(12)));
+  EXPECT_FALSE(t.fieldPut(2, rt::Value("20240101")));
+  EXPECT_FALSE(t.fieldPut(3, rt::Value(1)));
+  ASSERT_TRUE(t.fieldPut(1, rt::Value("abcdef")));  // texts are cut to the field
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(t.fieldGet(1).toString(), "abcd");
+  const QByteArray bytes = fileBytes(path);
+  const int header = quint8(bytes[8]) | (quint8(bytes[9]) << 8);
+  EXPECT_EQ(bytes.mid(header, 11), QByteArray(" 123.45abcd"));
+}
+
+TEST(FieldWrites, ReadOnlyTablesTakeNoWrites) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    addRow(t, 1, "a");
+  }
+  const QByteArray before = fileBytes(path);
+  Table t;
+  ASSERT_TRUE(t.open(path, true, true));
+  EXPECT_FALSE(t.fieldPut(1, rt::Value("b")));
+  EXPECT_FALSE(t.append());
+  EXPECT_FALSE(t.deleteRecord());
+  t.close();
+  EXPECT_EQ(fileBytes(path), before);
+}
+
+// Limits the size of files this process may write, so that growing a file
+// fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit l = old_;
+    l.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+TEST(AllOrNothing, AFailedWriteLeavesEveryFileAsItWas) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  const QString fpt = dir.filePath("KEYS.FPT"), cdx = dir.filePath("KEYS.CDX");
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  for (int i = 1; i <= 20; ++i) addRow(t, i, QStringLiteral("Name %1").arg(i));
+  ASSERT_TRUE(t.goTo(5));
+  const QByteArray dbf0 = fileBytes(path), fpt0 = fileBytes(fpt), cdx0 = fileBytes(cdx);
+  const qint64 limit = std::max({dbf0.size(), fpt0.size(), cdx0.size()});
+  {
+    FileSizeLimit full(rlim_t(limit + 0));
+    // A memo that needs new blocks at the end of the memo file.
+    ASSERT_TRUE(t.fieldPut(2, rt::Value(QString(5000, u'x'))));
+    ASSERT_TRUE(t.fieldPut(1, rt::Value("Geändert")));
+    EXPECT_FALSE(t.commit());
+    EXPECT_FALSE(t.status().isEmpty());
+    EXPECT_TRUE(t.isDirty());
+    ASSERT_TRUE(t.rollback());
+  }
+  {
+    // An append that has to grow the table.
+    FileSizeLimit full(rlim_t(dbf0.size()));
+    EXPECT_FALSE(t.append());
+    EXPECT_FALSE(t.status().isEmpty());
+  }
+  EXPECT_EQ(fileBytes(path), dbf0);
+  EXPECT_EQ(fileBytes(fpt), fpt0);
+  EXPECT_EQ(fileBytes(cdx), cdx0);
+  EXPECT_EQ(t.recCount(), 20u);
+  EXPECT_EQ(t.recNo(), 5u);
+  EXPECT_EQ(t.fieldGet(1).toString().trimmed(), "Name 5");
+  // And afterwards everything works again.
+  ASSERT_TRUE(t.fieldPut(2, rt::Value(QString(5000, u'y'))));
+  ASSERT_TRUE(t.commit()) << t.status().toStdString();
+  addRow(t, 21, "Einundzwanzig");
+  CdxFile check;
+  t.close();
+  ASSERT_TRUE(check.open(cdx, true));
+  check.tag("S_ID")->setKeyType('N');
+  EXPECT_EQ(check.validate().toStdString(), "");
+}
+
+TEST(AllOrNothing, AnInterruptedWriteIsRepairedAtTheNextExclusiveOpen) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    for (int i = 1; i <= 5; ++i) addRow(t, i, QStringLiteral("N%1").arg(i));
+  }
+  // Simulate a crash between the record write and the index write: the
+  // record has a new name and the table carries the unfinished-write mark.
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const int header = quint8(bytes[8]) | (quint8(bytes[9]) << 8);
+  const int reclen = quint8(bytes[10]) | (quint8(bytes[11]) << 8);
+  bytes.replace(header + 2 * reclen + 6, 4, "ZZZZ");
+  bytes[14] = 1;
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+  {
+    Table shared;
+    ASSERT_TRUE(shared.open(path));
+    EXPECT_TRUE(shared.needsReindex());
+    EXPECT_FALSE(shared.setOrder("NAME"));
+    EXPECT_FALSE(shared.status().isEmpty());
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  EXPECT_FALSE(t.needsReindex());
+  ASSERT_TRUE(t.setOrder("NAME"));
+  EXPECT_TRUE(t.seek(rt::Value("ZZZZ"), false));
+  EXPECT_EQ(t.recNo(), 3u);
+  t.close();
+  EXPECT_EQ(fileBytes(path)[14], '\0');
+}
+
+TEST(PackAndZap, NeedExclusiveAndRebuildTheTags) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    for (int i = 1; i <= 6; ++i) {
+      addRow(t, i, QStringLiteral("N%1").arg(i));
+      ASSERT_TRUE(t.fieldPut(2, rt::Value(QStringLiteral("Memo %1").arg(i))));
+      ASSERT_TRUE(t.commit());
+    }
+    t.goTo(2);
+    t.deleteRecord();
+    t.goTo(5);
+    t.deleteRecord();
+    EXPECT_FALSE(t.pack());
+    EXPECT_FALSE(t.zap());
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  ASSERT_TRUE(t.pack()) << t.status().toStdString();
+  EXPECT_EQ(t.recCount(), 4u);
+  std::vector<QString> memos;
+  for (t.goTop(); !t.eof(); t.skip()) memos.push_back(t.fieldGet(2).toString());
+  EXPECT_EQ(memos, (std::vector<QString>{"Memo 1", "Memo 3", "Memo 4", "Memo 6"}));
+  ASSERT_TRUE(t.setOrder("S_ID"));
+  EXPECT_TRUE(t.seek(rt::Value(6), false));
+  EXPECT_EQ(t.recNo(), 4u);
+  EXPECT_EQ(t.orderKeyCount(), 4);
+  ASSERT_TRUE(t.zap());
+  EXPECT_EQ(t.recCount(), 0u);
+  EXPECT_EQ(t.orderKeyCount(), 0);
+  t.goTop();
+  EXPECT_TRUE(t.eof());
+  addRow(t, 1, "wieder");
+  t.close();
+  const QString out = testutil::python(
+      "import dbf,sys\nt=dbf.Table(sys.argv[1],codepage='cp1252')\nt.open()\nprint(len(t), t[0].name.strip())\n", {path});
+  EXPECT_EQ(out.trimmed(), "1 wieder");
+}
+
+TEST(MemoRoot, StoresAndReadsTheRootValue) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  EXPECT_FALSE(t.memoRoot().has_value());
+  ASSERT_TRUE(t.setMemoRoot({MemoType::Text, "2024.1"}));
+  auto root = t.memoRoot();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->data, "2024.1");
+  EXPECT_EQ(root->type, MemoType::Text);
+}
+
+TEST(BinaryMemos, KeepTheirBytesAndType) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  addRow(t, 1, "Bild");
+  QByteArray image(3000, '\0');
+  for (int i = 0; i < image.size(); ++i) image[i] = char(i * 7);
+  ASSERT_TRUE(t.fieldPut(2, rt::Value(image)));
+  ASSERT_TRUE(t.commit());
+  t.goTop();
+  auto m = t.memoGet(2);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->type, MemoType::Binary);
+  EXPECT_EQ(m->data, image);
+  EXPECT_TRUE(t.fieldGet(2).isBytes());
+}
+
+TEST(TablePaths, AreFoundInAnyLetterCase) {
+  QTemporaryDir dir;
+  makeKeyTable(dir, "Label.dbf");
+  Table t;
+  EXPECT_TRUE(t.open(dir.filePath("LABEL.DBF"))) << t.status().toStdString();
+  EXPECT_TRUE(QFileInfo(t.path()).fileName() == "Label.dbf");
+  t.close();
+  EXPECT_TRUE(t.open(dir.filePath("label.dbf ")));
+  t.close();
+  EXPECT_TRUE(t.open(dir.filePath("Label")));
+  EXPECT_EQ(t.orderCount(), 2);  // its CDX was found beside it
+  t.close();
+  EXPECT_FALSE(t.open(dir.filePath("missing")));
+  EXPECT_NE(t.status().indexOf("nicht gefunden"), -1);
+  EXPECT_EQ(resolveTablePath(dir.filePath("Einheit")), dir.filePath("Einheit.DBF"));
+}
+
+}  // namespace
