@@ -1,0 +1,1 @@
+#include "bitmaplib/tests/helpers.h"
