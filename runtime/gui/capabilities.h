@@ -27,3 +27,18 @@ class FullVisible {
 };
 
 }  // namespace rt
+
+namespace rt {
+
+// The main window's list of open forms, as forms see it: they register and
+// deregister themselves, broadcast changes and look each other up by name.
+class ChildWindowHost {
+ public:
+  virtual ~ChildWindowHost() = default;
+  virtual void ADDCHILDWINDOW(QObject* window) = 0;
+  virtual void DELETECHILDWINDOW(QObject* window) = 0;
+  virtual void BROADCASTMESSAGE(QObject* sender, const QString& message) = 0;
+  virtual QObject* IFCHILDWINDOW(const QString& nameSym) const = 0;
+};
+
+}  // namespace rt

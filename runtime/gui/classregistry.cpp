@@ -24,15 +24,19 @@ void ClassRegistry::add(const QString& symbol, ClassFactory factory) {
   impl().factories.insert(symbolName(symbol), std::move(factory));
 }
 
+void ClassRegistry::add(const QString& symbol, OwnerOnlyFactory factory) {
+  add(symbol, ClassFactory([f = std::move(factory)](QWidget* owner, const QVariantList&) { return f(owner); }));
+}
+
 void ClassRegistry::remove(const QString& symbol) { impl().factories.remove(symbolName(symbol)); }
 
 bool ClassRegistry::has(const QString& symbol) const { return impl().factories.contains(symbolName(symbol)); }
 
-QObject* ClassRegistry::create(const QString& symbol, QWidget* owner) const {
+QObject* ClassRegistry::create(const QString& symbol, QWidget* owner, const QVariantList& args) const {
   auto it = impl().factories.constFind(symbolName(symbol));
   if (it == impl().factories.constEnd() || !it.value()) return nullptr;
   auto factory = it.value();
-  return factory(owner);
+  return factory(owner, args);
 }
 
 QStringList ClassRegistry::symbols() const {
@@ -47,6 +51,15 @@ void registerClass(const QString& symbol, ClassFactory factory) {
 
 ScopedClassRegistration::ScopedClassRegistration(const QString& symbol, ClassFactory factory)
     : symbol_(symbol) {
+  ClassRegistry::instance().add(symbol, std::move(factory));
+}
+
+ScopedClassRegistration::ScopedClassRegistration(const QString& symbol, OwnerOnlyFactory factory)
+    : symbol_(symbol) {
+  ClassRegistry::instance().add(symbol, std::move(factory));
+}
+
+void registerClass(const QString& symbol, OwnerOnlyFactory factory) {
   ClassRegistry::instance().add(symbol, std::move(factory));
 }
 

@@ -5,6 +5,7 @@
 // registrars would be dropped by the linker from static libraries).
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -15,7 +16,10 @@ namespace rt {
 
 // Creates an object of the class with `owner` as its owner; may return null
 // when the object decided not to open (it then cleaned up after itself).
-using ClassFactory = std::function<QObject*(QWidget* owner)>;
+// `args` are the constructor's arguments after the owner (NIL is an invalid
+// QVariant), for the few classes that take more than their owner.
+using ClassFactory = std::function<QObject*(QWidget* owner, const QVariantList& args)>;
+using OwnerOnlyFactory = std::function<QObject*(QWidget* owner)>;
 
 class ClassRegistry {
  public:
@@ -23,10 +27,11 @@ class ClassRegistry {
 
   // Registers (or replaces) the factory of a class symbol.
   void add(const QString& symbol, ClassFactory factory);
+  void add(const QString& symbol, OwnerOnlyFactory factory);
   void remove(const QString& symbol);
   bool has(const QString& symbol) const;
   // Creates the class; null when the symbol is not registered.
-  QObject* create(const QString& symbol, QWidget* owner) const;
+  QObject* create(const QString& symbol, QWidget* owner, const QVariantList& args = {}) const;
   QStringList symbols() const;
 
  private:
@@ -37,11 +42,13 @@ class ClassRegistry {
 
 // Shorthand for ClassRegistry::instance().add(...).
 void registerClass(const QString& symbol, ClassFactory factory);
+void registerClass(const QString& symbol, OwnerOnlyFactory factory);
 
 // Keeps a registration for its lifetime (tests).
 class ScopedClassRegistration {
  public:
   ScopedClassRegistration(const QString& symbol, ClassFactory factory);
+  ScopedClassRegistration(const QString& symbol, OwnerOnlyFactory factory);
   ~ScopedClassRegistration();
   ScopedClassRegistration(const ScopedClassRegistration&) = delete;
   ScopedClassRegistration& operator=(const ScopedClassRegistration&) = delete;

@@ -1,0 +1,38 @@
+#include "shell/main/app.h"
+
+#include "runtime/gui/classregistry.h"
+#include "shell/main/shelljournal.h"
+#include "shell/main/startwindow.h"
+#include "shell/services/globals.h"
+
+#include <QApplication>
+
+APP::APP(QStringList arguments) : arguments_(std::move(arguments)) {}
+
+void GLOBALESETTINGS() {
+  // Dates, sharing and deleted-record defaults belong to the table engine,
+  // whose defaults are already these; the colours are the shell's.
+  setGlobalColours();
+}
+
+void registerAllClasses() {
+  // Each subsystem adds its registerClasses() call here as it arrives.
+}
+
+int APP::START() {
+  GLOBALESETTINGS();
+  registerAllClasses();
+  STARTWINDOW window;
+  window.SHOW();
+  HAUPTFENSTERHANDLE = &window;
+  if (!window.FIRSTTIME()) {
+    window.SHOWTIP();
+    window.createClass("VERSIONUPDATE");
+  }
+  shellJournal("Start() vor self:Exec");
+  window.RESTORELASTOPENWINDOWS();
+  const int rc = QApplication::exec();
+  shellJournal("Start() nach self:Exec");
+  HAUPTFENSTERHANDLE = nullptr;
+  return rc;
+}

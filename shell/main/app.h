@@ -1,0 +1,22 @@
+#pragma once
+// The application object: the program's start-up and its message loop.
+#include <QStringList>
+
+class STARTWINDOW;
+
+class APP {
+ public:
+  explicit APP(QStringList arguments);
+  // Runs the start-up and the message loop; the exit code when it ends.
+  int START();
+  static int BROWSERMAX() { return 64; }
+  static int BROWSERGRANULARITY() { return 32; }
+
+ private:
+  QStringList arguments_;
+};
+
+// The process-wide defaults set before the main window exists.
+void GLOBALESETTINGS();
+// Every subsystem's classes, registered by symbol for the openers and menus.
+void registerAllClasses();

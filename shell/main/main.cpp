@@ -1,0 +1,12 @@
+#include "shell/main/app.h"
+#include "shell/meldungen/boxservice.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("Kellaris");
+  meldungen::ScopedBoxMessages boxes;
+  APP app(QApplication::arguments());
+  return app.START();
+}

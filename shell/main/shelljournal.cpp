@@ -1,0 +1,17 @@
+#include "shell/main/shelljournal.h"
+
+namespace {
+QStringList& recent() {
+  static QStringList lines;
+  return lines;
+}
+}  // namespace
+
+void shellJournal(const QString& line) {
+  QStringList& r = recent();
+  r << line;
+  if (r.size() > 500) r.removeFirst();
+}
+
+QStringList recentShellJournal() { return recent(); }
+void clearRecentShellJournal() { recent().clear(); }

@@ -1,0 +1,78 @@
+#include "shell/main/shellpaths.h"
+
+#include <QBitmap>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryFile>
+
+QString asDirectory(const QString& stored) {
+  QString d = stored.trimmed();
+  if (d.isEmpty()) return d;
+  d.replace('\\', '/');
+  if (!d.endsWith('/')) d += '/';
+  return d;
+}
+
+QString resolveCI(const QString& dir, const QString& relative) {
+  QString current = dir;
+  if (!current.isEmpty() && !current.endsWith('/')) current += '/';
+  const QStringList parts = QString(relative).replace('\\', '/').split('/', Qt::SkipEmptyParts);
+  for (int i = 0; i < parts.size(); ++i) {
+    const QString& part = parts[i];
+    QString next = current + part;
+    if (!QFileInfo::exists(next)) {
+      const QStringList entries = QDir(current.isEmpty() ? "." : current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+      for (const QString& e : entries)
+        if (e.compare(part, Qt::CaseInsensitive) == 0) {
+          next = current + e;
+          break;
+        }
+    }
+    current = next;
+    if (i + 1 < parts.size()) current += '/';
+  }
+  if (relative.endsWith('/') || relative.endsWith('\\')) current += '/';
+  return current;
+}
+
+bool fileExistsCI(const QString& dir, const QString& relative) {
+  if (dir.trimmed().isEmpty()) return false;
+  return QFileInfo(resolveCI(dir, relative)).isFile();
+}
+
+QString parentDirectory(const QString& dir) {
+  QString d = dir;
+  while (d.endsWith('/')) d.chop(1);
+  const int cut = d.lastIndexOf('/');
+  return cut < 0 ? QString() : d.left(cut + 1);
+}
+
+bool canWriteIn(const QString& dir) {
+  if (dir.trimmed().isEmpty() || !QFileInfo(dir).isDir()) return false;
+  QTemporaryFile probe(QDir(dir).filePath("KELL_XXXXXX.TMP"));
+  probe.setAutoRemove(true);
+  return probe.open();
+}
+
+bool tableAndIndexDiffer(const QDateTime& dbf, const QDateTime& cdx) {
+  if (dbf.date() != cdx.date()) return true;
+  return dbf.time().toString("hh:mm:ss").left(4) != cdx.time().toString("hh:mm:ss").left(4);
+}
+
+QCursor wineBottleCursor() {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(40, 90, 40));
+  p.drawRoundedRect(QRectF(10, 12, 10, 18), 3, 3);
+  p.drawRect(QRectF(13, 2, 4, 11));
+  p.setBrush(QColor(120, 20, 40));
+  p.drawRect(QRectF(12.5, 1, 5, 3));
+  p.end();
+  return QCursor(pm, 15, 1);
+}

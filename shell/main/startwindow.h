@@ -1,0 +1,204 @@
+#pragma once
+// The main window: owner of every form, holder of the settings and
+// directories, the list of open forms with its openers and the refresh
+// broadcast, the menus, the background and the help.
+#include "runtime/gui/capabilities.h"
+#include "runtime/gui/drawing.h"
+#include "runtime/gui/shellwindow.h"
+
+#include <QPointer>
+
+#include <optional>
+#include <QStringList>
+
+class MdiBackground;
+
+// The MDI frame with the list of registered child windows.
+class STANDARDSHELLWINDOW : public rt::SHELLWINDOW, public rt::ChildWindowHost {
+  Q_OBJECT
+ public:
+  explicit STANDARDSHELLWINDOW(QWidget* parent = nullptr);
+
+  void ADDCHILDWINDOW(QObject* window) override;
+  void DELETECHILDWINDOW(QObject* window) override;
+  const QList<QPointer<QObject>>& GETCHILDWINDOWS() const { return ACHILDWINDOWS; }
+  bool CLOSEALLCHILDREN();
+  void CLOSEALL() { CLOSEALLCHILDREN(); }
+  void BROADCASTMESSAGE(QObject* sender, const QString& message) override;
+  QObject* IFCHILDWINDOW(const QString& nameSym) const override;
+  void FILEEXIT();
+  void WINDOWICON() { ARRANGEICONS(); }
+
+  // The name symbol of a registered window ("_WLAND").
+  static QString nameSymOf(const QObject* window);
+
+ protected:
+  QList<QPointer<QObject>> ACHILDWINDOWS;
+
+ private:
+  void closeAllCommand();
+};
+
+// Where the program runs; tests point it at a fixture tree.
+struct StartEnvironment {
+  // The working directory with a closing "/" (default: the program's directory).
+  QString workingDirectory;
+};
+
+class STARTWINDOW : public STANDARDSHELLWINDOW {
+  Q_OBJECT
+ public:
+  explicit STARTWINDOW(const StartEnvironment& env = {});
+  ~STARTWINDOW() override;
+
+  // Start-up pieces, in the order the application runs them.
+  void SHOW();
+  bool FIRSTTIME();
+  void SHOWTIP();
+  void RESTORELASTOPENWINDOWS();
+  void SAVELASTOPENWINDOWS();
+
+  void ENDWINDOW();
+  void CLOSEAPPLICATION() { ENDWINDOW(); }
+
+  // Settings (an assign writes the registry at once).
+  QString REGKEY() const { return regKey_; }
+  QString REGKEYWINDOWSBEHAVIOR() const { return regKey_ + "WINDOWSBEHAVIOR"; }
+  QString productKey() const { return regKey_ + PRODUCT_KEY_NAME(); }
+  static QString PRODUCT_KEY_NAME();
+  QString BARCODESCHRIFT() const { return QStringLiteral("EAN-13 Half Height"); }
+  QString WAEHRUNG() const { return waehrung_; }
+  void setWAEHRUNG(const QString& v) { waehrung_ = v; }
+  bool ZEBRAPRINT() const { return zebraPrint_; }
+  void setZEBRAPRINT(bool on);
+  bool CONTROLTOOLTIPS() const { return controlTooltips_; }
+  void setCONTROLTOOLTIPS(bool on);
+  bool FOCUSHIGHLIGHT() const { return focusHighlight_; }
+  void setFOCUSHIGHLIGHT(bool on);
+  bool ICONSHOW() const { return iconShow_; }
+  void setICONSHOW(bool on);
+  bool EP2AP() const { return ep2ap_; }
+  void setEP2AP(bool on);
+  bool GRAFIKVORSCHAU() const { return grafikVorschau_; }
+  void setGRAFIKVORSCHAU(bool on);
+  bool WEINCURSOR() const { return weinCursor_; }
+  void setWEINCURSOR(bool on);
+  bool SCANNER() const { return scanner_; }
+  void setSCANNER(bool on);
+  bool JAHRGANG_DESC() const { return jahrgangDesc_; }
+  void setJAHRGANG_DESC(bool on);
+  QString INDEXTREEFONT() const { return indexTreeFont_; }
+  void setINDEXTREEFONT(const QString& face);
+  quint32 INDEXTREEFONTSIZE() const { return indexTreeFontSize_; }
+  void setINDEXTREEFONTSIZE(quint32 size);
+  const rt::FONT& INDEXTREEFONTOBJECT() const { return indexTreeFontObject_; }
+  void CREATETREEVIEWFONT();
+  bool LASTOPEN() const { return lastOpen_; }
+  void setLASTOPEN(bool on);
+  bool HTMLHILFE() const { return htmlHilfe_; }
+  void setHTMLHILFE(bool on);
+  bool MAXIMIERT() const { return maximiert_ == 1; }
+
+  void KLANGSETZEN();
+  void BESITZERSETZEN();
+  void BROWSERGRANULARITY();
+  void ENABLEHIGHTLIGHTFOCUS();
+  void DISABLEHIGHTLIGHTFOCUS();
+  void SETMAUSPOINTER(bool weinCursor);
+
+  // Directories.
+  void PFADSETZEN();
+  bool PFADPRUEFEN();
+  QString ASKFORPFAD(const QString& file, int kind);
+  int CHECKALLFILES();
+  static QStringList tableFileList();
+  QString DBPFAD() const { return dbServerPfad; }
+  QString HELPPFAD() const { return helpPfad_; }
+  QString EXPORTPFAD() const { return exportPfad_; }
+  QString GRAFIKDEGEXPFAD() const { return degExPfad_; }
+  void setGRAFIKDEGEXPFAD(const QString& d) { degExPfad_ = d; }
+  QString LABELPFAD() const { return labelPfad_; }
+  void setLABELPFAD(const QString& d) { labelPfad_ = d; }
+  QString HELPFILENAME() const;
+  QString LEXIKONFILENAME() const;
+  QString workingDirectory() const { return workDir_; }
+
+  // Outside programs found at start.
+  QString WWWBROWSER() const { return wwwBrowser_; }
+  QString EMAIL() const { return email_; }
+  QString EXCEL() const { return excel_; }
+  QString WORDPAD() const { return wordpad_; }
+
+  // Openers.
+  QObject* OPENDATAWINDOW(const QString& classSym, const QString& nameSym);
+  QObject* WEXPLORER();
+  QObject* WBARCODEZENTRALE();
+  void WDEGUEX();
+
+  // Help and printer setup.
+  void HELPINDEX();
+  void HILFE();
+  void RAVARIZIKON();
+  void RAZ();
+  void PRINTERSETUP();
+
+  // Tip of the day.
+  void TIPSSETZEN(bool tipsAtStart, std::optional<quint32> lastTip = std::nullopt);
+  void CLEARTIP();
+  void TIP2TOP();
+  QObject* tipWindow() const { return TIPFENSTER.data(); }
+
+  // Background.
+  void HINTERGRUNDSETZEN();
+  void BKGBITMAP(const QString& path);
+  void BKGGRADIENT(const QString& caption);
+  void BKGCLEARBACKGROUND();
+  MdiBackground* background() const { return background_; }
+
+  void MENUCOMMAND(const rt::MenuCommandEvent& event) override;
+  QObject* createByClassSymbol(const QString& symbol) override;
+  // Creates a class of another subsystem by symbol with this window as owner;
+  // null (and a journal line) when no subsystem registered it.
+  QObject* createClass(const QString& symbol);
+
+  // Exported instance variables.
+  bool KLANGAKTIV = false;
+  QString KLANGPFAD;
+  bool BMPANZEIGEN = false;
+  QString BMPHINTERGRUND;
+  QString GRAFIKPFAD;
+  QString dbServerPfad;  // DBSERVERPFAD
+  QString EXEPFAD;
+  bool TIPSAKTIV = false;
+  QStringList DATEILISTE;
+  int ANZAHLDATENDATEIEN = 0;
+  int FEHLENDEDATEIEN = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void readWindowPlacement();
+  void readViewSettings();
+  void writeSwitch(const QString& name, bool on);
+  void addOpeners();
+  QString readPfad(const QString& name) const;
+
+  StartEnvironment env_;
+  QString workDir_;
+  QString regKey_;
+  QString waehrung_;
+  bool zebraPrint_ = true, controlTooltips_ = true, focusHighlight_ = true, iconShow_ = true, ep2ap_ = true;
+  bool grafikVorschau_ = true, weinCursor_ = false, scanner_ = false, jahrgangDesc_ = false;
+  bool lastOpen_ = false, htmlHilfe_ = true;
+  QString indexTreeFont_;
+  quint32 indexTreeFontSize_ = 0;
+  rt::FONT indexTreeFontObject_;
+  QString helpPfad_, exportPfad_, degExPfad_, labelPfad_;
+  QString wwwBrowser_, email_, excel_, wordpad_;
+  int maximiert_ = 0;
+  bool lastOpenSaved_ = false;
+  bool closing_ = false;
+  QPointer<QObject> TIPFENSTER;
+  MdiBackground* background_ = nullptr;
+};

@@ -1,0 +1,245 @@
+// Directories, the table-file check and the first-run checks of the main window.
+#include "runtime/gui/classregistry.h"
+#include "runtime/gui/filedialogs.h"
+#include "shell/main/shelljournal.h"
+#include "shell/main/shellpaths.h"
+#include "shell/main/startwindow.h"
+#include "shell/services/globals.h"
+#include "shell/services/helpers.h"
+#include "shell/services/shellboxes.h"
+#include "shell/services/shellreg.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace {
+// DBINIT: the data directory of every table class.
+void DBINIT(const QString& path) { DATENPFAD = path; }
+}  // namespace
+
+QString STARTWINDOW::readPfad(const QString& name) const {
+  return asDirectory(shellRegReadString(regKey_ + "Pfad", name));
+}
+
+void STARTWINDOW::PFADSETZEN() {
+  const QString key = regKey_ + "Pfad";
+  shellJournal("StartWindow:PfadSetzen() Beginn :" + key);
+  GRAFIKPFAD = readPfad("BMPPFAD");
+  KLANGPFAD = readPfad("KLANGPFAD");
+  KLANGVERZEICHNIS = KLANGPFAD;
+  dbServerPfad = readPfad("DBSERVERPFAD");
+  DBINIT(dbServerPfad.isEmpty() ? QStringLiteral(" ") : dbServerPfad);
+  helpPfad_ = readPfad("HELPPFAD");
+  EXEPFAD = readPfad("EXEPFAD");
+  if (EXEPFAD.isEmpty()) {
+    EXEPFAD = workDir_;
+    shellRegWriteString(key, "EXEPFAD", EXEPFAD);
+  }
+  auto withDefault = [&](const char* name, const char* sub, QString& target) {
+    target = readPfad(name);
+    if (target.isEmpty()) {
+      target = workDir_ + QLatin1String(sub);
+      shellRegWriteString(key, name, target);
+    }
+  };
+  withDefault("EXPORTPFAD", "Export/", exportPfad_);
+  withDefault("DEGUEXPFAD", "DEGUEX/", degExPfad_);
+  withDefault("LABELPFAD", "Labels/", labelPfad_);
+  shellJournal("StartWindow:PfadSetzen() Ende");
+}
+
+bool STARTWINDOW::PFADPRUEFEN() {
+  const QString W = workDir_;
+  const QString key = regKey_ + "Pfad";
+  bool changed = false, failed = false;
+  QString F;
+  shellJournal(QString::fromUtf8("StartWindow:Pfadprüfen() Beginn"));
+
+  // Program directory.
+  QString P;
+  if (fileExistsCI(EXEPFAD, PROGRAMMDATEI)) {
+    P = EXEPFAD;
+  } else if (fileExistsCI(W, PROGRAMMDATEI)) {
+    shellRegWriteString(key, "EXEPFAD", W);
+    EXEPFAD = W;
+    changed = true;
+    P = W;
+  } else {
+    P = ASKFORPFAD(PROGRAMMDATEI, 0);
+    if (P.isEmpty()) {
+      failed = true;
+      F = "EXE";
+    } else {
+      shellRegWriteString(key, "EXEPFAD", P);
+      EXEPFAD = P;
+      changed = true;
+    }
+  }
+  if (P.isEmpty()) P = W;
+
+  // Base directory: the one above the data directory.
+  QString B;
+  if (fileExistsCI(dbServerPfad, "WEINSTAM.DBF")) {
+    B = parentDirectory(dbServerPfad);
+  } else if (fileExistsCI(W, "DBF/WEINSTAM.DBF")) {
+    shellRegWriteString(key, "DBSERVERPFAD", resolveCI(W, "DBF/"));
+    changed = true;
+    B = W;
+  } else {
+    const QString D = ASKFORPFAD("WEINSTAM.DBF", 1);
+    if (D.isEmpty()) {
+      failed = true;
+      F = "DBF";
+    } else {
+      shellRegWriteString(key, "DBSERVERPFAD", D);
+      B = parentDirectory(D);
+      changed = true;
+    }
+  }
+  if (B.isEmpty()) B = W;
+
+  auto probe = [&](const QString& current, const QString& file, const QString& first, const QString& second,
+                   const char* value, const char* name) {
+    if (fileExistsCI(current, file)) return;
+    for (const QString& base : {first, second}) {
+      const QString dir = resolveCI(base.section('|', 0, 0), base.section('|', 1));
+      if (fileExistsCI(dir, file)) {
+        shellRegWriteString(key, value, dir);
+        changed = true;
+        return;
+      }
+    }
+    failed = true;
+    F = QString::fromUtf8(name);
+  };
+  probe(GRAFIKPFAD, "CH_GENF.BMP", B + "|BILDER/", W + "|BILDER/", "BMPPFAD", "Bilder");
+  probe(KLANGPFAD, "KLING.WAV", P + "|KLANG/", W + "|KLANG/", "KLANGPFAD", "Klang");
+  if (!QFileInfo(HELPFILENAME()).isFile() && !fileExistsCI(helpPfad_, htmlHilfe_ ? HILFEDATEICHM : HILFEDATEIHLP))
+    probe(QString(), htmlHilfe_ ? HILFEDATEICHM : HILFEDATEIHLP, P + "|HILFE/", W + "|HILFE/", "HELPPFAD", "Hilfe");
+  probe(labelPfad_, "CRISTALLO.BMP", B + "|LABELS/", W + "|LABELS/", "LABELPFAD", "Label");
+
+  auto writeTest = [&](const QString& current, const char* sub, const char* value, const char* name) {
+    if (canWriteIn(current)) return;
+    for (const QString& base : {B, W}) {
+      const QString dir = resolveCI(base, QLatin1String(sub));
+      if (canWriteIn(dir)) {
+        shellRegWriteString(key, value, dir);
+        changed = true;
+        return;
+      }
+    }
+    failed = true;
+    F = QString::fromUtf8(name);
+  };
+  writeTest(exportPfad_, "EXPORT/", "EXPORTPFAD", "Exportverzeichnis nicht beschreibbar");
+  writeTest(degExPfad_, "DEGUEX/", "DEGUEXPFAD", "DeguEx nicht beschreibbar");
+
+  if (failed) {
+    FEHLERWIN(PRODUKTNAME + " kann die Datendateien nicht finden\n"
+              "es werden Fehler auftreten !\n"
+              "Kontrollieren Sie unter, Extras-Optionen, ob die Verzeichnisse\n"
+              "wirklich stimmen, speziell das Verzeichnis " + F + "\n"
+              "ODER\n"
+              "sollte der Fehler wieder vorkommen, kopieren Sie\n"
+              "alle Dateien mit den Endungen .DBF und .FPT auf \n"
+              "eine Diskette.\n"
+              " Installieren Sie " + PRODUKTNAME + " nochmals,\n"
+              "kopieren Sie anschliessend die gesicherten Datei wieder\n" +
+              QString::fromUtf8("ins Datenverzeichnis *\\dbf\\ zurück."));
+  }
+  shellJournal(QString::fromUtf8("StartWindow:Pfadprüfen() Ende :") + switchText(changed));
+  return changed;
+}
+
+QString STARTWINDOW::ASKFORPFAD(const QString& file, int kind) {
+  ACHTUNGWIN("Das Verzeichnis in welchem die Datei - " + file + " - \n" +
+             "liegt, konnte nicht gefunden werden.\n"
+             "Bitte zeigen Sie Kellaris wo die Datei gespeichert ist!");
+  const QString filter = QString(kind == 0 ? "Programm" : "Datenbank") + " (" + file + ")";
+  const QString chosen = rt::fileDialogs().openFileName(this, file + " suchen", QDir::homePath(), filter);
+  if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) return {};
+  // Only a directory that really holds the wanted file will do.
+  const QString dir = asDirectory(QFileInfo(chosen).absolutePath());
+  return fileExistsCI(dir, file) ? dir : QString();
+}
+
+QStringList STARTWINDOW::tableFileList() {
+  return {"ABGANG.DBF",   "AUSZEICH.DBF", "AUSZEICH.FPT", "AUSSEHEN.DBF", "BESCHREI.DBF", "BOUQUET.DBF",
+          "DEGU.DBF",     "FARBE.DBF",    "FLASCHEN.DBF", "GEBIET.DBF",   "GESCHMA.DBF",  "HERSTELL.DBF",
+          "WEINSTAM.FPT", "VERKAEUF.FPT", "JAHRGANG.DBF", "KAUF.DBF",     "KONSUMAT.DBF", "LAGER.DBF",
+          "LAND.DBF",     "PASSEND.DBF",  "PASSENDG.DBF", "SPEISEN.DBF",  "TIPS.DBF",     "TRAUBEN.DBF",
+          "TRAUSATZ.DBF", "VERKAEUF.DBF", "WEINSTAM.DBF", "WEINTYP.DBF",  "BESCHREI.FPT", "DEGU.FPT",
+          "HERSTELL.FPT", "JAHRBEUR.FPT", "SPEISEN.FPT",  "TSYNONYM.DBF", "TRAUBEN.FPT",  "LABEL.DBF",
+          "EAN.DBF",      "TRAUGUT.DBF",  "EINHEIT.DBF",  "WEINSTIL.DBF", "JAHRBEUR.DBF", "TIPS.FPT",
+          "ACTIVBMP.DBF", "ACTIVBMD.DBF", "DEGUEXCH.DBF", "DEGUEXCH.FPT", "JAHRBEUR.FPT"};
+}
+
+int STARTWINDOW::CHECKALLFILES() {
+  shellJournal("StartWindow:CheckAllFiles() Beginn");
+  DATEILISTE = tableFileList();
+  ANZAHLDATENDATEIEN = 40;
+  QString msg = "Folgende Dateien konnten nicht gefunden\nwerden in Ihrem Verzeichnis :\n" + dbServerPfad + "\n";
+  int missing = 0;
+  for (int r = 1; r <= DATEILISTE.size(); ++r) {
+    const QString& f = DATEILISTE[r - 1];
+    if (fileExistsCI(dbServerPfad, f)) continue;
+    ++missing;
+    msg += (r % 2 == 1 ? QStringLiteral(", ") : QStringLiteral("\n")) + f;
+  }
+  if (missing) {
+    msg += "\n\nEs wird Fehler geben bei der Ausführung\nvon " + PRODUKTNAME +
+           ", beenden Sie das Programm\nund überprüfen Sie die Verzeichnisse, \n"
+           "kontrollieren Sie auch den Pfad unter\nExtras-Optionen !\nGegebenenfalls beschaffen Sie sich die\n"
+           "fehlenden Dateien ab Ihrer Datensicherung\noder ab der " + PRODUKTNAME + " CD-Rom !";
+    FEHLERWIN(msg);
+  }
+  shellJournal("StartWindow:CheckAllFiles() Ende");
+  return missing;
+}
+
+bool STARTWINDOW::FIRSTTIME() {
+  shellJournal("StartWindow:FirstTime() Beginn");
+  bool result = false;
+  auto rebuild = [this] {
+    QPointer<QObject> index = createClass("INDEX");
+    if (!index) return;
+    WARTEN(1);
+    if (auto* t = dynamic_cast<rt::CommandTarget*>(index.data())) t->runCommand("PB_OK");
+  };
+  if (FEHLENDEDATEIEN == 0) {
+    if (!fileExistsCI(dbServerPfad, "WEINSTAM.CDX")) {
+      ACHTUNGWIN("Es fehlen Index-Dateien, " + PRODUKTNAME + " indexiert jetzt neu !");
+      rebuild();
+    }
+    bool differ = false;
+    for (const char* base : {"ACTIVBMD.", "ACTIVBMP.", "JAHRBEUR.", "PASSENDG.", "TIPS.", "DEGUEXCH."}) {
+      const QString dbf = resolveCI(dbServerPfad, QLatin1String(base) + "DBF");
+      const QString cdx = resolveCI(dbServerPfad, QLatin1String(base) + "CDX");
+      if (!QFileInfo(dbf).isFile() || !QFileInfo(cdx).isFile()) continue;
+      if (tableAndIndexDiffer(QFileInfo(dbf).lastModified(), QFileInfo(cdx).lastModified())) differ = true;
+    }
+    if (differ) {
+      ACHTUNGWIN(QString::fromUtf8("Es wurden Veränderungen der Datenbanken festgestellt,\n") + PRODUKTNAME +
+                 " indexiert jetzt neu !");
+      rebuild();
+    }
+    if (shellRegReadString(regKey_ + "User", "NAME").isEmpty()) {
+      ACHTUNGWIN("Willkommen bei " + PRODUKTNAME +
+                 "\nBitte geben Sie zuerst Ihre Daten als Besitzer des Weinkellers ein.");
+      QObject* option = rt::ClassRegistry::instance().create("OPTION", this, {QVariant(), QVariant(), true});
+      if (option) {
+        QMetaObject::invokeMethod(option, "SELECTTAB", Q_ARG(QString, QStringLiteral("USER")));
+        if (auto* w = qobject_cast<QWidget*>(option)) w->show();
+      } else {
+        shellJournal("StartWindow: keine Klasse OPTION vorhanden");
+      }
+      WAITWHILEWORKING();
+      result = true;
+    }
+  }
+  shellJournal("StartWindow:FirstTime() Ende:" + switchText(result));
+  return result;
+}

@@ -1,0 +1,277 @@
+#include "fixture.h"
+
+#include "shell/main/background.h"
+#include "shell/main/shellpaths.h"
+#include "platform/outside/profile.h"
+#include "runtime/gui/toolbar.h"
+
+#include <QDateTime>
+#include <QMdiArea>
+#include <QPainter>
+
+using StartUp = ShellFixture;
+
+TEST_F(StartUp, AFreshInstallationWritesItsDefaultsAndShowsNoBox) {
+  installTree();
+  auto w = start();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
+  EXPECT_EQ(shellRegReadDword(REGKEYROOT + "SYSTEM", "XSCREEN"), 1280u);
+  EXPECT_EQ(shellRegReadDword(REGKEYROOT + "SYSTEM", "YSCREEN"), 1024u);
+  EXPECT_EQ(shellRegReadDword(product(), "Version"), 530u);
+  EXPECT_EQ(ALTEVERSION, 0u);
+  EXPECT_EQ(shellRegReadString(product(), "INDEXTREEFONT"), "ARIAL");
+  EXPECT_EQ(shellRegReadDword(product(), "INDEXTREEFONTSIZE"), 7u);
+  EXPECT_EQ(w->INDEXTREEFONTOBJECT().qfont().pointSize(), 7);
+  EXPECT_EQ(w->INDEXTREEFONTOBJECT().qfont().family(), "Liberation Sans");
+  EXPECT_EQ(shellRegReadString(product(), "BARCODESCANNER"), "F");
+  EXPECT_EQ(shellRegReadString(product(), "HINTERGRUNDBILDANZEIGEN"), "F");
+  EXPECT_FALSE(w->BMPANZEIGEN);
+  EXPECT_EQ(w->windowTitle(), "Kellaris 5.30 von  ");
+  EXPECT_EQ(w->pos(), QPoint(20, 20));
+  EXPECT_EQ(w->size(), QSize(1180, 924));
+  EXPECT_FALSE(w->MAXIMIERT());
+  // Directories: the defaults and the corrections of the check are taken over.
+  const QString pfad = REGKEYROOT + "Pfad";
+  EXPECT_EQ(shellRegReadString(pfad, "EXEPFAD"), W);
+  EXPECT_EQ(shellRegReadString(pfad, "EXPORTPFAD"), W + "Export/");
+  EXPECT_EQ(shellRegReadString(pfad, "DEGUEXPFAD"), W + "DEGUEX/");
+  EXPECT_EQ(shellRegReadString(pfad, "LABELPFAD"), W + "Labels/");
+  EXPECT_EQ(shellRegReadString(pfad, "DBSERVERPFAD"), W + "DBF/");
+  EXPECT_EQ(shellRegReadString(pfad, "BMPPFAD"), W + "BILDER/");
+  EXPECT_EQ(shellRegReadString(pfad, "KLANGPFAD"), W + "KLANG/");
+  EXPECT_EQ(shellRegReadString(pfad, "HELPPFAD"), W + "HILFE/");
+  EXPECT_EQ(DATENPFAD, W + "DBF/");
+  EXPECT_EQ(KLANGVERZEICHNIS, W + "KLANG/");
+  EXPECT_EQ(w->HELPFILENAME(), W + "HILFE/KELLARIS.CHM");
+  EXPECT_EQ(w->FEHLENDEDATEIEN, 0);
+  EXPECT_TRUE(KLANGEIN);  // sounds are on unless "F"
+  EXPECT_EQ(platform::GetProfileInt("Kellaris Runtime", "BrowseGranularity", 0), 64);
+  // No stray write-test files.
+  EXPECT_TRUE(QDir(W + "Export").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StartUp, WithNoTablesAll47AreMissingAndFirstTimeStaysOut) {
+  installTree(false);
+  int optionsMade = 0;
+  rt::ScopedClassRegistration option("OPTION", [&](QWidget*) {
+    ++optionsMade;
+    return nullptr;
+  });
+  touchFile(W + "DBF/README");  // the data folder exists but holds no table
+  shellRegWriteString(REGKEYROOT + "Pfad", "DBSERVERPFAD", W + "DBF/");
+  auto w = start();
+  EXPECT_EQ(w->FEHLENDEDATEIEN, 47);
+  EXPECT_EQ(w->DATEILISTE.size(), 47);
+  EXPECT_EQ(w->ANZAHLDATENDATEIEN, 40);
+  // The directory check asked for WEINSTAM.DBF (cancelled) and reported it.
+  ASSERT_GE(boxes.shown.size(), 2u);
+  const QString& missing = boxes.shown.back().text;
+  EXPECT_TRUE(missing.startsWith("Folgende Dateien konnten nicht gefunden\nwerden in Ihrem Verzeichnis :\n" + W +
+                                 "DBF/\n, ABGANG.DBF\nAUSZEICH.DBF, AUSZEICH.FPT\n"));
+  EXPECT_EQ(missing.count("JAHRBEUR.FPT"), 2);
+  EXPECT_TRUE(missing.endsWith("oder ab der Kellaris CD-Rom !"));
+  EXPECT_EQ(boxes.shown.back().caption, "Fehler");
+  EXPECT_FALSE(w->FIRSTTIME());
+  EXPECT_EQ(optionsMade, 0);
+}
+
+TEST_F(StartUp, PlacementRulesAndTheirRoundTrip) {
+  installTree();
+  shellRegWriteDword(REGKEYROOT + "SYSTEM", "XSCREEN", 1280);
+  shellRegWriteDword(REGKEYROOT + "SYSTEM", "YSCREEN", 1024);
+  struct Case { quint32 x, y, w, h; QPoint pos; QSize size; bool maximised; } cases[] = {
+      {100, 120, 800, 600, {100, 120}, {800, 600}, false},
+      {5, 120, 800, 600, {20, 20}, {800, 600}, false},       // origin out of range
+      {100, 120, 1500, 600, {100, 120}, {1180, 600}, false},  // wider than the screen
+      {100, 120, 999, 999, {100, 120}, {}, true},
+      {100, 120, 999, 600, {100, 120}, {999, 600}, false},
+  };
+  for (const auto& c : cases) {
+    shellRegWriteDword(product(), "xPos", c.x);
+    shellRegWriteDword(product(), "yPos", c.y);
+    shellRegWriteDword(product(), "Breite", c.w);
+    shellRegWriteDword(product(), "Hoehe", c.h);
+    auto w = start();
+    EXPECT_EQ(w->pos(), c.pos) << c.w;
+    EXPECT_EQ(w->MAXIMIERT(), c.maximised) << c.w;
+    if (!c.maximised) {
+      EXPECT_EQ(w->size(), c.size) << c.w;
+    }
+  }
+  {  // a width of 15 leaves the size as the window made it
+    shellRegWriteDword(product(), "Breite", 15);
+    shellRegWriteDword(product(), "Hoehe", 600);
+    auto probe = start();
+    EXPECT_NE(probe->size().width(), 15);
+  }
+  // Closing a maximised window stores 999/999; a normal one its size.
+  {
+    auto w = start();
+    w->showMaximized();
+    w->close();
+    EXPECT_EQ(shellRegReadDword(product(), "Breite"), 999u);
+    EXPECT_EQ(shellRegReadDword(product(), "Hoehe"), 999u);
+  }
+  {
+    shellRegWriteDword(product(), "Breite", 640);
+    shellRegWriteDword(product(), "Hoehe", 480);
+    auto w = start();
+    w->SHOW();
+    w->move(30, 40);
+    w->close();
+    EXPECT_EQ(shellRegReadDword(product(), "Breite"), quint32(w->width()));
+    EXPECT_EQ(shellRegReadDword(product(), "xPos"), 30u);
+  }
+  // Another screen size: the stored origin is ignored and the new size written.
+  platform::overrideScreenSize(1024, 768);
+  auto w = start();
+  EXPECT_EQ(w->pos(), QPoint(20, 20));
+  EXPECT_EQ(shellRegReadDword(REGKEYROOT + "SYSTEM", "XSCREEN"), 1024u);
+}
+
+TEST_F(StartUp, SwitchRulesUpperCaseExceptForSounds) {
+  installTree();
+  shellRegWriteString(product(), "ZEBRAPRINT", "f");
+  shellRegWriteString(product(), "KLANGAKTIV", "f");
+  shellRegWriteString(product(), "INDEXTREEFONT", "Tahoma");
+  shellRegWriteString(product(), "LASTOPENACTIV", "t");
+  shellRegWriteString(REGKEYROOT + "User", "VNAME", "Anna");
+  setOwner("Muster");
+  platform::WriteProfileString("Kellaris Runtime", "BrowseGranularity", "32");
+  auto w = start();
+  EXPECT_FALSE(w->ZEBRAPRINT());
+  EXPECT_TRUE(w->KLANGAKTIV);
+  EXPECT_EQ(w->INDEXTREEFONT(), "TAHOMA");
+  EXPECT_EQ(shellRegReadString(product(), "INDEXTREEFONT"), "Tahoma");  // not written back
+  EXPECT_TRUE(w->LASTOPEN());
+  EXPECT_EQ(w->windowTitle(), "Kellaris 5.30 von Anna Muster");
+  EXPECT_EQ(BESITZERNAME, "Anna Muster");
+  EXPECT_EQ(platform::GetProfileInt("Kellaris Runtime", "BrowseGranularity", 0), 32);
+  w->setFOCUSHIGHLIGHT(false);
+  EXPECT_EQ(shellRegReadString(product(), "FOCUSHIGHLIGHT"), "F");
+  w->setINDEXTREEFONTSIZE(9);
+  EXPECT_EQ(shellRegReadDword(product(), "INDEXTREEFONTSIZE"), 9u);
+}
+
+TEST_F(StartUp, FirstTimeRebuildsOnMissingIndexAndChangedOutsideTables) {
+  installTree();
+  setOwner("Muster");
+  int rebuilds = 0;
+  rt::ScopedClassRegistration index("INDEX", [&](QWidget*) {
+    ++rebuilds;
+    return nullptr;
+  });
+  auto stamp = [&](const QString& file, const QDateTime& t) {
+    QFile f(W + "DBF/" + file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+  };
+  const QDate day(2024, 5, 17);
+  struct Case { QTime dbf, cdx; bool cdxOfWeinstam; int rebuilds; } cases[] = {
+      {{14, 31, 5}, {14, 38, 59}, true, 0},   // both begin with 14:3
+      {{14, 29, 59}, {14, 30, 0}, true, 1},   // 14:2 against 14:3
+      {{14, 29, 59}, {14, 30, 0}, false, 2},  // and the index of WEINSTAM is missing too
+  };
+  for (const auto& c : cases) {
+    rebuilds = 0;
+    boxes.clear();
+    if (c.cdxOfWeinstam)
+      touchFile(W + "DBF/WEINSTAM.CDX");
+    else
+      QFile::remove(W + "DBF/WEINSTAM.CDX");
+    for (const char* base : {"ACTIVBMD", "ACTIVBMP", "JAHRBEUR", "PASSENDG", "TIPS", "DEGUEXCH"}) {
+      touchFile(W + "DBF/" + base + ".CDX");
+      stamp(QString(base) + ".DBF", QDateTime(day, QTime(10, 0, 0)));
+      stamp(QString(base) + ".CDX", QDateTime(day, QTime(10, 0, 0)));
+    }
+    stamp("TIPS.DBF", QDateTime(day, c.dbf));
+    stamp("TIPS.CDX", QDateTime(day, c.cdx));
+    auto w = start();
+    EXPECT_FALSE(w->FIRSTTIME());
+    EXPECT_EQ(rebuilds, c.rebuilds) << c.dbf.toString().toStdString();
+    EXPECT_EQ(int(boxes.shown.size()), c.rebuilds);
+  }
+  EXPECT_EQ(boxes.shown[0].text, "Es fehlen Index-Dateien, Kellaris indexiert jetzt neu !");
+  EXPECT_EQ(boxes.shown[1].text, QString::fromUtf8("Es wurden Veränderungen der Datenbanken festgestellt,\nKellaris indexiert jetzt neu !"));
+  // A DBF whose CDX is missing is not compared.
+  EXPECT_FALSE(tableAndIndexDiffer(QDateTime(day, QTime(14, 31, 5)), QDateTime(day, QTime(14, 38, 59))));
+  EXPECT_TRUE(tableAndIndexDiffer(QDateTime(day, QTime(14, 31, 5)), QDateTime(day.addDays(1), QTime(14, 31, 5))));
+}
+
+TEST_F(StartUp, FirstRunOpensTheOptionsOnTheUserPage) {
+  installTree();
+  QVariantList got;
+  rt::ScopedClassRegistration option("OPTION", rt::ClassFactory([&](QWidget* owner, const QVariantList& args) {
+    got = args;
+    return new QObject(owner);
+  }));
+  auto w = start();
+  EXPECT_TRUE(w->FIRSTTIME());
+  ASSERT_EQ(got.size(), 3);
+  EXPECT_TRUE(got[2].toBool());
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.shown.back().text.startsWith("Willkommen bei Kellaris"));
+  // An unregistered options window is a clean no-op.
+  rt::ClassRegistry::instance().remove("OPTION");
+  EXPECT_TRUE(w->FIRSTTIME());
+}
+
+TEST_F(StartUp, MainMenuFollowsTheScannerOptionAndRoutesCommands) {
+  installTree();
+  auto w = start();
+  ASSERT_NE(w->shellMenu(), nullptr);
+  EXPECT_EQ(w->shellMenu()->toolBar()->buttonCount(), 15);
+  EXPECT_FALSE(w->shellMenu()->hasItem(16942));
+  w->setSCANNER(true);
+  EXPECT_EQ(w->shellMenu()->toolBar()->buttonCount(), 16);
+  EXPECT_TRUE(w->shellMenu()->hasItem(16942));
+  EXPECT_EQ(shellRegReadString(product(), "BARCODESCANNER"), "T");
+  // Routing: active form → main window → class by symbol → MENUCOMMAND.
+  QStringList routed;
+  QObject::connect(w.get(), &rt::SHELLWINDOW::commandRouted,
+                   [&](const QString& s, const QString& target) { routed << s + ">" + target; });
+  rt::ScopedClassRegistration about("MNABOUT", [](QWidget* owner) { return new QObject(owner); });
+  w->dispatchCommand(16975, "MNABOUT");
+  w->dispatchCommand(16967, "WINDOWCASCADE");
+  w->dispatchCommand(16972, "HILFE");
+  w->dispatchCommand(16874, "WDEGU");  // no tasting journal registered: a journal line, nothing else
+  auto* form = new TestForm(w.get(), "_WLAND");
+  form->SHOW();
+  form->TOTOP();
+  w->dispatchCommand(16878, "ENDWINDOW");  // answered by the active form
+  w->dispatchCommand(10000, "PROGRAMM1");
+  EXPECT_EQ(routed, QStringList({"MNABOUT>class", "WINDOWCASCADE>frame", "HILFE>frame", "WDEGU>frame",
+                                 "ENDWINDOW>child", "PROGRAMM1>menucommand"}));
+}
+
+TEST_F(StartUp, GradientRowsAndAGrabOfTheMainWindow) {
+  testApp();
+  QImage img(50, 400, QImage::Format_RGB32);
+  {
+    QPainter p(&img);
+    MdiBackground::paintGradient(p, 50, 400);
+  }
+  EXPECT_EQ(QColor(img.pixel(10, 0)), QColor(0, 254, 254));
+  EXPECT_EQ(QColor(img.pixel(10, 199)), QColor(0, 128, 128));
+  EXPECT_EQ(QColor(img.pixel(10, 399)), QColor(0, 0, 0));
+
+  installTree();
+  setOwner("Muster");
+  shellRegWriteDword(product(), "Breite", 900);
+  shellRegWriteDword(product(), "Hoehe", 600);
+  auto w = start();
+  w->SHOW();
+  w->BKGGRADIENT("Kellaris");
+  QCoreApplication::processEvents();
+  const QImage shot = w->grab().toImage();
+  const QString out = QString(KELL_BINARY_DIR) + "/shell/main/startwindow.png";
+  ASSERT_TRUE(shot.save(out));
+  // The client area shows the gradient: its left column darkens downwards.
+  QWidget* vp = w->mdiArea()->viewport();
+  const QImage area = vp->grab().toImage();
+  const QColor top(area.pixel(2, 0)), bottom(area.pixel(2, area.height() - 1));
+  EXPECT_EQ(top.red(), 0);
+  EXPECT_GT(top.green(), 240);
+  EXPECT_EQ(bottom, QColor(0, 0, 0));
+  EXPECT_EQ(w->background()->mode(), BackgroundMode::Gradient);
+}
