@@ -4,6 +4,7 @@
 #include "shell/main/shelljournal.h"
 #include "shell/main/startwindow.h"
 #include "shell/services/globals.h"
+#include "shell/services/journal.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ void registerAllClasses() {
 
 int APP::START() {
   GLOBALESETTINGS();
+  AKTIVATEDEBUG(arguments_.join(' '));
   registerAllClasses();
   STARTWINDOW window;
   window.SHOW();

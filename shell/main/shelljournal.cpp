@@ -1,5 +1,7 @@
 #include "shell/main/shelljournal.h"
 
+#include "shell/services/journal.h"
+
 namespace {
 QStringList& recent() {
   static QStringList lines;
@@ -11,6 +13,7 @@ void shellJournal(const QString& line) {
   QStringList& r = recent();
   r << line;
   if (r.size() > 500) r.removeFirst();
+  WRITEDEBUGLOG(line);
 }
 
 QStringList recentShellJournal() { return recent(); }
