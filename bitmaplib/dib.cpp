@@ -472,7 +472,10 @@ QByteArray encode(const QImage& image, int bits, std::uint32_t compression, cons
 ::KellGlobalBlock* makeDib(const QImage& image, int bits, std::uint32_t compression, const QList<QRgb>& table) {
   if (image.isNull()) return nullptr;
   const QByteArray px = encode(image, bits, compression, table);
-  const std::uint32_t entries = tableEntries(bits, 0);
+  // A table shorter than the depth allows is kept at its length (biClrUsed).
+  const std::uint32_t used =
+      bits <= 8 && table.size() > 0 && table.size() < (qsizetype(1) << bits) ? std::uint32_t(table.size()) : 0;
+  const std::uint32_t entries = tableEntries(bits, used);
   const std::uint64_t total = kInfoHeaderSize + std::uint64_t(entries) * 4 + std::uint64_t(px.size());
   if (total > 0xFFFFFFFFu) return nullptr;
   platform::HGLOBAL h = platform::GlobalAlloc(platform::GHND, std::size_t(total));
@@ -484,6 +487,7 @@ QByteArray encode(const QImage& image, int bits, std::uint32_t compression, cons
   hd.bitCount = std::uint16_t(bits);
   hd.compression = compression;
   hd.sizeImage = std::uint32_t(px.size());
+  hd.clrUsed = used;
   writeInfoHeader(p, hd);
   for (std::uint32_t i = 0; i < entries && i < std::uint32_t(table.size()); ++i) {
     unsigned char* e = p + kInfoHeaderSize + 4 * i;

@@ -17,7 +17,7 @@ inline constexpr std::uint32_t kInfoHeaderSize = 40;
 inline constexpr std::uint32_t kCoreHeaderSize = 12;
 // Sides and pixel counts above these are refused as absurd.
 inline constexpr std::int64_t kMaxSide = 65536;
-inline constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+inline constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
 
 struct InfoHeader {
   std::uint32_t size = kInfoHeaderSize;
@@ -80,9 +80,9 @@ QList<QRgb> tableFor(int bits, const QList<QRgb>& palette);
 // entry of `table` (unused for 24 bits).
 QByteArray encode(const QImage& image, int bits, std::uint32_t compression, const QList<QRgb>& table);
 
-// A complete packed DIB for `image` as above, in a new movable block; the
-// header holds clrUsed 0 and a full table of 2^bits entries. Null when the
-// block cannot be had.
+// A complete packed DIB for `image` as above, in a new movable block. A
+// table shorter than 2^bits entries is stored at its length (biClrUsed), a
+// full one with biClrUsed 0. Null when the block cannot be had.
 ::KellGlobalBlock* makeDib(const QImage& image, int bits, std::uint32_t compression,
                                 const QList<QRgb>& table);
 

@@ -55,7 +55,7 @@ TEST_P(OurFilesReadByPil, SamePixels) {
   const QString file = files.path("ours.bmp");
   ASSERT_EQ(SaveDIB(dib, QFile::encodeName(file).constData()), 0);
   const QByteArray bytes = Files::read(file);
-  const int tableBytes = c.bits == 24 ? 0 : 4 << c.bits;
+  const int tableBytes = c.bits == 24 ? 0 : 4 * std::min(c.colours, 1 << c.bits);
   EXPECT_EQ(bytes.left(2), "BM");
   EXPECT_EQ(get32(bytes, 2), std::uint32_t(bytes.size()));
   EXPECT_EQ(get32(bytes, 10), std::uint32_t(54 + tableBytes));
