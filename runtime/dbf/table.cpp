@@ -133,7 +133,7 @@ class TableState : public ExprFields {
   quint64 changes = 0;
   int writeDepth = 0;
   bool transactionMarked = false;
-  std::int64_t dbfStamp = 0;
+  std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
 };
 
 namespace {
@@ -223,7 +223,7 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
     return nullptr;
   }
   s->header = *h;
-  s->dbfStamp = s->dbf.changeStamp();
+  s->dbfSize = size;
 
   if (s->header.hasMemoFields()) {
     s->fptPath = companionPath(path, QStringLiteral(".FPT"));
@@ -428,11 +428,11 @@ std::optional<Memo> TableState::readMemo(quint32 block, QString* error) const {
 void TableState::resync() {
   // Another process may have appended records or changed the index.
   char head[12];
+  dbfSize = dbf.size();
   if (dbf.readAt(0, head, sizeof head)) {
     quint32 count = quint32(quint8(head[4])) | (quint32(quint8(head[5])) << 8) | (quint32(quint8(head[6])) << 16) |
                     (quint32(quint8(head[7])) << 24);
-    const std::int64_t fits =
-        (dbf.size() - header.headerLength) / std::max<int>(1, header.recordLength);
+    const std::int64_t fits = (dbfSize - header.headerLength) / std::max<int>(1, header.recordLength);
     if (std::int64_t(count) > fits) count = quint32(std::max<std::int64_t>(0, fits));
     if (count != header.recordCount) {
       header.recordCount = count;
@@ -548,7 +548,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
         undoMemo();
         return false;
       }
-      if (!isAppend && oldIn == newIn && oldKey == newKey && t.tag->contains(oldKey, target)) continue;
+      if (!isAppend && oldIn == newIn && oldKey == newKey) continue;
       bool good = true;
       if (!isAppend && oldIn) {
         if (t.tag->contains(oldKey, target)) {
@@ -571,13 +571,17 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   }
 
   const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(target - 1) * header.recordLength;
-  const std::int64_t sizeBefore = dbf.size();
   // An append overwrites the end mark (and whatever else followed the last
   // record); those bytes come back when the append has to be undone.
+  const std::int64_t sizeBefore = dbfSize;
   QByteArray tail;
   if (isAppend && sizeBefore > offset) {
-    bool okTail = false;
-    tail = dbf.readAt(offset, std::min<std::int64_t>(sizeBefore - offset, 1 << 16), &okTail);
+    if (sizeBefore == offset + 1) {
+      tail = QByteArray(1, char(0x1A));
+    } else {
+      bool okTail = false;
+      tail = dbf.readAt(offset, std::min<std::int64_t>(sizeBefore - offset, 1 << 16), &okTail);
+    }
   }
   auto undoDbf = [&] {
     if (isAppend) {
@@ -621,10 +625,10 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   } else if (header.lastUpdate != QDate::currentDate()) {
     writeHeaderCounts(nullptr);
   }
+  if (isAppend) dbfSize = std::max<std::int64_t>(dbfSize, offset + rec.size() + 1);
   record = rec;
   recno = target;
   ++changes;
-  dbfStamp = dbf.changeStamp();
   return true;
 }
 
@@ -760,6 +764,7 @@ bool TableState::replaceDbf(const std::function<bool(RawFile&)>& fill, QString* 
     return false;
   }
   dbf.lock(kOpenLockOffset, RawFile::LockKind::Exclusive, false);
+  dbfSize = dbf.size();
   transactionMarked = false;
   ++changes;
   return true;
