@@ -101,9 +101,10 @@ QString STARTWINDOW::PRODUCT_KEY_NAME() { return PRODUKTNAME; }
 
 STARTWINDOW::STARTWINDOW(const StartEnvironment& env) : env_(env) {
   shellJournal("StartWindow:Init() Beginn");
+  setMainWindow(this);
   workDir_ = env.workingDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : env.workingDirectory;
   workDir_ = asDirectory(workDir_);
-  BMPANZEIGEN = false;
+  bmpAnzeigen_ = false;
   regKey_ = REGKEYROOT;
   setWindowIcon(QIcon(mainMenuRibbonPicture(2)));
   background_ = new MdiBackground(mdiArea());
@@ -114,23 +115,24 @@ STARTWINDOW::STARTWINDOW(const StartEnvironment& env) : env_(env) {
   BROWSERGRANULARITY();
   PFADSETZEN();
   if (PFADPRUEFEN()) PFADSETZEN();
-  FEHLENDEDATEIEN = CHECKALLFILES();
+  fehlendeDateien_ = CHECKALLFILES();
   HINTERGRUNDSETZEN();
   KLANGSETZEN();
   BESITZERSETZEN();
   readViewSettings();
   // The take-over of earlier versions looks at what they left behind.
   createClass("GETVORGAENGERVERSION");
-  wwwBrowser_ = AVFINDEXECUTABLE("DUMMY.HTM", EXEPFAD);
-  email_ = AVFINDEXECUTABLE("DUMMY.MSG", EXEPFAD);
-  excel_ = AVFINDEXECUTABLE("DUMMY.XLS", EXEPFAD);
-  wordpad_ = AVFINDEXECUTABLE("DUMMY.WRI", EXEPFAD);
-  TIPSAKTIV = false;
+  wwwBrowser_ = AVFINDEXECUTABLE("DUMMY.HTM", exePfad_);
+  email_ = AVFINDEXECUTABLE("DUMMY.MSG", exePfad_);
+  excel_ = AVFINDEXECUTABLE("DUMMY.XLS", exePfad_);
+  wordpad_ = AVFINDEXECUTABLE("DUMMY.WRI", exePfad_);
+  tipsAktiv_ = false;
   shellJournal("StartWindow:Init() Ende");
 }
 
 STARTWINDOW::~STARTWINDOW() {
   if (HAUPTFENSTERHANDLE == this) HAUPTFENSTERHANDLE = nullptr;
+  if (mainWindow() == this) setMainWindow(nullptr);
 }
 
 void STARTWINDOW::addOpeners() {
@@ -344,9 +346,9 @@ void STARTWINDOW::CREATETREEVIEWFONT() {
 
 void STARTWINDOW::KLANGSETZEN() {
   shellJournal("StartWindow:KlangSetzen() Beginn");
-  KLANGAKTIV = shellRegReadString(productKey(), "KLANGAKTIV") != "F";
-  KLANGEIN = KLANGAKTIV;
-  shellJournal("StartWindow:KlangSetzen() Ende:" + switchText(KLANGAKTIV));
+  klangAktiv_ = shellRegReadString(productKey(), "KLANGAKTIV") != "F";
+  KLANGEIN = klangAktiv_;
+  shellJournal("StartWindow:KlangSetzen() Ende:" + switchText(klangAktiv_));
 }
 
 void STARTWINDOW::BESITZERSETZEN() {

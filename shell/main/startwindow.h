@@ -5,6 +5,7 @@
 #include "runtime/gui/capabilities.h"
 #include "runtime/gui/drawing.h"
 #include "runtime/gui/shellwindow.h"
+#include "shell/services/mainwindow.h"
 
 #include <QPointer>
 
@@ -45,7 +46,7 @@ struct StartEnvironment {
   QString workingDirectory;
 };
 
-class STARTWINDOW : public STANDARDSHELLWINDOW {
+class STARTWINDOW : public STANDARDSHELLWINDOW, public MainWindowAccess {
   Q_OBJECT
  public:
   explicit STARTWINDOW(const StartEnvironment& env = {});
@@ -62,36 +63,36 @@ class STARTWINDOW : public STANDARDSHELLWINDOW {
   void CLOSEAPPLICATION() { ENDWINDOW(); }
 
   // Settings (an assign writes the registry at once).
-  QString REGKEY() const { return regKey_; }
-  QString REGKEYWINDOWSBEHAVIOR() const { return regKey_ + "WINDOWSBEHAVIOR"; }
+  QString REGKEY() const override { return regKey_; }
+  QString REGKEYWINDOWSBEHAVIOR() const override { return regKey_ + "WINDOWSBEHAVIOR"; }
   QString productKey() const { return regKey_ + PRODUCT_KEY_NAME(); }
   static QString PRODUCT_KEY_NAME();
-  QString BARCODESCHRIFT() const { return QStringLiteral("EAN-13 Half Height"); }
-  QString WAEHRUNG() const { return waehrung_; }
+  QString BARCODESCHRIFT() const override { return QStringLiteral("EAN-13 Half Height"); }
+  QString WAEHRUNG() const override { return waehrung_; }
   void setWAEHRUNG(const QString& v) { waehrung_ = v; }
-  bool ZEBRAPRINT() const { return zebraPrint_; }
+  bool ZEBRAPRINT() const override { return zebraPrint_; }
   void setZEBRAPRINT(bool on);
-  bool CONTROLTOOLTIPS() const { return controlTooltips_; }
+  bool CONTROLTOOLTIPS() const override { return controlTooltips_; }
   void setCONTROLTOOLTIPS(bool on);
-  bool FOCUSHIGHLIGHT() const { return focusHighlight_; }
+  bool FOCUSHIGHLIGHT() const override { return focusHighlight_; }
   void setFOCUSHIGHLIGHT(bool on);
   bool ICONSHOW() const { return iconShow_; }
   void setICONSHOW(bool on);
-  bool EP2AP() const { return ep2ap_; }
+  bool EP2AP() const override { return ep2ap_; }
   void setEP2AP(bool on);
-  bool GRAFIKVORSCHAU() const { return grafikVorschau_; }
+  bool GRAFIKVORSCHAU() const override { return grafikVorschau_; }
   void setGRAFIKVORSCHAU(bool on);
   bool WEINCURSOR() const { return weinCursor_; }
   void setWEINCURSOR(bool on);
-  bool SCANNER() const { return scanner_; }
+  bool SCANNER() const override { return scanner_; }
   void setSCANNER(bool on);
-  bool JAHRGANG_DESC() const { return jahrgangDesc_; }
+  bool JAHRGANG_DESC() const override { return jahrgangDesc_; }
   void setJAHRGANG_DESC(bool on);
   QString INDEXTREEFONT() const { return indexTreeFont_; }
   void setINDEXTREEFONT(const QString& face);
   quint32 INDEXTREEFONTSIZE() const { return indexTreeFontSize_; }
   void setINDEXTREEFONTSIZE(quint32 size);
-  const rt::FONT& INDEXTREEFONTOBJECT() const { return indexTreeFontObject_; }
+  const rt::FONT& INDEXTREEFONTOBJECT() const override { return indexTreeFontObject_; }
   void CREATETREEVIEWFONT();
   bool LASTOPEN() const { return lastOpen_; }
   void setLASTOPEN(bool on);
@@ -112,22 +113,22 @@ class STARTWINDOW : public STANDARDSHELLWINDOW {
   QString ASKFORPFAD(const QString& file, int kind);
   int CHECKALLFILES();
   static QStringList tableFileList();
-  QString DBPFAD() const { return dbServerPfad; }
-  QString HELPPFAD() const { return helpPfad_; }
-  QString EXPORTPFAD() const { return exportPfad_; }
-  QString GRAFIKDEGEXPFAD() const { return degExPfad_; }
+  QString DBPFAD() const override { return dbServerPfad_; }
+  QString HELPPFAD() const override { return helpPfad_; }
+  QString EXPORTPFAD() const override { return exportPfad_; }
+  QString GRAFIKDEGEXPFAD() const override { return degExPfad_; }
   void setGRAFIKDEGEXPFAD(const QString& d) { degExPfad_ = d; }
-  QString LABELPFAD() const { return labelPfad_; }
+  QString LABELPFAD() const override { return labelPfad_; }
   void setLABELPFAD(const QString& d) { labelPfad_ = d; }
-  QString HELPFILENAME() const;
+  QString HELPFILENAME() const override;
   QString LEXIKONFILENAME() const;
   QString workingDirectory() const { return workDir_; }
 
   // Outside programs found at start.
-  QString WWWBROWSER() const { return wwwBrowser_; }
-  QString EMAIL() const { return email_; }
-  QString EXCEL() const { return excel_; }
-  QString WORDPAD() const { return wordpad_; }
+  QString WWWBROWSER() const override { return wwwBrowser_; }
+  QString EMAIL() const override { return email_; }
+  QString EXCEL() const override { return excel_; }
+  QString WORDPAD() const override { return wordpad_; }
 
   // Openers.
   QObject* OPENDATAWINDOW(const QString& classSym, const QString& nameSym);
@@ -162,17 +163,19 @@ class STARTWINDOW : public STANDARDSHELLWINDOW {
   QObject* createClass(const QString& symbol);
 
   // Exported instance variables.
-  bool KLANGAKTIV = false;
-  QString KLANGPFAD;
-  bool BMPANZEIGEN = false;
-  QString BMPHINTERGRUND;
-  QString GRAFIKPFAD;
-  QString dbServerPfad;  // DBSERVERPFAD
-  QString EXEPFAD;
-  bool TIPSAKTIV = false;
-  QStringList DATEILISTE;
-  int ANZAHLDATENDATEIEN = 0;
-  int FEHLENDEDATEIEN = 0;
+  QWidget* widget() override { return this; }
+  bool callMethod(const QString& symbol) override { return runCommand(symbol); }
+  bool KLANGAKTIV() const override { return klangAktiv_; }
+  QString KLANGPFAD() const override { return klangPfad_; }
+  bool BMPANZEIGEN() const override { return bmpAnzeigen_; }
+  QString BMPHINTERGRUND() const { return bmpHintergrund_; }
+  QString GRAFIKPFAD() const override { return grafikPfad_; }
+  QString DBSERVERPFAD() const override { return dbServerPfad_; }
+  QString EXEPFAD() const override { return exePfad_; }
+  bool TIPSAKTIV() const override { return tipsAktiv_; }
+  QStringList DATEILISTE() const override { return dateiListe_; }
+  int ANZAHLDATENDATEIEN() const override { return anzahlDatenDateien_; }
+  int FEHLENDEDATEIEN() const { return fehlendeDateien_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -184,6 +187,17 @@ class STARTWINDOW : public STANDARDSHELLWINDOW {
   void addOpeners();
   QString readPfad(const QString& name) const;
 
+  bool klangAktiv_ = false;
+  QString klangPfad_;
+  bool bmpAnzeigen_ = false;
+  QString bmpHintergrund_;
+  QString grafikPfad_;
+  QString dbServerPfad_;
+  QString exePfad_;
+  bool tipsAktiv_ = false;
+  QStringList dateiListe_;
+  int anzahlDatenDateien_ = 0;
+  int fehlendeDateien_ = 0;
   StartEnvironment env_;
   QString workDir_;
   QString regKey_;

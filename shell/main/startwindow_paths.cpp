@@ -27,16 +27,16 @@ QString STARTWINDOW::readPfad(const QString& name) const {
 void STARTWINDOW::PFADSETZEN() {
   const QString key = regKey_ + "Pfad";
   shellJournal("StartWindow:PfadSetzen() Beginn :" + key);
-  GRAFIKPFAD = readPfad("BMPPFAD");
-  KLANGPFAD = readPfad("KLANGPFAD");
-  KLANGVERZEICHNIS = KLANGPFAD;
-  dbServerPfad = readPfad("DBSERVERPFAD");
-  DBINIT(dbServerPfad.isEmpty() ? QStringLiteral(" ") : dbServerPfad);
+  grafikPfad_ = readPfad("BMPPFAD");
+  klangPfad_ = readPfad("KLANGPFAD");
+  KLANGVERZEICHNIS = klangPfad_;
+  dbServerPfad_ = readPfad("DBSERVERPFAD");
+  DBINIT(dbServerPfad_.isEmpty() ? QStringLiteral(" ") : dbServerPfad_);
   helpPfad_ = readPfad("HELPPFAD");
-  EXEPFAD = readPfad("EXEPFAD");
-  if (EXEPFAD.isEmpty()) {
-    EXEPFAD = workDir_;
-    shellRegWriteString(key, "EXEPFAD", EXEPFAD);
+  exePfad_ = readPfad("EXEPFAD");
+  if (exePfad_.isEmpty()) {
+    exePfad_ = workDir_;
+    shellRegWriteString(key, "EXEPFAD", exePfad_);
   }
   auto withDefault = [&](const char* name, const char* sub, QString& target) {
     target = readPfad(name);
@@ -60,11 +60,11 @@ bool STARTWINDOW::PFADPRUEFEN() {
 
   // Program directory.
   QString P;
-  if (fileExistsCI(EXEPFAD, PROGRAMMDATEI)) {
-    P = EXEPFAD;
+  if (fileExistsCI(exePfad_, PROGRAMMDATEI)) {
+    P = exePfad_;
   } else if (fileExistsCI(W, PROGRAMMDATEI)) {
     shellRegWriteString(key, "EXEPFAD", W);
-    EXEPFAD = W;
+    exePfad_ = W;
     changed = true;
     P = W;
   } else {
@@ -74,7 +74,7 @@ bool STARTWINDOW::PFADPRUEFEN() {
       F = "EXE";
     } else {
       shellRegWriteString(key, "EXEPFAD", P);
-      EXEPFAD = P;
+      exePfad_ = P;
       changed = true;
     }
   }
@@ -82,8 +82,8 @@ bool STARTWINDOW::PFADPRUEFEN() {
 
   // Base directory: the one above the data directory.
   QString B;
-  if (fileExistsCI(dbServerPfad, "WEINSTAM.DBF")) {
-    B = parentDirectory(dbServerPfad);
+  if (fileExistsCI(dbServerPfad_, "WEINSTAM.DBF")) {
+    B = parentDirectory(dbServerPfad_);
   } else if (fileExistsCI(W, "DBF/WEINSTAM.DBF")) {
     shellRegWriteString(key, "DBSERVERPFAD", resolveCI(W, "DBF/"));
     changed = true;
@@ -115,8 +115,8 @@ bool STARTWINDOW::PFADPRUEFEN() {
     failed = true;
     F = QString::fromUtf8(name);
   };
-  probe(GRAFIKPFAD, "CH_GENF.BMP", B + "|BILDER/", W + "|BILDER/", "BMPPFAD", "Bilder");
-  probe(KLANGPFAD, "KLING.WAV", P + "|KLANG/", W + "|KLANG/", "KLANGPFAD", "Klang");
+  probe(grafikPfad_, "CH_GENF.BMP", B + "|BILDER/", W + "|BILDER/", "BMPPFAD", "Bilder");
+  probe(klangPfad_, "KLING.WAV", P + "|KLANG/", W + "|KLANG/", "KLANGPFAD", "Klang");
   if (!QFileInfo(HELPFILENAME()).isFile() && !fileExistsCI(helpPfad_, htmlHilfe_ ? HILFEDATEICHM : HILFEDATEIHLP))
     probe(QString(), htmlHilfe_ ? HILFEDATEICHM : HILFEDATEIHLP, P + "|HILFE/", W + "|HILFE/", "HELPPFAD", "Hilfe");
   probe(labelPfad_, "CRISTALLO.BMP", B + "|LABELS/", W + "|LABELS/", "LABELPFAD", "Label");
@@ -179,13 +179,13 @@ QStringList STARTWINDOW::tableFileList() {
 
 int STARTWINDOW::CHECKALLFILES() {
   shellJournal("StartWindow:CheckAllFiles() Beginn");
-  DATEILISTE = tableFileList();
-  ANZAHLDATENDATEIEN = 40;
-  QString msg = "Folgende Dateien konnten nicht gefunden\nwerden in Ihrem Verzeichnis :\n" + dbServerPfad + "\n";
+  dateiListe_ = tableFileList();
+  anzahlDatenDateien_ = 40;
+  QString msg = "Folgende Dateien konnten nicht gefunden\nwerden in Ihrem Verzeichnis :\n" + dbServerPfad_ + "\n";
   int missing = 0;
-  for (int r = 1; r <= DATEILISTE.size(); ++r) {
-    const QString& f = DATEILISTE[r - 1];
-    if (fileExistsCI(dbServerPfad, f)) continue;
+  for (int r = 1; r <= dateiListe_.size(); ++r) {
+    const QString& f = dateiListe_[r - 1];
+    if (fileExistsCI(dbServerPfad_, f)) continue;
     ++missing;
     msg += (r % 2 == 1 ? QStringLiteral(", ") : QStringLiteral("\n")) + f;
   }
@@ -209,15 +209,15 @@ bool STARTWINDOW::FIRSTTIME() {
     WARTEN(1);
     if (auto* t = dynamic_cast<rt::CommandTarget*>(index.data())) t->runCommand("PB_OK");
   };
-  if (FEHLENDEDATEIEN == 0) {
-    if (!fileExistsCI(dbServerPfad, "WEINSTAM.CDX")) {
+  if (fehlendeDateien_ == 0) {
+    if (!fileExistsCI(dbServerPfad_, "WEINSTAM.CDX")) {
       ACHTUNGWIN("Es fehlen Index-Dateien, " + PRODUKTNAME + " indexiert jetzt neu !");
       rebuild();
     }
     bool differ = false;
     for (const char* base : {"ACTIVBMD.", "ACTIVBMP.", "JAHRBEUR.", "PASSENDG.", "TIPS.", "DEGUEXCH."}) {
-      const QString dbf = resolveCI(dbServerPfad, QLatin1String(base) + "DBF");
-      const QString cdx = resolveCI(dbServerPfad, QLatin1String(base) + "CDX");
+      const QString dbf = resolveCI(dbServerPfad_, QLatin1String(base) + "DBF");
+      const QString cdx = resolveCI(dbServerPfad_, QLatin1String(base) + "CDX");
       if (!QFileInfo(dbf).isFile() || !QFileInfo(cdx).isFile()) continue;
       if (tableAndIndexDiffer(QFileInfo(dbf).lastModified(), QFileInfo(cdx).lastModified())) differ = true;
     }

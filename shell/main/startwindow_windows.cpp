@@ -101,7 +101,7 @@ QObject* STARTWINDOW::WEXPLORER() {
 QObject* STARTWINDOW::WBARCODEZENTRALE() { return createClass("WBARCODEZENTRALE"); }
 
 void STARTWINDOW::WDEGUEX() {
-  const int count = dbfRecordCount(resolveCI(dbServerPfad, "DEGUEXCH.DBF"));
+  const int count = dbfRecordCount(resolveCI(dbServerPfad_, "DEGUEXCH.DBF"));
   if (count > 0) {
     OPENDATAWINDOW("WDEGUEX", "_WDEGUEX");
     return;
@@ -117,20 +117,20 @@ void STARTWINDOW::WDEGUEX() {
 
 void STARTWINDOW::SHOWTIP() {
   if (shellRegReadString(productKey(), "TIPS") == "T") {
-    TIPSAKTIV = true;
+    tipsAktiv_ = true;
     quint32 last = shellRegReadDword(productKey(), "LASTTIP");
     if (last == 0) last = 1;
     if (TIPFENSTER) delete TIPFENSTER.data();
     TIPFENSTER = rt::ClassRegistry::instance().create("WTIPS", this, {QVariant(), QVariant(), last + 1});
     if (!TIPFENSTER) shellJournal("StartWindow: keine Klasse WTIPS vorhanden");
   } else {
-    TIPSAKTIV = false;
+    tipsAktiv_ = false;
   }
 }
 
 void STARTWINDOW::TIPSSETZEN(bool tipsAtStart, std::optional<quint32> lastTip) {
   shellRegWriteString(productKey(), "TIPS", switchText(tipsAtStart));
-  TIPSAKTIV = tipsAtStart;
+  tipsAktiv_ = tipsAtStart;
   if (lastTip) shellRegWriteDword(productKey(), "LASTTIP", *lastTip);
 }
 
@@ -202,13 +202,13 @@ void STARTWINDOW::HINTERGRUNDSETZEN() {
   const QString show = shellRegReadString(productKey(), "HINTERGRUNDBILDANZEIGEN");
   if (show != "T") {
     if (show.isEmpty()) shellRegWriteString(productKey(), "HINTERGRUNDBILDANZEIGEN", "F");
-    BMPANZEIGEN = false;
+    bmpAnzeigen_ = false;
     BKGCLEARBACKGROUND();
   } else {
-    const QString path = resolveCI(GRAFIKPFAD, shellRegReadString(productKey(), "HGRUNDBMP"));
-    if (!GRAFIKPFAD.isEmpty() && QFileInfo(path).isFile()) {
-      BMPHINTERGRUND = path;
-      BMPANZEIGEN = true;
+    const QString path = resolveCI(grafikPfad_, shellRegReadString(productKey(), "HGRUNDBMP"));
+    if (!grafikPfad_.isEmpty() && QFileInfo(path).isFile()) {
+      bmpHintergrund_ = path;
+      bmpAnzeigen_ = true;
       BKGBITMAP(path);
     }
   }

@@ -25,7 +25,7 @@ TEST_F(StartUp, AFreshInstallationWritesItsDefaultsAndShowsNoBox) {
   EXPECT_EQ(w->INDEXTREEFONTOBJECT().qfont().family(), "Liberation Sans");
   EXPECT_EQ(shellRegReadString(product(), "BARCODESCANNER"), "F");
   EXPECT_EQ(shellRegReadString(product(), "HINTERGRUNDBILDANZEIGEN"), "F");
-  EXPECT_FALSE(w->BMPANZEIGEN);
+  EXPECT_FALSE(w->BMPANZEIGEN());
   EXPECT_EQ(w->windowTitle(), "Kellaris 5.30 von  ");
   EXPECT_EQ(w->pos(), QPoint(20, 20));
   EXPECT_EQ(w->size(), QSize(1180, 924));
@@ -43,7 +43,7 @@ TEST_F(StartUp, AFreshInstallationWritesItsDefaultsAndShowsNoBox) {
   EXPECT_EQ(DATENPFAD, W + "DBF/");
   EXPECT_EQ(KLANGVERZEICHNIS, W + "KLANG/");
   EXPECT_EQ(w->HELPFILENAME(), W + "HILFE/KELLARIS.CHM");
-  EXPECT_EQ(w->FEHLENDEDATEIEN, 0);
+  EXPECT_EQ(w->FEHLENDEDATEIEN(), 0);
   EXPECT_TRUE(KLANGEIN);  // sounds are on unless "F"
   EXPECT_EQ(platform::GetProfileInt("Kellaris Runtime", "BrowseGranularity", 0), 64);
   // No stray write-test files.
@@ -60,9 +60,9 @@ TEST_F(StartUp, WithNoTablesAll47AreMissingAndFirstTimeStaysOut) {
   touchFile(W + "DBF/README");  // the data folder exists but holds no table
   shellRegWriteString(REGKEYROOT + "Pfad", "DBSERVERPFAD", W + "DBF/");
   auto w = start();
-  EXPECT_EQ(w->FEHLENDEDATEIEN, 47);
-  EXPECT_EQ(w->DATEILISTE.size(), 47);
-  EXPECT_EQ(w->ANZAHLDATENDATEIEN, 40);
+  EXPECT_EQ(w->FEHLENDEDATEIEN(), 47);
+  EXPECT_EQ(w->DATEILISTE().size(), 47);
+  EXPECT_EQ(w->ANZAHLDATENDATEIEN(), 40);
   // The directory check asked for WEINSTAM.DBF (cancelled) and reported it.
   ASSERT_GE(boxes.shown.size(), 2u);
   const QString& missing = boxes.shown.back().text;
@@ -140,7 +140,7 @@ TEST_F(StartUp, SwitchRulesUpperCaseExceptForSounds) {
   platform::WriteProfileString("Kellaris Runtime", "BrowseGranularity", "32");
   auto w = start();
   EXPECT_FALSE(w->ZEBRAPRINT());
-  EXPECT_TRUE(w->KLANGAKTIV);
+  EXPECT_TRUE(w->KLANGAKTIV());
   EXPECT_EQ(w->INDEXTREEFONT(), "TAHOMA");
   EXPECT_EQ(shellRegReadString(product(), "INDEXTREEFONT"), "Tahoma");  // not written back
   EXPECT_TRUE(w->LASTOPEN());

@@ -181,7 +181,7 @@ TEST_F(Windows, TipOfTheDayAndHelp) {
   }));
   auto w = start();
   w->SHOWTIP();
-  EXPECT_FALSE(w->TIPSAKTIV);
+  EXPECT_FALSE(w->TIPSAKTIV());
   EXPECT_TRUE(args.isEmpty());
   w->TIPSSETZEN(true);
   EXPECT_EQ(shellRegReadString(product(), "TIPS"), "T");
@@ -189,7 +189,7 @@ TEST_F(Windows, TipOfTheDayAndHelp) {
   w->SHOWTIP();
   ASSERT_EQ(args.size(), 3);
   EXPECT_EQ(args[2].toUInt(), 2u);  // 0 counts as 1, the next one shows
-  EXPECT_TRUE(w->TIPSAKTIV);
+  EXPECT_TRUE(w->TIPSAKTIV());
   w->TIPSSETZEN(false, 17);
   EXPECT_EQ(shellRegReadDword(product(), "LASTTIP"), 17u);
   // Help: the CHM through the help launcher at its default topic.
@@ -218,4 +218,25 @@ TEST_F(Windows, TheReceivedNotesAskForTheBrowserWhenTheTableIsEmpty) {
   ASSERT_EQ(desktop.calls.size(), 1);
   EXPECT_EQ(desktop.calls[0].what, "url");
   EXPECT_EQ(desktop.calls[0].target, WEBADRESSE);
+}
+
+TEST_F(Windows, SubsystemsReachTheMainWindowThroughItsInterface) {
+  installTree();
+  int made = 0;
+  rt::ScopedClassRegistration producers("WHERSTELLER", [&](QWidget* owner) {
+    ++made;
+    return new TestForm(static_cast<rt::SHELLWINDOW*>(owner), "_WHERSTELLER");
+  });
+  {
+    auto w = start();
+    ASSERT_EQ(mainWindow(), static_cast<MainWindowAccess*>(w.get()));
+    EXPECT_EQ(mainWindow()->DBSERVERPFAD(), W + "DBF/");
+    EXPECT_EQ(mainWindow()->DATEILISTE().size(), 47);
+    EXPECT_EQ(mainWindow()->BARCODESCHRIFT(), "EAN-13 Half Height");
+    EXPECT_TRUE(mainWindow()->callMethod("WHERSTELLER"));
+    EXPECT_TRUE(mainWindow()->callMethod("WHERSTELLER"));
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(mainWindow()->callMethod("NOSUCHMETHOD"));
+  }
+  EXPECT_EQ(mainWindow(), nullptr);
 }
