@@ -48,7 +48,7 @@ QList<QByteArray> bodyLines(const std::function<void(AVHTML&)>& body) {
 
 void expectTidyFindsNoError(const QString& path) {
   QProcess p;
-  p.start("tidy", {"-q", "-e", path});
+  p.start("tidy", {"-q", "-e", "-win1252", path});
   ASSERT_TRUE(p.waitForFinished(60000));
   const QString report = QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
   EXPECT_FALSE(report.contains("Error:")) << report.toStdString();
