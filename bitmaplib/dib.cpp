@@ -332,29 +332,29 @@ QList<QRgb> tableFor(int bits, const QList<QRgb>& palette) {
 
 namespace {
 
-// Nearest table entry by squared RGB distance; the first entry wins a tie.
+// Maps colours to table entries: a colour of the table to its first entry,
+// any other to the entry nearest (squared RGB distance, first entry on a tie)
+// to the centre of its 5-5-5 cell, so that a picture of millions of colours
+// costs at most 32768 searches.
 class Mapper {
  public:
-  explicit Mapper(const QList<QRgb>& table) : table_(table) {}
+  explicit Mapper(const QList<QRgb>& table) : table_(table), cells_(32768, -1), hasExact_(32768, false) {
+    for (qsizetype i = table.size() - 1; i >= 0; --i) {
+      exact_.insert(table[i] | 0xFF000000, unsigned(i));
+      hasExact_[size_t(cellOf(table[i]))] = true;
+    }
+  }
   unsigned index(QRgb c) {
     c |= 0xFF000000;
     if (c == last_) return lastIndex_;
-    auto it = cache_.constFind(c);
-    unsigned best = 0;
-    if (it != cache_.constEnd()) {
+    const int cell = cellOf(c);
+    auto it = hasExact_[size_t(cell)] ? exact_.constFind(c) : exact_.constEnd();
+    unsigned best;
+    if (it != exact_.constEnd()) {
       best = *it;
     } else {
-      int bestDist = INT_MAX;
-      for (int i = 0; i < table_.size(); ++i) {
-        int dr = qRed(c) - qRed(table_[i]), dg = qGreen(c) - qGreen(table_[i]), db = qBlue(c) - qBlue(table_[i]);
-        int dist = dr * dr + dg * dg + db * db;
-        if (dist < bestDist) {
-          bestDist = dist;
-          best = unsigned(i);
-          if (dist == 0) break;
-        }
-      }
-      cache_.insert(c, best);
+      if (cells_[size_t(cell)] < 0) cells_[size_t(cell)] = nearest(c);
+      best = unsigned(cells_[size_t(cell)]);
     }
     last_ = c;
     lastIndex_ = best;
@@ -362,8 +362,26 @@ class Mapper {
   }
 
  private:
+  int nearest(QRgb c) const {
+    const int r = (qRed(c) & ~7) + 4, g = (qGreen(c) & ~7) + 4, b = (qBlue(c) & ~7) + 4;
+    int best = 0, bestDist = INT_MAX;
+    for (int i = 0; i < table_.size(); ++i) {
+      const int dr = r - qRed(table_[i]), dg = g - qGreen(table_[i]), db = b - qBlue(table_[i]);
+      const int dist = dr * dr + dg * dg + db * db;
+      if (dist < bestDist) {
+        bestDist = dist;
+        best = i;
+      }
+    }
+    return best;
+  }
+
+  static int cellOf(QRgb c) { return (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3); }
+
   const QList<QRgb>& table_;
-  QHash<QRgb, unsigned> cache_;
+  QHash<QRgb, unsigned> exact_;
+  std::vector<int> cells_;
+  std::vector<bool> hasExact_;
   QRgb last_ = 0;  // never a valid key: keys carry full alpha
   unsigned lastIndex_ = 0;
 };

@@ -26,6 +26,12 @@ inline void put32(QByteArray& b, int at, std::uint32_t v) { qToLittleEndian<quin
 inline std::uint32_t get32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 inline std::uint16_t get16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 
+// The bytes of a string literal, NULs included.
+template <std::size_t N>
+QByteArray raw(const char (&s)[N]) {
+  return QByteArray(s, qsizetype(N - 1));
+}
+
 // A bitmap file put together from its parts; every field can be set wrong.
 struct BmpSpec {
   std::int32_t width = 4;

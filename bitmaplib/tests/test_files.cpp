@@ -114,7 +114,7 @@ TEST(BitmapFiles, CraftedFourBitFileWithTwoRowsOfPadding) {
   s.bits = 4;
   s.table = somePalette(16);
   // Top row indices 0 1 2 3 4, bottom row 15 14 13 12 11.
-  s.pixels = paddedRows({QByteArray("\x01\x23\x40", 3), QByteArray("\xFE\xDC\xB0", 3)});
+  s.pixels = paddedRows({raw("\x01\x23\x40"), raw("\xFE\xDC\xB0")});
   HDIB dib = load(files.write("vier.bmp", bmpBytes(s)));
   ASSERT_NE(dib, nullptr);
   EXPECT_TRUE(samePixels(pixelsOf(dib), fromIndices({{0, 1, 2, 3, 4}, {15, 14, 13, 12, 11}}, s.table)));
@@ -136,9 +136,9 @@ TEST(BitmapFiles, CraftedRleFilesDecode) {
     s.compression = 1;
     s.clrUsed = 16;
     s.table = t;
-    s.pixels = QByteArray("\x03\x05" "\x00\x03\x07\x08\x09\x00" "\x00\x00"  // row 0
+    s.pixels = raw("\x03\x05" "\x00\x03\x07\x08\x09\x00" "\x00\x00"  // row 0
                           "\x02\x01" "\x00\x02\x02\x00" "\x02\x02" "\x00\x00"  // row 1: 1 1 . . 2 2
-                          "\x06\x0A" "\x00\x01", 30);
+                          "\x06\x0A" "\x00\x01");
     s.sizeImage = std::uint32_t(s.pixels.size());
     HDIB dib = load(files.write("rle8.bmp", bmpBytes(s)));
     ASSERT_NE(dib, nullptr);
@@ -155,7 +155,7 @@ TEST(BitmapFiles, CraftedRleFilesDecode) {
     s.bits = 4;
     s.compression = 2;
     s.table = t;
-    s.pixels = QByteArray("\x04\x12" "\x00\x03\x34\x50" "\x00\x00" "\x07\xFF" "\x00\x01", 14);
+    s.pixels = raw("\x04\x12" "\x00\x03\x34\x50" "\x00\x00" "\x07\xFF" "\x00\x01");
     s.sizeImage = std::uint32_t(s.pixels.size());
     HDIB dib = load(files.write("rle4.bmp", bmpBytes(s)));
     ASSERT_NE(dib, nullptr);
@@ -177,7 +177,7 @@ TEST(BitmapFiles, LongerHeadersAndTopDownPicturesAreReadProperly) {
       s.clrUsed = 4;
       s.headerSize = headerSize;
       s.table = t;
-      QList<QByteArray> rows{QByteArray("\x00\x01\x02", 3), QByteArray("\x03\x02\x01", 3)};
+      QList<QByteArray> rows{raw("\x00\x01\x02"), raw("\x03\x02\x01")};
       if (topDown) std::swap(rows[0], rows[1]);  // paddedRows writes bottom-up
       s.pixels = paddedRows(rows);
       HDIB dib = load(files.write("h.bmp", bmpBytes(s)));
@@ -231,7 +231,7 @@ TEST(BitmapFiles, OffsetZeroMeansBitsRightAfterTheTable) {
   s.height = 1;
   s.bits = 1;
   s.table = {qRgb(0, 0, 0), qRgb(255, 0, 0)};
-  s.pixels = paddedRows({QByteArray("\x80", 1)});
+  s.pixels = paddedRows({raw("\x80")});
   QByteArray bytes = bmpBytes(s);
   put32(bytes, 10, 0);
   HDIB dib = load(files.write("z.bmp", bytes));
@@ -293,6 +293,7 @@ TEST(SaveDib, ComputesAndStoresTheImageSize) {
   ASSERT_EQ(SaveDIB(dib, QFile::encodeName(files.path("s.bmp")).constData()), 0);
   EXPECT_EQ(field32(dib, 20), 48u);  // 16 bytes a row, 3 rows
   EXPECT_EQ(get32(Files::read(files.path("s.bmp")), 34), 48u);
+  DestroyDIB(dib);
 }
 
 TEST(SaveDib, FailuresLeaveAnExistingFileUntouched) {

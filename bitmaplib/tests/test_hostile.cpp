@@ -20,7 +20,7 @@ BmpSpec eightBit() {
   s.bits = 8;
   s.clrUsed = 2;
   s.table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-  s.pixels = paddedRows({QByteArray("\x01\x00\x01", 3), QByteArray("\x00\x01\x00", 3)});
+  s.pixels = paddedRows({raw("\x01\x00\x01"), raw("\x00\x01\x00")});
   return s;
 }
 
@@ -95,9 +95,9 @@ TEST(HostileFiles, LoadAsNullWithoutAMessage) {
       {"bit count 64", with([](BmpSpec& s) { s.bits = 64; })},
       {"bit fields", with([](BmpSpec& s) { s.compression = 3; })},
       {"unknown compression", with([](BmpSpec& s) { s.compression = 99; })},
-      {"RLE8 with 4 bits", bmpBytes([] { auto s = rle8("\x04\x01\x00\x01"); s.bits = 4; return s; }())},
-      {"RLE4 with 8 bits", bmpBytes([] { auto s = rle4("\x04\x11\x00\x01"); s.bits = 8; return s; }())},
-      {"top-down RLE", bmpBytes([] { auto s = rle8("\x04\x01\x00\x01"); s.height = -2; return s; }())},
+      {"RLE8 with 4 bits", bmpBytes([] { auto s = rle8(raw("\x04\x01\x00\x01")); s.bits = 4; return s; }())},
+      {"RLE4 with 8 bits", bmpBytes([] { auto s = rle4(raw("\x04\x11\x00\x01")); s.bits = 8; return s; }())},
+      {"top-down RLE", bmpBytes([] { auto s = rle8(raw("\x04\x01\x00\x01")); s.height = -2; return s; }())},
       {"more colours than 8 bits hold", with([](BmpSpec& s) { s.clrUsed = 257; })},
       {"more colours than 4 bits hold", with([](BmpSpec& s) { s.bits = 4; s.clrUsed = 17; })},
       {"65536 colours with 24 bits", with([](BmpSpec& s) { s.bits = 24; s.clrUsed = 65536; })},
@@ -108,15 +108,15 @@ TEST(HostileFiles, LoadAsNullWithoutAMessage) {
       {"width beyond any screen", with([](BmpSpec& s) { s.width = 100000; s.height = 1; })},
       {"size over 32 bits", with([](BmpSpec& s) { s.bits = 32; s.width = 60000; s.height = 60000; })},
       {"huge picture in a tiny file", with([](BmpSpec& s) { s.bits = 32; s.width = 8192; s.height = 8192; })},
-      {"huge RLE picture", bmpBytes(rle8("\x00\x01", 30000, 30000))},
-      {"RLE run across the line end", bmpBytes(rle8("\x05\x01\x00\x00\x04\x01\x00\x01"))},
-      {"RLE literal across the line end", bmpBytes(rle8(QByteArray("\x00\x05\x01\x01\x01\x01\x01\x00\x00\x01", 10)))},
-      {"RLE delta beyond the right edge", bmpBytes(rle8(QByteArray("\x00\x02\x09\x00\x00\x01", 6)))},
-      {"RLE delta beyond the top", bmpBytes(rle8(QByteArray("\x00\x02\x00\x07\x00\x01", 6)))},
-      {"RLE rows beyond the top", bmpBytes(rle8(QByteArray("\x00\x00\x00\x00\x04\x01\x00\x01", 8)))},
-      {"RLE4 run across the line end", bmpBytes(rle4(QByteArray("\x09\x12\x00\x01", 4)))},
+      {"huge RLE picture", bmpBytes(rle8(raw("\x00\x01"), 30000, 30000))},
+      {"RLE run across the line end", bmpBytes(rle8(raw("\x05\x01\x00\x00\x04\x01\x00\x01")))},
+      {"RLE literal across the line end", bmpBytes(rle8(raw("\x00\x05\x01\x01\x01\x01\x01\x00\x00\x01")))},
+      {"RLE delta beyond the right edge", bmpBytes(rle8(raw("\x00\x02\x09\x00\x00\x01")))},
+      {"RLE delta beyond the top", bmpBytes(rle8(raw("\x00\x02\x00\x07\x00\x01")))},
+      {"RLE rows beyond the top", bmpBytes(rle8(raw("\x00\x00\x00\x00\x04\x01\x00\x01")))},
+      {"RLE4 run across the line end", bmpBytes(rle4(raw("\x09\x12\x00\x01")))},
       {"RLE4 literal across the line end",
-       bmpBytes(rle4(QByteArray("\x00\x06\x12\x34\x56\x00\x00\x01", 8)))},
+       bmpBytes(rle4(raw("\x00\x06\x12\x34\x56\x00\x00\x01")))},
   };
   rt::ScopedRecordingMessages boxes;
   Files files;
@@ -149,7 +149,7 @@ TEST(HostileFiles, CutShortPixelDataLoadsZeroFilled) {
   DestroyDIB(dib);
 
   // An RLE8 stream without its end: what is missing is colour 0.
-  BmpSpec r = rle8(QByteArray("\x04\x01\x00\x00\x02\x01", 6));
+  BmpSpec r = rle8(raw("\x04\x01\x00\x00\x02\x01"));
   r.sizeImage = 100;  // claims more than the file holds
   HDIB rd = load(files.write("cutrle.bmp", bmpBytes(r)));
   ASSERT_NE(rd, nullptr);
@@ -167,7 +167,7 @@ TEST(HostileFiles, CutShortPixelDataLoadsZeroFilled) {
 
   // Colour indices beyond the table paint black.
   BmpSpec big = eightBit();
-  big.pixels = paddedRows({QByteArray("\xFF\x01\x90", 3), QByteArray("\x00\x01\x00", 3)});
+  big.pixels = paddedRows({raw("\xFF\x01\x90"), raw("\x00\x01\x00")});
   HDIB bd = load(files.write("idx.bmp", bmpBytes(big)));
   ASSERT_NE(bd, nullptr);
   EXPECT_EQ(pixelsOf(bd).pixel(0, 0), qRgb(0, 0, 0));
