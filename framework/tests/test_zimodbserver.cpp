@@ -69,7 +69,7 @@ TEST(CreateKeyAppend, NextKeyCases) {
     std::function<void(ZIMODBSERVER&)> before;
     double expected;
   };
-  const auto del = [](std::initializer_list<int> recnos) {
+  const auto del = [](std::vector<int> recnos) {
     return [recnos](ZIMODBSERVER& s) {
       for (int r : recnos) {
         s.GOTO(r);
@@ -248,4 +248,37 @@ TEST(Max, FieldTypesAndPointer) {
   s.GOTO(2);
   s.DELETE();
   EXPECT_EQ(s.MAX(kId).toNumber(), 0);  // deleted records are not visited
+}
+
+#include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+TEST(CreateKeyAppend, TwoProcessesGetDifferentKeys) {
+  QTemporaryDir dir;
+  const QString path = makeTable(dir, "V.DBF", {1, 2});
+  constexpr int kEach = 40;
+  const auto run = [&path] {
+    ZIMODBSERVER s(path);
+    for (int i = 0; i < kEach; ++i) {
+      if (!s.CREATEKEYAPPEND(kId, "S_ID")) return false;
+      s.FIELDPUT(Symbol("NAME"), Value("p"));
+      if (!s.COMMIT()) return false;
+    }
+    return s.CLOSE();
+  };
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) _exit(run() ? 0 : 1);
+  EXPECT_TRUE(run());
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ZIMODBSERVER s(path);
+  std::set<int> keys;
+  for (s.GOTOP(); !s.EoF(); s.SKIP()) keys.insert(int(key(s)));
+  EXPECT_EQ(s.RECCOUNT(), 2 + 2 * kEach);
+  EXPECT_EQ(keys.size(), size_t(2 + 2 * kEach));
+  EXPECT_EQ(*keys.rbegin(), 2 + 2 * kEach);
 }

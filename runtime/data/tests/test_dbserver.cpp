@@ -584,3 +584,54 @@ TEST(DbServerCreate, BadStructureIsRefused) {
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(DBSERVER::CREATETABLE(dir.filePath("Y.DBF"), {}, {}, &error));
 }
+
+TEST(DbServerRelations, KeyThatIsAPrefixOfTheChildKey) {
+  Family f;
+  DBSERVER jahrgang(f.jahrgang, Value(false));
+  ASSERT_TRUE(jahrgang.CREATEINDEX({{"W_IDJAHR", "STRZERO(W_ID,5)+STR(JAHR,4)", {}, false, false}}));
+  jahrgang.CLOSE();
+  DBSERVER wein(f.wein), child(f.jahrgang);
+  wein.SETORDER("W_ID");
+  child.SETORDER("W_IDJAHR");
+  ASSERT_TRUE(wein.SETSELECTIVERELATION(&child, Value("StrZero(W_ID,5)")));
+  wein.GOTOP();
+  EXPECT_EQ(column(child, 2), (std::vector<int>{2000, 2001}));
+  wein.SKIP();
+  EXPECT_EQ(column(child, 2), (std::vector<int>{2002}));
+  DBSERVER plain(f.jahrgang);
+  plain.SETORDER("W_IDJAHR");
+  ASSERT_TRUE(wein.SETRELATION(&plain, Value("StrZero(W_ID,5)")));
+  wein.GOTOP();
+  EXPECT_EQ(plain.FIELDGET(2).toNumber(), 2000);
+  wein.GOBOTTOM();
+  EXPECT_EQ(plain.FIELDGET(2).toNumber(), 1999);
+}
+
+TEST(DbServerSeek, NaturalOrderCannotSeek) {
+  QTemporaryDir dir;
+  DBSERVER s(makeWein(dir, "W.DBF", kFive));
+  EXPECT_FALSE(s.SEEK(Value(1)));
+  EXPECT_TRUE(s.EoF());
+  EXPECT_TRUE(s.STATUS().has_value());
+}
+
+TEST(DbServerRecords, CloseWritesPendingChanges) {
+  QTemporaryDir dir;
+  const QString path = makeWein(dir, "W.DBF", kFive);
+  {
+    DBSERVER s(path);
+    s.GOTO(5);
+    s.FIELDPUT(Symbol("NAME"), Value("Grauburgunder"));
+    s.FIELDPUT(Symbol("DATUM"), Value(Date::fromYmd(2024, 2, 29)));
+    s.FIELDPUT(Symbol("AKTIV"), Value(true));
+    s.FIELDPUT(Symbol("NOTIZ"), Value("Süß und würzig"));
+    EXPECT_TRUE(s.CLOSE());
+    EXPECT_FALSE(s.USED());
+  }
+  DBSERVER s(path);
+  s.GOTO(5);
+  EXPECT_EQ(s.FIELDGET(Symbol("NAME")).toString().trimmed(), QString("Grauburgunder"));
+  EXPECT_EQ(s.FIELDGET(Symbol("DATUM")).toDate(), Date::fromYmd(2024, 2, 29));
+  EXPECT_TRUE(s.FIELDGET(Symbol("AKTIV")).toLogic());
+  EXPECT_EQ(s.FIELDGET(Symbol("NOTIZ")).toString(), QString("Süß und würzig"));
+}
