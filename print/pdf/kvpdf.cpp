@@ -248,7 +248,6 @@ void KVPDF::CLOSE() {
     // Without a page there is no PDF to finish: nothing more is written, and
     // OUTPUT leaves no file.
     ERROR(QStringLiteral("Document contains no page"));
-    NOPAGE = true;
     STATE = 0;
     return;
   }
@@ -258,6 +257,7 @@ void KVPDF::CLOSE() {
   ENDPAGE_();
   ENDDOC_();
   STATE = 0;
+  COMPLETE = true;
 }
 
 void KVPDF::ENDDOC_() {
@@ -379,7 +379,8 @@ void KVPDF::ENDDOC_() {
 
 QString KVPDF::OUTPUT(const QString& fileName) {
   if (STATE != 0) CLOSE();
-  if (NOPAGE) return {};
+  // Only a finished document is a PDF file.
+  if (!COMPLETE) return {};
   // Each name is written whole or not at all (a temporary file renamed into
   // place), so a refused name leaves no half-written file behind.
   enum class Result { Written, Refused, WriteFailed };

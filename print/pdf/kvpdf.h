@@ -216,8 +216,8 @@ class KVPDF {
   int STATE = 0;
   QString ZOOMMODE;
   QString TITLE, SUBJECT, AUTHOR, KEYWORDS, CREATOR;
-  // Set when CLOSE found no page: such a document is never written.
-  bool NOPAGE = false;
+  // Set when CLOSE has finished the document; OUTPUT writes only then.
+  bool COMPLETE = false;
 };
 
 // Reads a font width table file's text into `table` (entries apply in order).

@@ -204,6 +204,10 @@ TEST(PdfDocument, DocumentWithoutPageLeavesNoFile) {
   EXPECT_EQ(boxes.texts(), QStringList{"KVPDF error: Document contains no page"});
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_FALSE(pdf.documentBytes().contains("endstream"));
+  // Never opened: nothing to write either.
+  TestPdf unopened;
+  EXPECT_EQ(unopened.OUTPUT(path), QString());
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST(PdfDocument, OutputFallsBackToNumberedNames) {
@@ -220,6 +224,7 @@ TEST(PdfDocument, OutputFallsBackToNumberedNames) {
   QFile::remove(first);
   QDir(dir.path()).mkdir("Liste_1.PDF");
   EXPECT_EQ(pdf.OUTPUT(dir.filePath("Liste.pdf")), dir.filePath("Liste_2.PDF"));
+  pdftest::expectQpdfClean(dir.filePath("Liste_2.PDF"));
   EXPECT_TRUE(boxes.shown.empty());
   QFile::remove(dir.filePath("Liste_2.PDF"));
   QDir(dir.path()).mkdir("Liste_2.PDF");
@@ -241,6 +246,7 @@ TEST(PdfDocument, SecondOutputWritesTheSameBytes) {
   const QByteArray bytes = fa.readAll();
   EXPECT_EQ(bytes, fb.readAll());
   EXPECT_EQ(bytes, pdf.documentBytes());
+  pdftest::expectQpdfClean(a);
 }
 
 TEST(PdfDocument, ThousandsOfPagesPassTheOldObjectLimit) {
