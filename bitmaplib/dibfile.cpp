@@ -198,16 +198,19 @@ uint16_t SaveDIB(HDIB dib, const char* fileName) {
   const std::size_t blockSize = platform::GlobalSize(dib);
   if (blockSize < kInfoHeaderSize || rd32(p) != kInfoHeaderSize) return BILDKIT_ERR_DIBFUNCTION;
   InfoHeader h = readInfoHeader(p);
+  const int bits = h.bitCount;
+  if (h.width <= 0 || h.height == 0 || h.compression > 2 ||
+      (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    return BILDKIT_ERR_DIBFUNCTION;
   std::uint64_t imageBytes = h.sizeImage;
-  if (h.compression != 1 && h.compression != 2) {
+  if (h.compression == 0) {
     const std::int64_t height = h.height < 0 ? -std::int64_t(h.height) : h.height;
-    if (h.width < 0) return BILDKIT_ERR_DIBFUNCTION;
     imageBytes = rowBytes(h.width, h.bitCount) * std::uint64_t(height);
     if (imageBytes > 0xFFFFFFFFu) return BILDKIT_ERR_DIBFUNCTION;
   }
   const std::uint64_t dataSize = kInfoHeaderSize + paletteBytes(p) + imageBytes;
   if (dataSize > blockSize || dataSize + 14 > 0xFFFFFFFFu) return BILDKIT_ERR_DIBFUNCTION;
-  if (h.compression != 1 && h.compression != 2) wr32(p + 20, std::uint32_t(imageBytes));
+  if (h.compression == 0) wr32(p + 20, std::uint32_t(imageBytes));
 
   unsigned char fh[14];
   wr16(fh, 0x4D42);

@@ -4,6 +4,10 @@
 #include "bitmaplib/tests/helpers.h"
 #include "runtime/core/messages.h"
 
+#include <QDir>
+
+#include <cstring>
+
 using namespace bktest;
 
 namespace {
@@ -321,6 +325,21 @@ TEST(SaveDib, FailuresLeaveAnExistingFileUntouched) {
   platform::GlobalUnlock(shortBlock);
   EXPECT_EQ(SaveDIB(shortBlock, name.constData()), 21);
   DestroyDIB(shortBlock);
+
+  // Bit counts and sizes no bitmap file can hold.
+  const struct {
+    int at;
+    unsigned char value;
+  } broken[] = {{14, 0}, {14, 7}, {16, 3}, {4, 0}, {7, 0x80}, {8, 0}};
+  for (const auto& b : broken) {
+    HDIB dib = CreateDIB(4, 4, 8);
+    auto* d = static_cast<unsigned char*>(platform::GlobalLock(dib));
+    if (b.at == 8) std::memset(d + 8, 0, 4);  // height 0
+    d[b.at] = b.value;
+    platform::GlobalUnlock(dib);
+    EXPECT_EQ(SaveDIB(dib, name.constData()), 21) << b.at << "=" << int(b.value);
+    DestroyDIB(dib);
+  }
 
   // A folder that does not exist.
   HDIB ok = CreateDIB(1, 1, 1);
