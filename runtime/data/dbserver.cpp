@@ -337,19 +337,30 @@ bool DBSERVER::REFRESH() {
 bool DBSERVER::SETORDER(const QString& name) {
   if (!checkOpen()) return false;
   if (!table_.setOrder(name.trimmed())) return failFromTable();
-  scopeTop_.reset();
-  scopeBottom_.reset();
-  NOTIFY(NOTIFY_FILECHANGE);
+  orderChanged();
   return succeed();
 }
 
 bool DBSERVER::SETORDER(int position) {
   if (!checkOpen()) return false;
   if (!table_.setOrder(position)) return failFromTable();
+  orderChanged();
+  return succeed();
+}
+
+// A new order drops the scope; a child of a relation takes its parent's key
+// again in the new order.
+void DBSERVER::orderChanged() {
   scopeTop_.reset();
   scopeBottom_.reset();
+  for (DBSERVER* p : parents_)
+    for (const auto& r : p->relations_)
+      if (r->child == this) {
+        SUSPENDNOTIFICATION();
+        p->followParent(*r, *p);
+        RESETNOTIFICATION();
+      }
   NOTIFY(NOTIFY_FILECHANGE);
-  return succeed();
 }
 
 QStringList DBSERVER::orderNames() const { return table_.isOpen() ? table_.orderNames() : QStringList(); }

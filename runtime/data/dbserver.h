@@ -39,7 +39,8 @@
 // (a text key may be a prefix of the child's keys). SETSELECTIVERELATION
 // also limits the child to the records whose key matches (a scope), standing
 // on the first of them or at end of file when there is none. A child's own
-// relations follow in turn. CLEARRELATION drops every relation of this
+// relations follow in turn; a child that changes its order takes the
+// parent's key again in the new order. CLEARRELATION drops every relation of this
 // server (and the scopes it set on selective children).
 #include "runtime/core/symbol.h"
 #include "runtime/core/value.h"
@@ -305,6 +306,7 @@ class DBSERVER {
   std::optional<Value> relationKey(const Relation& relation) const;
   bool addRelation(DBSERVER* child, const Value& key, bool selective);
   void detachChild(DBSERVER* child);
+  void orderChanged();
   int positionOf(Symbol field) const;  // 1-based, 0 when absent
   bool checkOpen() const;
   void resetFields();

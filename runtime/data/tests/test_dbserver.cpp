@@ -635,3 +635,39 @@ TEST(DbServerRecords, CloseWritesPendingChanges) {
   EXPECT_TRUE(s.FIELDGET(Symbol("AKTIV")).toLogic());
   EXPECT_EQ(s.FIELDGET(Symbol("NOTIZ")).toString(), QString("Süß und würzig"));
 }
+
+TEST(DbServerRelations, ChildKeepsFollowingAfterItsOrderChanges) {
+  Family f;
+  DBSERVER land(f.land), wein(f.wein);
+  land.SETORDER("L_ID");
+  wein.SETORDER("L_ID");
+  land.SETSELECTIVERELATION(&wein, Value(Symbol("L_ID")));
+  land.SEEK(Value(1));
+  RecordingClient c;
+  wein.REGISTERCLIENT(&c);
+  ASSERT_TRUE(wein.SETORDER("W_ID"));
+  EXPECT_EQ(c.codes(), std::vector<int>{NOTIFY_FILECHANGE});
+  wein.SETORDER("L_ID");
+  EXPECT_EQ(column(wein, 1), (std::vector<int>{10, 11}));
+}
+
+TEST(DbServerNotify, IntentToMoveComesWhileTheRecordCanStillBeWritten) {
+  QTemporaryDir dir;
+  DBSERVER s(makeWein(dir, "W.DBF", kFive));
+  struct Saver : DataClient {
+    DBSERVER* server = nullptr;
+    Value NOTIFY(int code, const Value&) override {
+      if (code == NOTIFY_INTENTTOMOVE) server->FIELDPUT(Symbol("JAHR"), Value(1900 + int(server->RECNO())));
+      return Value(true);
+    }
+  } saver;
+  saver.server = &s;
+  s.REGISTERCLIENT(&saver);
+  s.GOTO(2);  // writes into record 1 before leaving it
+  s.SKIP();   // and into record 2
+  s.UNREGISTERCLIENT(&saver);
+  s.GOTO(1);
+  EXPECT_EQ(s.FIELDGET(Symbol("JAHR")).toNumber(), 1901);
+  s.GOTO(2);
+  EXPECT_EQ(s.FIELDGET(Symbol("JAHR")).toNumber(), 1902);
+}
