@@ -233,3 +233,21 @@ for ps, stem in files.items():
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PdfFontTable, ArbitraryBytesParseWithoutHarm) {
+  quint32 seed = 99;
+  auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+  const char alphabet[] = "chrCHR()'\\=>*,0123456789 \n\r\t-x";
+  for (int i = 0; i < 2000; ++i) {
+    QByteArray text;
+    const int n = int(next() % 60);
+    for (int k = 0; k < n; ++k)
+      text += (next() & 1) ? alphabet[(next() >> 8) % (sizeof(alphabet) - 1)] : char(next() >> 24);
+    std::vector<QByteArray> bad;
+    parse(text, &bad);
+  }
+}
+
+}  // namespace

@@ -267,3 +267,40 @@ TEST_F(PdfImages, MissingPaletteIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdfImages, DamagedPngFilesNeverReadPastTheirEnd) {
+  QFile in(prefix + "palmask.png");
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray good = in.readAll();
+  std::vector<QByteArray> variants;
+  for (qsizetype cut = 0; cut < good.size(); ++cut) variants.push_back(good.left(cut));
+  quint32 seed = 12345;
+  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 300; ++i) {
+    QByteArray v = good;
+    for (int k = 0; k < 3; ++k) v[qsizetype(next() % quint32(v.size()))] = char(next() >> 16);
+    variants.push_back(v);
+  }
+  int accepted = 0;
+  for (size_t i = 0; i < variants.size(); ++i) {
+    const QString name = prefix + QString("v%1.png").arg(i);
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(variants[i]);
+    out.close();
+    rt::ScopedRecordingMessages boxes;
+    TestPdf pdf("P", "pt", {}, prefix);
+    pdf.OPEN();
+    pdf.ADDPAGE();
+    pdf.IMAGE(name, 0, 0, 10);
+    pdf.CLOSE();
+    // Either refused with one message and left out, or taken in whole.
+    EXPECT_EQ(boxes.shown.size() + pdf.IMAGES.size(), 1u) << i;
+    accepted += int(pdf.IMAGES.size());
+  }
+  EXPECT_GT(accepted, 0);
+}
+
+}  // namespace
