@@ -275,3 +275,28 @@ TEST_F(StartUp, GradientRowsAndAGrabOfTheMainWindow) {
   EXPECT_EQ(bottom, QColor(0, 0, 0));
   EXPECT_EQ(w->background()->mode(), BackgroundMode::Gradient);
 }
+
+TEST_F(StartUp, BackgroundPictureFromTheSettingsAndAMissingOneKeepsTheOld) {
+  installTree();
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(QColor(200, 0, 0));
+  ASSERT_TRUE(red.save(W + "BILDER/HINTER.BMP", "BMP"));
+  shellRegWriteString(product(), "HINTERGRUNDBILDANZEIGEN", "T");
+  shellRegWriteString(product(), "HGRUNDBMP", "HINTER.BMP");
+  auto w = start();
+  EXPECT_TRUE(w->BMPANZEIGEN());
+  EXPECT_EQ(w->BMPHINTERGRUND(), W + "BILDER/HINTER.BMP");
+  EXPECT_EQ(w->background()->mode(), BackgroundMode::Picture);
+  w->SHOW();
+  QCoreApplication::processEvents();
+  const QImage area = w->mdiArea()->viewport()->grab().toImage();
+  EXPECT_EQ(QColor(area.pixel(area.width() - 3, area.height() - 3)), QColor(200, 0, 0));  // stretched over all
+  shellRegWriteString(product(), "HGRUNDBMP", "WEG.BMP");
+  w->HINTERGRUNDSETZEN();
+  EXPECT_EQ(w->background()->mode(), BackgroundMode::Picture);
+  EXPECT_EQ(w->BMPHINTERGRUND(), W + "BILDER/HINTER.BMP");
+  shellRegWriteString(product(), "HINTERGRUNDBILDANZEIGEN", "F");
+  w->HINTERGRUNDSETZEN();
+  EXPECT_EQ(w->background()->mode(), BackgroundMode::Plain);
+  EXPECT_FALSE(w->BMPANZEIGEN());
+}
