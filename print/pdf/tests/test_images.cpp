@@ -83,9 +83,11 @@ class PdfImages : public ::testing::Test {
 
 TEST_F(PdfImages, EveryKindEmbedsWithItsColourSpace) {
   rt::ScopedRecordingMessages boxes;
-  TestPdf pdf("P", "pt", {}, prefix);
+  TestPdf pdf("P", "pt", QStringLiteral(KELL_FTB_DIR), prefix);
   pdf.OPEN();
   pdf.ADDPAGE();
+  pdf.SETFONT("Times", "I", 11);  // one font object before the pictures
+  pdf.CELL(50, 10, "Etiketten", 0, 1, "", 0);
   const char* files[] = {"grey.png", "rgb.png", "pal16.png", "photo.jpg", "grey.jpg", "cmyk.jpg", "big.jpg"};
   float y = 10;
   for (const char* f : files) {
@@ -116,11 +118,13 @@ TEST_F(PdfImages, EveryKindEmbedsWithItsColourSpace) {
   const QByteArray doc = pdf.documentBytes();
   EXPECT_TRUE(doc.contains("/DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 300 >>"));
   EXPECT_TRUE(doc.contains("/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 4 /Columns 16 >>"));
-  // One page (objects 2 to 4), no font: the pictures begin at object 5, the
-  // palette of the third one is object 8.
-  EXPECT_TRUE(doc.contains("/ColorSpace [/Indexed /DeviceRGB 15 8 0 R]\n")) << doc.left(3000).toStdString();
-  EXPECT_TRUE(doc.contains("/XObject <<\n/I1 5 0 R\n/I2 6 0 R\n/I3 7 0 R\n/I4 9 0 R\n/I5 10 0 R\n"
-                           "/I6 11 0 R\n/I7 12 0 R\n>> >> >>\n"));
+  // One page (objects 2 to 4) and one font (5): the pictures begin at
+  // object 6, the palette of the third one is object 9.
+  EXPECT_TRUE(doc.contains("/Font <<\n/F1 5 0 R\n>>\n"));
+  EXPECT_TRUE(doc.contains("/ColorSpace [/Indexed /DeviceRGB 15 9 0 R]\n")) << doc.left(3000).toStdString();
+  EXPECT_TRUE(doc.contains("/XObject <<\n/I1 6 0 R\n/I2 7 0 R\n/I3 8 0 R\n/I4 10 0 R\n/I5 11 0 R\n"
+                           "/I6 12 0 R\n/I7 13 0 R\n>> >> >>\n"));
+  EXPECT_TRUE(doc.contains("trailer\n<< /Size 16\n/Root 15 0 R\n/Info 14 0 R >>\n"));
   // The big JPEG's data is the whole file, with its true length.
   QFile big(prefix + "big.jpg");
   ASSERT_TRUE(big.open(QIODevice::ReadOnly));
