@@ -119,6 +119,12 @@ class TableState : public ExprFields {
   bool replaceDbf(const std::function<bool(RawFile&)>& fill, QString* error);
   bool writeHeaderCounts(QString* error);
   bool indexUsable(QString* error) const;
+  // After a failed index update the index object may have re-read its tags:
+  // take them again, so no stale tag is used.
+  void refreshTags() {
+    QString e;
+    if (!loadTags(&e)) needsReindex = true;
+  }
 
   QString canonical;
   QString dbfPath, fptPath, cdxPath;
@@ -545,6 +551,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
       if (!keyFor(t, rec, target, &newKey, &newIn, error) ||
           (!isAppend && !keyFor(t, old, target, &oldKey, &oldIn, error))) {
         cdx->rollback();
+        refreshTags();
         undoMemo();
         return false;
       }
@@ -564,6 +571,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
       if (!good) {
         *error = cdx->errorString().isEmpty() ? QStringLiteral("Der Index kann nicht geändert werden.") : cdx->errorString();
         cdx->rollback();
+        refreshTags();
         undoMemo();
         return false;
       }
@@ -602,12 +610,14 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   if (!written) {
     *error = QStringLiteral("Der Satz kann nicht geschrieben werden (%1).").arg(dbf.lastError());
     if (cdx && cdx->inUpdate()) cdx->rollback();
+    refreshTags();
     undoDbf();
     undoMemo();
     return false;
   }
   if (cdx && cdx->inUpdate() && !cdx->commit()) {
     *error = QStringLiteral("Der Index kann nicht geschrieben werden (%1).").arg(cdx->errorString());
+    refreshTags();
     undoDbf();
     undoMemo();
     return false;
