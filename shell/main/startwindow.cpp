@@ -105,6 +105,7 @@ STARTWINDOW::STARTWINDOW(const StartEnvironment& env) : env_(env) {
   workDir_ = env.workingDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : env.workingDirectory;
   workDir_ = asDirectory(workDir_);
   bmpAnzeigen_ = false;
+  printingDevice_ = std::make_shared<rt::PRINTINGDEVICE>();
   regKey_ = REGKEYROOT;
   setWindowIcon(QIcon(mainMenuRibbonPicture(2)));
   background_ = new MdiBackground(mdiArea());

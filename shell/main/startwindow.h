@@ -4,11 +4,13 @@
 // broadcast, the menus, the background and the help.
 #include "runtime/gui/capabilities.h"
 #include "runtime/gui/drawing.h"
+#include "runtime/gui/printingdevice.h"
 #include "runtime/gui/shellwindow.h"
 #include "shell/services/mainwindow.h"
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 #include <QStringList>
 
@@ -61,6 +63,9 @@ class STARTWINDOW : public STANDARDSHELLWINDOW, public MainWindowAccess {
 
   void ENDWINDOW();
   void CLOSEAPPLICATION() { ENDWINDOW(); }
+
+  // The one printing device of the program (the printer setup may replace it).
+  std::shared_ptr<rt::PRINTINGDEVICE> PRINTINGDEVICE() const { return printingDevice_; }
 
   // Settings (an assign writes the registry at once).
   QString REGKEY() const override { return regKey_; }
@@ -198,6 +203,7 @@ class STARTWINDOW : public STANDARDSHELLWINDOW, public MainWindowAccess {
   QStringList dateiListe_;
   int anzahlDatenDateien_ = 0;
   int fehlendeDateien_ = 0;
+  std::shared_ptr<rt::PRINTINGDEVICE> printingDevice_;
   StartEnvironment env_;
   QString workDir_;
   QString regKey_;

@@ -191,8 +191,15 @@ void STARTWINDOW::RAVARIZIKON() { AVHTMLHELP(this, LEXIKONFILENAME(), 0, 0); }
 void STARTWINDOW::RAZ() { AVHTMLHELP(this, resolveCI(helpPfad_, IUIDATEI), 0, 0); }
 
 void STARTWINDOW::PRINTERSETUP() {
-  // The dialog of the print engine shows itself modally and hands the device back.
-  createClass("DLGPRINTERSETUP");
+  QObject* made = createClass("DLGPRINTERSETUP");
+  auto* dialog = dynamic_cast<rt::PrinterSetupDialog*>(made);
+  if (!dialog) {
+    delete made;
+    return;
+  }
+  dialog->runModal(printingDevice_);
+  if (auto device = dialog->resultDevice()) printingDevice_ = device;
+  delete made;
 }
 
 // --- background ----------------------------------------------------------------

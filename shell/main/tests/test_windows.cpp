@@ -240,3 +240,34 @@ TEST_F(Windows, SubsystemsReachTheMainWindowThroughItsInterface) {
   }
   EXPECT_EQ(mainWindow(), nullptr);
 }
+
+namespace {
+class FakeSetup : public QObject, public rt::PrinterSetupDialog {
+ public:
+  using QObject::QObject;
+  void runModal(std::shared_ptr<rt::PRINTINGDEVICE> device) override { given = device; }
+  std::shared_ptr<rt::PRINTINGDEVICE> resultDevice() const override { return next; }
+  std::shared_ptr<rt::PRINTINGDEVICE> given, next = std::make_shared<rt::PRINTINGDEVICE>("PDF-Datei");
+  static inline std::shared_ptr<rt::PRINTINGDEVICE> lastGiven;
+  ~FakeSetup() override { lastGiven = given; }
+};
+}  // namespace
+
+TEST_F(Windows, PrinterSetupHandsBackTheSharedDevice) {
+  installTree();
+  auto w = start();
+  auto before = w->PRINTINGDEVICE();
+  ASSERT_TRUE(before);
+  w->dispatchCommand(16881, "PRINTERSETUP");  // nothing registered: the device stays
+  EXPECT_EQ(w->PRINTINGDEVICE(), before);
+  std::shared_ptr<rt::PRINTINGDEVICE> next;
+  rt::ScopedClassRegistration setup("DLGPRINTERSETUP", [&](QWidget* owner) {
+    auto* d = new FakeSetup(owner);
+    next = d->next;
+    return d;
+  });
+  w->dispatchCommand(16881, "PRINTERSETUP");
+  EXPECT_EQ(FakeSetup::lastGiven, before);
+  EXPECT_EQ(w->PRINTINGDEVICE(), next);
+  EXPECT_TRUE(w->PRINTINGDEVICE()->isVirtualPdf() || !w->PRINTINGDEVICE()->DEVICE().isEmpty());
+}
