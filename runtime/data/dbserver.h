@@ -165,7 +165,8 @@ class DBSERVER {
   bool READONLY() const { return table_.readOnly(); }
 
   // The table's label and symbol (broadcast after changes). Without a label
-  // the name symbol is the file's base name.
+  // the name symbol is the file's base name. (These members hide the class
+  // names inside derived classes: write rt::HYPERLABEL / rt::DATAFIELD there.)
   const rt::HYPERLABEL& HYPERLABEL() const { return label_; }
   void HYPERLABEL(const rt::HYPERLABEL& label) { label_ = label; }
   Symbol NAMESYM() const;

@@ -671,3 +671,28 @@ TEST(DbServerNotify, IntentToMoveComesWhileTheRecordCanStillBeWritten) {
   s.GOTO(2);
   EXPECT_EQ(s.FIELDGET(Symbol("JAHR")).toNumber(), 1902);
 }
+
+TEST(DbServerOrders, BuildingTagsAndDateKeys) {
+  QTemporaryDir dir;
+  const QString path = makeWein(dir, "W.DBF", kFive);
+  {
+    DBSERVER shared(path);
+    EXPECT_FALSE(shared.REINDEX());  // needs the table alone
+  }
+  DBSERVER s(path, Value(false));
+  RecordingClient c;
+  s.REGISTERCLIENT(&c);
+  ASSERT_TRUE(s.CREATEINDEX({{"DATUM", "DATUM", {}, false, false}, {"U_NAME", "UPPER(NAME)", {}, true, false}}));
+  EXPECT_EQ(c.codes(), std::vector<int>{NOTIFY_FILECHANGE});
+  EXPECT_EQ(s.orderNames(), (QStringList{"DATUM", "U_NAME"}));
+  EXPECT_EQ(s.ORDERINFO(ORDERINFO_KEYTYPE, "DATUM").toNumber(), 2);
+  EXPECT_EQ(s.ORDERINFO(ORDERINFO_KEYSIZE, "DATUM").toNumber(), 8);
+  s.GOTO(2);
+  s.FIELDPUT(Symbol("DATUM"), Value(Date::fromYmd(2020, 3, 1)));
+  s.COMMIT();
+  ASSERT_TRUE(s.REINDEX());
+  ASSERT_TRUE(s.SETORDER("DATUM"));
+  EXPECT_TRUE(s.SEEK(Value(Date::fromYmd(2020, 3, 1))));
+  EXPECT_EQ(s.RECNO(), 2);
+  EXPECT_FALSE(s.SEEK(Value(Date::fromYmd(2020, 3, 2))));
+}
