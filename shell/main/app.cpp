@@ -1,5 +1,6 @@
 #include "shell/main/app.h"
 
+#include "runtime/dbf/table.h"
 #include "runtime/gui/classregistry.h"
 #include "shell/main/shelljournal.h"
 #include "shell/main/startwindow.h"
@@ -11,8 +12,10 @@
 APP::APP(QStringList arguments) : arguments_(std::move(arguments)) {}
 
 void GLOBALESETTINGS() {
-  // Dates, sharing and deleted-record defaults belong to the table engine,
-  // whose defaults are already these; the colours are the shell's.
+  // German dates with the century are the runtime's only form; tables open
+  // shared by default. Deleted records are hidden, seeks are exact.
+  rt::dbf::engineSettings().hideDeleted = true;
+  rt::dbf::engineSettings().softSeek = false;
   setGlobalColours();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/outside/desktop.h"
 #include "platform/outside/profile.h"
 #include "platform/outside/screenmetrics.h"
+#include "runtime/dbf/table.h"
 #include "runtime/gui/childappwindow.h"
 #include "runtime/gui/classregistry.h"
 #include "runtime/gui/filedialogs.h"
@@ -30,6 +31,7 @@
 // STANDARDSHELLWINDOW
 
 STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(QWidget* parent) : rt::SHELLWINDOW(parent) {
+  rt::dbf::engineSettings().hideDeleted = true;
   addCommands<STANDARDSHELLWINDOW>(this, {{"CLOSEALLCHILDREN", &STANDARDSHELLWINDOW::closeAllCommand},
                                           {"CLOSEALL", &STANDARDSHELLWINDOW::CLOSEALL},
                                           {"FILEEXIT", &STANDARDSHELLWINDOW::FILEEXIT},
