@@ -846,6 +846,14 @@ bool Table::create(const QString& name, const std::vector<DbfField>& fields, con
     err = QStringLiteral("Die Tabelle %1 ist geöffnet und kann nicht neu angelegt werden.").arg(path);
     return false;
   }
+  if (QFileInfo::exists(path)) {
+    // Another program may hold the old table open: leave it alone then.
+    RawFile old;
+    if (old.open(path, true) && !old.lock(kOpenLockOffset, RawFile::LockKind::Exclusive, false)) {
+      err = QStringLiteral("Die Tabelle %1 ist von einem anderen Programm geöffnet und kann nicht neu angelegt werden.").arg(path);
+      return false;
+    }
+  }
   auto header = makeDbfHeader(fields, !tags.empty(), &err);
   if (!header) return false;
   // Write every file under a temporary name first, then rename: a failure

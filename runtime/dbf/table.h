@@ -151,7 +151,8 @@ class Table {
   bool open(const QString& name, bool shared = true, bool readOnly = false);
   // Creates (or replaces) a table with its memo file (when it has memo
   // fields) and a CDX with the tags (when there are any); the table is not
-  // opened. Fails when the file is open anywhere in this process.
+  // opened. Fails (leaving any old table as it was) when the file is open
+  // in this process or in another program.
   static bool create(const QString& name, const std::vector<DbfField>& fields, const std::vector<TagSpec>& tags,
                      QString* error);
   // Commits pending changes, then closes. False when that commit failed

@@ -420,3 +420,46 @@ TEST(TablePaths, AreFoundInAnyLetterCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TagNames, ALongerNameIsFoundByItsFirstTen) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("LAGER.DBF");
+  QString error;
+  ASSERT_TRUE(Table::create(path, {{"G_ID", 'N', 5, 0}, {"W_ID", 'N', 5, 0}, {"JAHR", 'N', 4, 0}},
+                            {{"GIDWTIDJAHR", "STR(G_ID,5)+STR(W_ID,5)+STR(JAHR,4)", "", false, false}}, &error))
+      << error.toStdString();
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  EXPECT_EQ(t.orderNames(), QStringList{"GIDWTIDJAH"});
+  EXPECT_TRUE(t.setOrder("GIDWTIDJAHR"));
+  EXPECT_EQ(t.orderName(), "GIDWTIDJAH");
+  EXPECT_TRUE(t.setOrder("gidwtidjah"));
+  EXPECT_EQ(t.orderInfo(1)->keyLength, 14);
+}
+
+TEST(CreateTable, RefusesBadStructuresAndKeysAndKeepsTheOldTable) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    addRow(t, 1, "bleibt");
+  }
+  const QByteArray before = fileBytes(path);
+  QString error;
+  EXPECT_FALSE(Table::create(path, {{"A", 'Q', 5, 0}}, {}, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(fileBytes(path), before);
+  Table open;
+  ASSERT_TRUE(open.open(path));
+  EXPECT_FALSE(Table::create(path, {{"A", 'C', 5, 0}}, {}, &error));  // open in this process
+  open.close();
+  EXPECT_EQ(fileBytes(path), before);
+  // A key expression that does not compile: the table is made, the index is refused.
+  EXPECT_FALSE(Table::create(dir.filePath("BAD.DBF"), {{"A", 'C', 5, 0}}, {{"X", "GETENV('HOME')", "", false, false}}, &error));
+  EXPECT_NE(error.indexOf("GETENV"), -1) << error.toStdString();
+}
+
+}  // namespace
