@@ -30,7 +30,9 @@ constexpr int kInteriorSpace = kCdxPageSize - kInteriorHead;  // 500
 constexpr int kMaxDepth = 48;
 constexpr int kMaxEmptyRun = 64;
 constexpr int kMaxTags = 1000;
-constexpr std::size_t kMaxCachedNodes = 60000;
+constexpr std::size_t kMaxCachedNodes = 20000;
+// Page pointers are 32-bit byte offsets.
+constexpr std::int64_t kMaxFileSize = 0xFFFFF000LL;
 
 // File header fields beyond the documented ones: the change counter sits in
 // the reserved word at 8, the "update in progress" mark in reserved space.
@@ -141,16 +143,29 @@ struct Node {
   std::vector<std::uint32_t> rec;
   std::vector<std::uint32_t> child;  // interior nodes only
   QByteArray disk;                   // the page as it is in the file; empty for a new page
+  // Leaves: an upper bound of the space the entries take (-1: unknown) and
+  // of their greatest record number, so that most inserts need no exact
+  // recount of the compressed size.
+  int usageBound = -1;
+  std::uint32_t maxRec = 0;
 
   bool leaf() const { return attr & 2; }
   int count() const { return int(rec.size()); }
   const std::uint8_t* key(int i) const { return keys.data() + std::size_t(i) * std::size_t(keyLen); }
   void insertAt(int i, const std::uint8_t* k, std::uint32_t r, std::uint32_t c) {
+    if (usageBound >= 0) {
+      // the new entry, a neighbour losing its shared prefix, wider fields
+      const int oldBytes = entryBytes(keyLen, maxRec);
+      const int newBytes = entryBytes(keyLen, std::max(maxRec, r));
+      usageBound += 2 * keyLen + newBytes + (newBytes - oldBytes) * count();
+    }
+    maxRec = std::max(maxRec, r);
     keys.insert(keys.begin() + std::ptrdiff_t(i) * keyLen, k, k + keyLen);
     rec.insert(rec.begin() + i, r);
     if (!leaf()) child.insert(child.begin() + i, c);
   }
   void eraseAt(int i) {
+    if (usageBound >= 0) usageBound += keyLen;  // the next entry may share less
     auto from = keys.begin() + std::ptrdiff_t(i) * keyLen;
     keys.erase(from, from + keyLen);
     rec.erase(rec.begin() + i);
@@ -193,8 +208,14 @@ int leafUsage(const Node& n, int from, int to, std::uint8_t pad) {
   return (to - from) * entryBytes(kl, maxRec) + stored;
 }
 
-bool fits(const Node& n, std::uint8_t pad) {
-  if (n.leaf()) return leafUsage(n, 0, n.count(), pad) <= kLeafSpace;
+bool fits(Node& n, std::uint8_t pad) {
+  if (n.leaf()) {
+    if (n.usageBound >= 0 && n.usageBound <= kLeafSpace) return true;
+    n.usageBound = leafUsage(n, 0, n.count(), pad);
+    n.maxRec = 0;
+    for (auto r : n.rec) n.maxRec = std::max(n.maxRec, r);
+    return n.usageBound <= kLeafSpace;
+  }
   return n.count() * (n.keyLen + 8) <= kInteriorSpace;
 }
 
@@ -222,7 +243,6 @@ QByteArray encodeNode(const Node& n, std::uint8_t pad) {
   const int rb = std::min(32, eb * 8 - 2 * dt);
   const std::uint32_t dtMask = (1u << dt) - 1u;
   const std::uint32_t recMask = rb >= 32 ? 0xFFFFFFFFu : ((1u << rb) - 1u);
-  wr16(p + 12, std::uint32_t(kLeafSpace - leafUsage(n, 0, n.count(), pad)));
   wr32(p + 14, recMask);
   p[18] = std::uint8_t(dtMask);
   p[19] = std::uint8_t(dtMask);
@@ -242,6 +262,7 @@ QByteArray encodeNode(const Node& n, std::uint8_t pad) {
     std::uint8_t* e = p + kLeafHead + i * eb;
     for (int b = 0; b < eb; ++b) e[b] = std::uint8_t(v >> (8 * b));
   }
+  wr16(p + 12, std::uint32_t(kLeafSpace - n.count() * eb - (kCdxPageSize - pos)));
   return page;
 }
 
@@ -394,6 +415,7 @@ struct CdxFile::Impl {
   std::map<std::uint32_t, QByteArray> rawWrites;  // freed pages
   std::map<std::uint32_t, QByteArray> before;     // old images of pages changed in this update
   int depth = 0;
+  bool tooBig = false;  // the file would pass the 4 GB the page pointers reach
 
   QString fileName() const { return QFileInfo(path).fileName(); }
 
@@ -425,6 +447,10 @@ struct CdxFile::Impl {
     }
     if (!goodPage(page, fileSize)) {
       fail(QStringLiteral("Seite %1 liegt außerhalb der Datei").arg(hexPage(page)));
+      return nullptr;
+    }
+    if (rawWrites.count(page)) {
+      fail(QStringLiteral("Verweis auf die freie Seite %1").arg(hexPage(page)));
       return nullptr;
     }
     QByteArray raw(kCdxPageSize, '\0');
@@ -484,6 +510,10 @@ struct CdxFile::Impl {
       rawWrites.erase(page);
       if (!before.count(page) && it == rawWrites.end()) before[page] = raw;
       return page;
+    }
+    if (newSize + kCdxPageSize > kMaxFileSize) {
+      tooBig = true;
+      return kNone - (kCdxPageSize - 1);  // never written: the change fails
     }
     const auto page = std::uint32_t(newSize);
     newSize += kCdxPageSize;
@@ -810,6 +840,7 @@ struct CdxFile::Impl {
     n->rec.resize(std::size_t(k));
     if (!n->leaf()) n->child.resize(std::size_t(k));
     n->attr &= std::uint16_t(~1u);
+    n->usageBound = -1;
     r.left = page;
     r.right = n->right;
     n->right = rp;
@@ -1092,6 +1123,7 @@ struct CdxFile::Impl {
 
   void dropChanges() {
     depth = 0;
+    tooBig = false;
     const bool wasDamaged = damaged;
     const QString err = error;
     if (fd >= 0 && !headerDisk.isEmpty()) {
@@ -1113,6 +1145,11 @@ struct CdxFile::Impl {
     const bool anything = headerDirty || !dirty.empty() || !rawWrites.empty() ||
                           std::any_of(tags.begin(), tags.end(), [](const auto& t) { return t->headerDirty; });
     if (!anything) return true;
+    if (tooBig) {
+      error = QStringLiteral("Die Indexdatei %1 würde zu groß.").arg(fileName());
+      dropChanges();
+      return false;
+    }
     if (readOnly) {
       error = QStringLiteral("Die Indexdatei %1 ist schreibgeschützt.").arg(fileName());
       dropChanges();
@@ -1206,6 +1243,11 @@ struct CdxFile::Impl {
     const bool own = depth == 0;
     if (own) depth = 1;
     bool ok = f();
+    if (tooBig) {
+      error = QStringLiteral("Die Indexdatei %1 würde zu groß.").arg(fileName());
+      if (!own) return false;
+      ok = false;
+    }
     if (!own) return ok;
     depth = 0;
     if (!ok) {
@@ -1511,6 +1553,10 @@ CdxTag* CdxFile::addTag(const CdxTagDef& def) {
     s->def = def;
     s->def.name = name.left(d->bag.def.keyLength);
     s->nameKey = nameKey(name, d->bag.def.keyLength);
+    if (d->newSize + kHeaderSize > kMaxFileSize) {
+      d->tooBig = true;
+      return false;
+    }
     s->header = std::uint32_t(d->newSize);
     d->newSize += kHeaderSize;
     s->root = d->newNode(*s, 3);
