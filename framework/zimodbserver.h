@@ -24,7 +24,10 @@ class ZIMODBSERVER : public rt::DBSERVER {
   // field is refused before anything is appended. The current order stays;
   // notifications are suspended while the key is taken, then the clients
   // hear code 3 and the append's own notifications. True when a record was
-  // appended; it stands on the new record, which holds the key.
+  // appended; it stands on the new record, which holds the key. False (with
+  // STATUS) when pending changes cannot be committed first, when the append
+  // is refused, and, with an error box, for a field or tag the table lacks
+  // or a key field that is not numeric.
   bool CREATEKEYAPPEND(rt::Symbol keyField, const QString& order);
 
   // The largest value of the field over all visible records: a whole number
