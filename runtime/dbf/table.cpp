@@ -13,6 +13,7 @@
 #include <functional>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace rt::dbf {
 
@@ -112,8 +113,11 @@ class TableState : public ExprFields {
   // Writes one record (an update of `recno`, or an append when recno is 0)
   // with its new memos and keys, all or nothing. `record` receives the
   // stored bytes (memo pointers), `recno` the new number of an append.
+  // `deferKeys` (appends only): the record's keys go into the tags with its
+  // first commit, as xBase drivers do, instead of empty keys now and the
+  // real ones a moment later; until then the record is in keysPending.
   bool storeRecord(quint32& recno, QByteArray& record, const std::vector<std::pair<int, Memo>>& memos,
-                   QString* error);
+                   QString* error, bool deferKeys = false);
   bool rebuildIndex(const std::vector<CdxTagDef>& defs, QString* error);
   bool loadTags(QString* error);
   bool replaceDbf(const std::function<bool(RawFile&)>& fill, QString* error);
@@ -139,6 +143,7 @@ class TableState : public ExprFields {
   quint64 changes = 0;
   int writeDepth = 0;
   bool transactionMarked = false;
+  std::set<quint32> keysPending;  // appended records whose keys are not in the tags yet
   std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
 };
 
@@ -166,7 +171,7 @@ class RecordContext : public ExprContext {
 
 TableState::~TableState() {
   if (dbf.isOpen()) {
-    if (transactionMarked && dbf.writable()) {
+    if (transactionMarked && keysPending.empty() && dbf.writable()) {
       const char zero = 0;
       dbf.writeAt(kTransactionByte, &zero, 1);
     }
@@ -469,7 +474,7 @@ bool TableState::beginWrite(QString* error) {
 void TableState::endWrite() {
   if (--writeDepth > 0) return;
   if (!exclusive) {
-    if (transactionMarked) {
+    if (transactionMarked && keysPending.empty()) {
       const char zero = 0;
       if (dbf.writeAt(kTransactionByte, &zero, 1)) transactionMarked = false;
     }
@@ -488,7 +493,7 @@ bool TableState::writeHeaderCounts(QString* error) {
 }
 
 bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vector<std::pair<int, Memo>>& memos,
-                             QString* error) {
+                             QString* error, bool deferKeys) {
   if (!dbf.writable()) {
     *error = QStringLiteral("Die Tabelle ist schreibgeschützt.");
     return false;
@@ -542,22 +547,25 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     if (memoBefore) memo->restore(*memoBefore);
   };
 
-  // Index changes, collected in memory until the CDX commit.
-  if (cdx && !tags.empty()) {
+  // Index changes, collected in memory until the CDX commit. A record whose
+  // keys were deferred has none in the tags yet.
+  const bool keysWerePending = !isAppend && keysPending.count(target) > 0;
+  const bool skipKeys = isAppend && deferKeys;
+  if (cdx && !tags.empty() && !skipKeys) {
     cdx->beginUpdate();
     for (const auto& t : tags) {
       QByteArray newKey, oldKey;
       bool newIn = false, oldIn = false;
       if (!keyFor(t, rec, target, &newKey, &newIn, error) ||
-          (!isAppend && !keyFor(t, old, target, &oldKey, &oldIn, error))) {
+          (!isAppend && !keysWerePending && !keyFor(t, old, target, &oldKey, &oldIn, error))) {
         cdx->rollback();
         refreshTags();
         undoMemo();
         return false;
       }
-      if (!isAppend && oldIn == newIn && oldKey == newKey) continue;
+      if (!isAppend && !keysWerePending && oldIn == newIn && oldKey == newKey) continue;
       bool good = true;
-      if (!isAppend && oldIn) {
+      if (!isAppend && !keysWerePending && oldIn) {
         if (t.tag->contains(oldKey, target)) {
           good = t.tag->remove(oldKey, target);
         } else {
@@ -636,6 +644,8 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     writeHeaderCounts(nullptr);
   }
   if (isAppend) dbfSize = std::max<std::int64_t>(dbfSize, offset + rec.size() + 1);
+  if (skipKeys && !tags.empty()) keysPending.insert(target);
+  if (keysWerePending) keysPending.erase(target);
   record = rec;
   recno = target;
   ++changes;
@@ -735,6 +745,7 @@ bool TableState::rebuildIndex(const std::vector<CdxTagDef>& defs, QString* error
     return false;
   }
   ++changes;
+  keysPending.clear();
   needsReindex = false;
   indexProblem.clear();
   if (!header.tableFlags && dbf.writable()) {
@@ -960,8 +971,18 @@ bool Table::visible(quint32 recno, const QByteArray* record) const {
 }
 
 bool Table::flushPending() {
-  if (!dirty_ || !state_) return true;
-  return commit();
+  if (!state_) return true;
+  if (dirty_) return commit();
+  if (pendingAppend_ && !eof_ && state_->keysPending.count(recno_)) {
+    // Leaving an appended record that was never changed: its (empty) keys
+    // go into the tags now.
+    QString error;
+    quint32 recno = recno_;
+    QByteArray rec = record_;
+    if (!state_->storeRecord(recno, rec, {}, &error)) return fail(error);
+  }
+  pendingAppend_ = false;
+  return true;
 }
 
 bool Table::goTop() {
@@ -1559,6 +1580,7 @@ bool Table::commit() {
   if (!state_->storeRecord(recno, rec, pendingMemos_, &error)) return fail(error);
   record_ = rec;
   dirty_ = false;
+  pendingAppend_ = false;
   pendingMemos_.clear();
   cursor_->at = CdxCursor{};
   return ok();
@@ -1582,12 +1604,13 @@ bool Table::append() {
   QString error;
   quint32 recno = 0;
   QByteArray rec = blankRecord(state_->header);
-  if (!state_->storeRecord(recno, rec, {}, &error)) return fail(error);
+  if (!state_->storeRecord(recno, rec, {}, &error, true)) return fail(error);
   record_ = rec;
   recno_ = recno;
   eof_ = bof_ = false;
   found_ = false;
   dirty_ = false;
+  pendingAppend_ = true;
   pendingMemos_.clear();
   cursor_->at = CdxCursor{};
   return ok();

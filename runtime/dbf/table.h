@@ -68,7 +68,10 @@
 // buffer (DBF record, new memos in the FPT and every tag of the CDX) all
 // or nothing: when any part fails, every file is left as it was, commit()
 // returns false and status() holds a German message. append() adds an
-// empty record at once (DBF and tags) and stands on it; deleteRecord() and
+// empty record to the DBF at once and stands on it; its keys go into the
+// tags with its first commit (or when the object leaves the record), as
+// xBase drivers do, so until then index walks of other objects do not show
+// it; deleteRecord() and
 // recall() set the deleted flag and commit. zap(), pack() and reindex()
 // need the table opened exclusively. A number that does not fit its field
 // (width and decimals) is refused by fieldPut() (false, status(), the
@@ -278,6 +281,7 @@ class Table {
   bool found_ = false;
   QByteArray record_;
   bool dirty_ = false;
+  bool pendingAppend_ = false;  // this object appended the current record
   std::vector<std::pair<int, Memo>> pendingMemos_;
   int order_ = -1;  // index into the tags, -1 = natural
   std::optional<QByteArray> scopeTop_, scopeBottom_;

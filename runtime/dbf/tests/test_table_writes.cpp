@@ -463,3 +463,45 @@ TEST(CreateTable, RefusesBadStructuresAndKeysAndKeepsTheOldTable) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<quint32> walkOrder(Table& t, const QString& order) {
+  std::vector<quint32> out;
+  EXPECT_TRUE(t.setOrder(order));
+  for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.recNo());
+  return out;
+}
+
+TEST(AppendKeys, GoIntoTheTagsWhenTheRecordIsLeftOrCommitted) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  Table a, b;
+  ASSERT_TRUE(a.open(path));
+  ASSERT_TRUE(b.open(path));
+  addRow(a, 5, "fünf");
+  ASSERT_TRUE(a.append());                 // left unchanged: empty keys
+  ASSERT_TRUE(a.goTop());
+  EXPECT_EQ(walkOrder(b, "S_ID"), (std::vector<quint32>{2, 1}));
+  ASSERT_TRUE(a.append());                 // changed through another object first
+  ASSERT_TRUE(b.goTo(3));
+  ASSERT_TRUE(b.fieldPut(0, rt::Value(9)));
+  ASSERT_TRUE(b.commit());
+  ASSERT_TRUE(a.fieldPut(1, rt::Value("neun")));
+  ASSERT_TRUE(a.commit());  // a's buffer still had S_ID empty: the whole record is a's now
+  EXPECT_EQ(walkOrder(b, "S_ID"), (std::vector<quint32>{2, 3, 1}));
+  EXPECT_EQ(walkOrder(b, "NAME"), (std::vector<quint32>{2, 1, 3}));
+  ASSERT_TRUE(a.append());                 // the object closes on it
+  a.close();
+  EXPECT_EQ(walkOrder(b, "S_ID"), (std::vector<quint32>{2, 3, 4, 1}));
+  b.close();
+  CdxFile cdx;
+  ASSERT_TRUE(cdx.open(dir.filePath("KEYS.CDX"), true));
+  cdx.tag("S_ID")->setKeyType('N');
+  EXPECT_EQ(cdx.tag("S_ID")->keyCount(), 4);
+  EXPECT_EQ(cdx.tag("NAME")->keyCount(), 4);
+  EXPECT_EQ(cdx.validate().toStdString(), "");
+  EXPECT_EQ(fileBytes(path)[14], '\0');
+}
+
+}  // namespace
