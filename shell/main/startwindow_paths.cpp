@@ -15,11 +15,6 @@
 #include <QMetaObject>
 #include <QWidget>
 
-namespace {
-// DBINIT: the data directory of every table class.
-void DBINIT(const QString& path) { DATENPFAD = path; }
-}  // namespace
-
 QString STARTWINDOW::readPfad(const QString& name) const {
   return asDirectory(shellRegReadString(regKey_ + "Pfad", name));
 }

@@ -32,6 +32,9 @@ inline rt::COLOR FARBEHELLGRAU;
 inline QPointer<QWidget> HAUPTFENSTERHANDLE;
 // The data directory with a trailing separator, set only by DBINIT.
 inline QString DATENPFAD;
+// Sets DATENPFAD and the data server's default directory, so that every
+// table class opened without a path finds its file there.
+void DBINIT(const QString& path);
 // Copies of the sound switch and the sound directory (trailing separator).
 inline bool KLANGEIN = false;
 inline QString KLANGVERZEICHNIS;
