@@ -972,6 +972,13 @@ bool Table::visible(quint32 recno, const QByteArray* record) const {
 
 bool Table::flushPending() {
   if (!state_) return true;
+  // Another process may have rebuilt the index with other tags.
+  if (order_ >= 0 && !hasOrder()) {
+    order_ = -1;
+    scopeTop_.reset();
+    scopeBottom_.reset();
+    cursor_->at = CdxCursor{};
+  }
   if (dirty_) return commit();
   if (pendingAppend_ && !eof_ && state_->keysPending.count(recno_)) {
     // Leaving an appended record that was never changed: its (empty) keys
@@ -1260,7 +1267,12 @@ bool Table::setOrder(const QString& name) {
   return fail(QStringLiteral("Die Sortierung %1 gibt es nicht.").arg(n));
 }
 
-QString Table::orderName() const { return order_ >= 0 ? state_->tags[size_t(order_)].def.name : QString(); }
+QString Table::orderName() const { return hasOrder() ? state_->tags[size_t(order_)].def.name : QString(); }
+
+bool Table::hasOrder() const {
+  return state_ && order_ >= 0 && order_ < int(state_->tags.size()) && state_->tags[size_t(order_)].tag &&
+         state_->tags[size_t(order_)].error.isEmpty();
+}
 
 std::optional<OrderInfo> Table::orderInfo(int position) const {
   if (!state_ || position < 1 || position > orderCount()) return std::nullopt;
@@ -1278,7 +1290,7 @@ std::optional<OrderInfo> Table::orderInfo(int position) const {
 }
 
 rt::Value Table::orderKeyValue() const {
-  if (!state_ || order_ < 0 || eof_) return rt::Value();
+  if (!hasOrder() || eof_) return rt::Value();
   const TagRuntime& t = state_->tags[size_t(order_)];
   if (!t.key) return rt::Value();
   RecordContext ctx(*state_, record_, recno_);
@@ -1289,6 +1301,7 @@ rt::Value Table::orderKeyValue() const {
 qint64 Table::orderKeyNo() const {
   if (!state_ || eof_) return 0;
   if (order_ < 0) return recno_;
+  if (!hasOrder()) return 0;
   const TagRuntime& t = state_->tags[size_t(order_)];
   QByteArray key;
   bool included = false;
@@ -1304,6 +1317,7 @@ qint64 Table::orderKeyNo() const {
 qint64 Table::orderKeyCount() const {
   if (!state_) return 0;
   if (order_ < 0) return recCount();
+  if (!hasOrder()) return 0;
   const TagRuntime& t = state_->tags[size_t(order_)];
   if (!scopeTop_ && !scopeBottom_) return t.tag->keyCount();
   CdxCursor first = scopeTop_ ? t.tag->seek(*scopeTop_, CdxSeek::Prefix, true) : t.tag->first();
@@ -1393,7 +1407,8 @@ bool Table::seek(const rt::Value& key, bool soft) {
 }
 
 bool Table::setScope(const std::optional<rt::Value>& top, const std::optional<rt::Value>& bottom) {
-  if (!state_ || order_ < 0) return fail(QStringLiteral("Ein Bereich braucht eine Sortierung."));
+  if (!flushPending()) return false;
+  if (!hasOrder()) return fail(QStringLiteral("Ein Bereich braucht eine Sortierung."));
   bool prefix = false;
   std::optional<QByteArray> t, b;
   if (top && !top->isNil()) {

@@ -190,8 +190,8 @@ class Table {
 
   // --- The record buffer ---------------------------------------------------------
   // A field of the current record: text (full width, trailing blanks kept),
-  // number with the field's decimals, rt::Date, logic, memo text. Out of
-  // range: NIL.
+  // number with the field's decimals, rt::Date, logic, memo text (a binary
+  // memo as bytes). Out of range: NIL.
   rt::Value fieldGet(int index) const;
   // Writes into the buffer. Texts longer than the field are cut; memo
   // fields take a text (stored as text) or bytes (stored as binary); NIL
@@ -260,6 +260,7 @@ class Table {
   friend class TableState;
   bool fail(const QString& message) const;
   bool ok() const;
+  bool hasOrder() const;
   bool flushPending();
   bool loadRecord(quint32 recno);
   void toPhantom();
