@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -87,13 +88,31 @@ int entryBytes(int keyLen, std::uint32_t maxRec) {
   const int rb = std::max(1, bitsFor(maxRec));
   return std::max(3, (rb + 2 * dt + 7) / 8);
 }
+// Both run over every key of a page on every write, so they compare eight
+// bytes at a time.
 int trailCount(const std::uint8_t* k, int kl, std::uint8_t pad) {
+  const std::uint64_t pattern = 0x0101010101010101ULL * pad;
   int t = 0;
+  while (t + 8 <= kl) {
+    std::uint64_t w;
+    std::memcpy(&w, k + kl - t - 8, 8);
+    if (w != pattern) break;
+    t += 8;
+  }
   while (t < kl && k[kl - 1 - t] == pad) ++t;
   return t;
 }
 int commonPrefix(const std::uint8_t* a, const std::uint8_t* b, int limit) {
   int n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n + 8 <= limit) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + n, 8);
+      std::memcpy(&y, b + n, 8);
+      if (x != y) return n + (std::countr_zero(x ^ y) >> 3);
+      n += 8;
+    }
+  }
   while (n < limit && a[n] == b[n]) ++n;
   return n;
 }
@@ -143,21 +162,31 @@ struct Node {
   std::vector<std::uint32_t> rec;
   std::vector<std::uint32_t> child;  // interior nodes only
   QByteArray disk;                   // the page as it is in the file; empty for a new page
-  // Leaves: an upper bound of the space the entries take (-1: unknown) and
-  // of their greatest record number, so that most inserts need no exact
-  // recount of the compressed size.
+  // Leaves: an upper bound of the space the entries take (-1: unknown),
+  // kept up to date on every insert and erase (only the changed entry and
+  // its right neighbour change their compression), and an upper bound of
+  // the greatest record number, which decides the width of the fields.
   int usageBound = -1;
   std::uint32_t maxRec = 0;
+  std::uint8_t pad = ' ';
 
   bool leaf() const { return attr & 2; }
   int count() const { return int(rec.size()); }
   const std::uint8_t* key(int i) const { return keys.data() + std::size_t(i) * std::size_t(keyLen); }
+  // Stored bytes of key `cur` after `prev` (nullptr: first in the node).
+  int stored(const std::uint8_t* prev, const std::uint8_t* cur) const {
+    const int t = trailCount(cur, keyLen, pad);
+    const int d = prev ? std::min(commonPrefix(prev, cur, keyLen), keyLen - t) : 0;
+    return keyLen - d - t;
+  }
   void insertAt(int i, const std::uint8_t* k, std::uint32_t r, std::uint32_t c) {
-    if (usageBound >= 0) {
-      // the new entry, a neighbour losing its shared prefix, wider fields
+    if (leaf() && usageBound >= 0) {
       const int oldBytes = entryBytes(keyLen, maxRec);
       const int newBytes = entryBytes(keyLen, std::max(maxRec, r));
-      usageBound += 2 * keyLen + newBytes + (newBytes - oldBytes) * count();
+      const std::uint8_t* prev = i > 0 ? key(i - 1) : nullptr;
+      int delta = (newBytes - oldBytes) * count() + newBytes + stored(prev, k);
+      if (i < count()) delta += stored(k, key(i)) - stored(prev, key(i));
+      usageBound += delta;
     }
     maxRec = std::max(maxRec, r);
     keys.insert(keys.begin() + std::ptrdiff_t(i) * keyLen, k, k + keyLen);
@@ -165,7 +194,12 @@ struct Node {
     if (!leaf()) child.insert(child.begin() + i, c);
   }
   void eraseAt(int i) {
-    if (usageBound >= 0) usageBound += keyLen;  // the next entry may share less
+    if (leaf() && usageBound >= 0) {
+      const std::uint8_t* prev = i > 0 ? key(i - 1) : nullptr;
+      int delta = -entryBytes(keyLen, maxRec) - stored(prev, key(i));
+      if (i + 1 < count()) delta += stored(prev, key(i + 1)) - stored(key(i), key(i + 1));
+      usageBound += delta;  // field width kept: still an upper bound
+    }
     auto from = keys.begin() + std::ptrdiff_t(i) * keyLen;
     keys.erase(from, from + keyLen);
     rec.erase(rec.begin() + i);
@@ -465,6 +499,7 @@ struct CdxFile::Impl {
       return nullptr;
     }
     n.owner = t.header;
+    n.pad = t.pad();
     n.disk = raw;
     return &nodes.emplace(page, std::move(n)).first->second;
   }
@@ -539,6 +574,7 @@ struct CdxFile::Impl {
     Node n;
     n.attr = attr;
     n.owner = t.header;
+    n.pad = t.pad();
     n.keyLen = t.def.keyLength;
     nodes[page] = std::move(n);
     dirty.insert(page);
@@ -1302,10 +1338,15 @@ void CdxTag::setKeyType(char type) {
     // decoded keys depend on the pad byte: drop this tag's clean nodes
     auto& nodes = file_->d->nodes;
     for (auto it = nodes.begin(); it != nodes.end();) {
-      if (it->second.owner == state_->header && !file_->d->dirty.count(it->first))
-        it = nodes.erase(it);
-      else
+      if (it->second.owner != state_->header) {
         ++it;
+      } else if (!file_->d->dirty.count(it->first)) {
+        it = nodes.erase(it);
+      } else {
+        it->second.pad = type == 'C' ? ' ' : 0;
+        it->second.usageBound = -1;
+        ++it;
+      }
     }
   }
   state_->def.keyType = type;
