@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -68,6 +69,20 @@ QString companionPath(const QString& dbfPath, const QString& extension) {
 namespace {
 
 constexpr int kTransactionByte = 14;  // set while index and table may disagree
+
+// Today's date for the header, looked up at most every few seconds: the C
+// library reads the time zone file on every local-time conversion.
+QDate headerDate() {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point last;
+  static QDate date;
+  const Clock::time_point now = Clock::now();
+  if (!date.isValid() || now - last > std::chrono::seconds(5)) {
+    date = QDate::currentDate();
+    last = now;
+  }
+  return date;
+}
 
 rt::Value toValue(const ExprValue& v) {
   switch (v.kind) {
@@ -483,7 +498,7 @@ void TableState::endWrite() {
 }
 
 bool TableState::writeHeaderCounts(QString* error) {
-  header.lastUpdate = QDate::currentDate();
+  header.lastUpdate = headerDate();
   const QByteArray counts = buildDbfCountBytes(header);
   if (!dbf.writeAt(1, counts)) {
     if (error) *error = QStringLiteral("Der Tabellenkopf kann nicht geschrieben werden (%1).").arg(dbf.lastError());
@@ -640,7 +655,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
       needsReindex = !tags.empty();
       return false;
     }
-  } else if (header.lastUpdate != QDate::currentDate()) {
+  } else if (header.lastUpdate != headerDate()) {
     writeHeaderCounts(nullptr);
   }
   if (isAppend) dbfSize = std::max<std::int64_t>(dbfSize, offset + rec.size() + 1);
@@ -1721,7 +1736,7 @@ bool Table::zap() {
   QString error;
   DbfHeader h = state_->header;
   h.recordCount = 0;
-  h.lastUpdate = QDate::currentDate();
+  h.lastUpdate = headerDate();
   const bool good = state_->replaceDbf(
       [&](RawFile& out) {
         QByteArray bytes = buildDbfHeader(h);
@@ -1788,13 +1803,13 @@ bool Table::pack() {
         if (!out.writeAt(offset, chunk)) return false;
         DbfHeader counted = h;
         counted.recordCount = kept;
-        counted.lastUpdate = QDate::currentDate();
+        counted.lastUpdate = headerDate();
         return out.writeAt(1, buildDbfCountBytes(counted));
       },
       &error);
   if (!good) return fail(error);
   state_->header.recordCount = kept;
-  state_->header.lastUpdate = QDate::currentDate();
+  state_->header.lastUpdate = headerDate();
   if (state_->cdx && !state_->rebuildIndex(state_->cdx->tagDefinitions(), &error)) return fail(error);
   order_ = order_ < orderCount() ? order_ : -1;
   return goTop();
