@@ -124,7 +124,9 @@ class TableState : public ExprFields {
 
   bool beginWrite(QString* error);
   void endWrite();
-  void resync();
+  // Takes in what other processes changed: the record count, the index
+  // (and, before a write, the memo file's header).
+  void resync(bool forWrite = true);
   // Writes one record (an update of `recno`, or an append when recno is 0)
   // with its new memos and keys, all or nothing. `record` receives the
   // stored bytes (memo pointers), `recno` the new number of an append.
@@ -451,7 +453,7 @@ std::optional<Memo> TableState::readMemo(quint32 block, QString* error) const {
   return memo->read(block, error);
 }
 
-void TableState::resync() {
+void TableState::resync(bool forWrite) {
   // Another process may have appended records or changed the index.
   char head[12];
   dbfSize = dbf.size();
@@ -465,7 +467,7 @@ void TableState::resync() {
       ++changes;
     }
   }
-  if (memo) memo->refresh(nullptr);
+  if (memo && forWrite) memo->refresh(nullptr);
   if (cdx && !cdx->inUpdate() && cdx->refreshIfChanged()) {
     ++changes;
     QString e;
@@ -1010,7 +1012,7 @@ bool Table::flushPending() {
 bool Table::goTop() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
-  if (shared_) state_->resync();
+  if (shared_) state_->resync(false);
   found_ = false;
   if (order_ >= 0) {
     if (!orderedTop()) return false;
@@ -1030,7 +1032,7 @@ bool Table::goTop() {
 bool Table::goBottom() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
-  if (shared_) state_->resync();
+  if (shared_) state_->resync(false);
   found_ = false;
   if (order_ >= 0) {
     if (!orderedBottom()) return false;
@@ -1115,7 +1117,7 @@ bool Table::refresh() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   dirty_ = false;
   pendingMemos_.clear();
-  state_->resync();
+  state_->resync(false);
   if (eof_ || recno_ > recCount()) {
     const bool wasBof = bof_;
     toPhantom();
@@ -1381,6 +1383,11 @@ bool Table::seek(const rt::Value& key, bool soft) {
   if (order_ < 0) {
     toPhantom();
     return fail(QStringLiteral("Suchen braucht eine Sortierung."));
+  }
+  if (shared_) state_->resync(false);
+  if (!hasOrder()) {
+    toPhantom();
+    return fail(QStringLiteral("Die Sortierung gibt es nicht mehr."));
   }
   bool prefix = false;
   auto bytes = seekBytes(key, &prefix);
