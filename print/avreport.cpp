@@ -1,0 +1,313 @@
+#include "print/avreport.h"
+
+#include "runtime/core/date.h"
+#include "runtime/core/strings.h"
+#include "runtime/core/win1252.h"
+#include "runtime/data/dbserver.h"
+#include "runtime/data/fieldspec.h"
+#include "shell/meldungen/meldungen.h"
+#include "shell/services/helpers.h"
+#include "shell/services/shellboxes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+AVREPORT::PreviewHandler previewHandler;
+
+rt::Value::Type valueTypeOf(const QString& letter) {
+  if (letter == "N") return rt::Value::Type::Number;
+  if (letter == "D") return rt::Value::Type::Date;
+  if (letter == "L") return rt::Value::Type::Logic;
+  return rt::Value::Type::String;
+}
+
+// Erases a table file with its memo and index files beside it.
+void eraseTable(const QString& dbf) {
+  if (dbf.isEmpty()) return;
+  QFile::remove(dbf);
+  const QString base = dbf.left(dbf.size() - 4);
+  for (const char* ext : {".FPT", ".CDX", ".fpt", ".cdx"}) QFile::remove(base + ext);
+}
+
+void letEventsThrough() { QCoreApplication::processEvents(); }
+}  // namespace
+
+void AVREPORT::setPreviewHandler(PreviewHandler handler) { previewHandler = std::move(handler); }
+
+AVREPORT::AVREPORT(const QString& jobName, QObject* owner, std::shared_ptr<rt::PrintSurface> device)
+    : PRINTER(jobName, device ? std::move(device) : rt::makeDefaultSurface()), owner_(owner) {
+  if (PRINTER::ISVALID()) {
+    titelFont_ = rt::PRINTFONT::standard(13, true);
+    ueberFont_ = rt::PRINTFONT::standard(10, false, true);
+    normalFont_ = rt::PRINTFONT::standard(10);
+    totalFont_ = rt::PRINTFONT::standard(10, true);
+    FONT(normalFont_);
+    basisFont_ = normalFont_;
+  } else {
+    meldungen::FEHLERWIN(QStringLiteral("Drucker nicht bereit !"));
+    status_ = false;
+  }
+}
+
+AVREPORT::~AVREPORT() { cleanUp(); }
+
+// --- Small services ------------------------------------------------------------
+
+void AVREPORT::REGISTERFELDFONT(const rt::FontPtr& font) {
+  if (!font) return;
+  FONT(font);
+  SIZETEXT(QStringLiteral("h"));
+}
+
+bool AVREPORT::WHEREBEDINGUNG() const { return !where_ || where_(); }
+
+QString AVREPORT::typeOf(int i) const {
+  const ReportColumn& c = col(i);
+  if (!c.server || c.field.isNull()) return c.block ? c.block().typeLetter() : QStringLiteral("C");
+  const rt::DATAFIELD* df = c.server->DATAFIELD(c.field);
+  if (df && df->fieldSpec()) return df->fieldSpec()->TYPE();
+  return QStringLiteral("C");
+}
+
+rt::Value AVREPORT::valueOf(int i) const {
+  const ReportColumn& c = col(i);
+  if (c.server && !c.field.isNull()) return c.server->FIELDGET(c.field);
+  return c.block ? c.block() : rt::Value();
+}
+
+QString AVREPORT::formattedOf(int i) const {
+  const ReportColumn& c = col(i);
+  if (c.server && !c.field.isNull()) return rt::RTrim(c.server->FIELDGETFORMATTED(c.server->FIELDPOS(c.field.name())));
+  return c.block ? rt::RTrim(c.block().asString()) : QString();
+}
+
+void AVREPORT::FELDERTOOLD() {
+  for (int i = 1; i <= int(AFELDER.size()); ++i) alteWerte_[size_t(i - 1)] = valueOf(i);
+}
+
+// --- Export file ------------------------------------------------------------------
+
+void AVREPORT::EXPORT2EXCEL(const QString& fileName) {
+  exportRequested_ = true;
+  exportDatei_ = fileName;
+  auto file = std::make_unique<QFile>(fileName);
+  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    exportFailed_ = true;
+    meldungen::FEHLERWIN(QStringLiteral("Fehler beim anlegen der Datei : ") + fileName + QChar(10) +
+                         QStringLiteral("Ev. ist Ihre Harddisk voll"));
+    return;
+  }
+  exportFile_ = std::move(file);
+  export_ = true;
+}
+
+void AVREPORT::writeExport(const QByteArray& bytes) {
+  exportBuffer_ += bytes;
+  if (exportBuffer_.size() >= 64 * 1024 && exportFile_) {
+    exportFile_->write(exportBuffer_);
+    exportBuffer_.clear();
+  }
+}
+
+void AVREPORT::WRITECAPTIONEXPORT2EXCEL(int column) {
+  writeExport(rt::toAnsi(rt::RTrim(col(column).caption) + QChar(9)));
+}
+
+void AVREPORT::WRITEEXPORT2EXCEL(int column) { writeExport(rt::toAnsi(formattedOf(column) + QChar(9))); }
+
+// --- Sort table -----------------------------------------------------------------------
+
+bool AVREPORT::SORTIEREN() {
+  const int n = int(AFELDER.size());
+  std::vector<rt::DbStructEntry> structure;
+  for (int i = 1; i <= n; ++i) {
+    const ReportColumn& c = col(i);
+    rt::DbStructEntry e;
+    e.name = QStringLiteral("AV_%1").arg(i);
+    if (c.server && !c.field.isNull()) {
+      const int pos = c.server->FIELDPOS(c.field.name());
+      for (const rt::DbStructEntry& s : c.server->DBSTRUCT())
+        if (s.name.compare(c.server->FIELDNAME(pos), Qt::CaseInsensitive) == 0) {
+          e.type = s.type;
+          e.length = s.length;
+          e.decimals = s.decimals;
+        }
+    } else {
+      const rt::Value v = c.block ? c.block() : rt::Value();
+      e.length = std::max(1, c.width);
+      if (v.isNumber()) {
+        e.type = "N";
+        e.decimals = (v.toNumber() == std::floor(v.toNumber()) && v.decimals() <= 0) ? 0 : 2;
+      } else if (v.isDate()) {
+        e.type = "D";
+        e.length = 8;
+      } else if (v.isLogic()) {
+        e.type = "L";
+        e.length = 1;
+      } else {
+        e.type = "C";
+      }
+    }
+    if (e.type.isEmpty()) e.type = "C";
+    structure.push_back(e);
+  }
+  // The rows that pass the filter, read once.
+  std::vector<std::vector<rt::Value>> rows;
+  while (db_ && !db_->EoF()) {
+    if (WHEREBEDINGUNG()) {
+      std::vector<rt::Value> row;
+      for (int i = 1; i <= n; ++i) row.push_back(valueOf(i));
+      rows.push_back(std::move(row));
+    }
+    db_->SKIP(1);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+    for (const auto& [column, direction] : sort_) {
+      const rt::Value& x = a[size_t(column - 1)];
+      const rt::Value& y = b[size_t(column - 1)];
+      int r;
+      if (x.isString() && y.isString())
+        r = x.toString().compare(y.toString(), Qt::CaseInsensitive);
+      else
+        r = x.compare(y, true);
+      if (r != 0) return direction == 0 ? r < 0 : r > 0;
+    }
+    return false;
+  });
+  sortFile_ = GETTEMPDBF();
+  QString error;
+  if (!rt::DBSERVER::CREATETABLE(sortFile_, structure, {}, &error)) {
+    meldungen::FEHLERWIN(QStringLiteral("Fehler beim Sortieren"));
+    sortFile_.clear();
+    return false;
+  }
+  sortDb_ = std::make_unique<rt::DBSERVER>(sortFile_, rt::Value(false), rt::Value(false));
+  bool ok = sortDb_->USED();
+  for (const auto& row : rows) {
+    if (!ok) break;
+    ok = sortDb_->APPEND();
+    for (int i = 1; ok && i <= n; ++i) sortDb_->FIELDPUT(i, row[size_t(i - 1)]);
+  }
+  if (ok) ok = sortDb_->COMMIT();
+  if (!ok) meldungen::FEHLERWIN(QStringLiteral("Fehler beim Sortieren"));
+  for (int i = 1; i <= n; ++i) {
+    ReportColumn& c = AFELDER[size_t(i - 1)];
+    c.field = rt::Symbol(QStringLiteral("AV_%1").arg(i));
+    c.block = nullptr;
+    c.server = sortDb_.get();
+  }
+  db_ = sortDb_.get();
+  if (db_->USED()) db_->GOTOP();
+  return ok;
+}
+
+// --- The run ---------------------------------------------------------------------------
+
+void AVREPORT::START(int fromPage, int toPage) {
+  if (destroyed_ || !status_) return;
+  IDLE();
+  FONT(normalFont_);
+  ABSTIMMEN_PHYSICHE_LOGISCHE_KOORDINATEN();
+  SETTITELFONT();
+  anzGruppenSummen_ = 0;
+  for (const ReportTotal& t : kummul_)
+    if (t.level != 99) ++anzGruppenSummen_;
+  zeilenProSatz_ = AFELDER.empty() ? 1 : AFELDER.back().line + 1;
+  alteWerte_.clear();
+  memoSpalten_.clear();
+  for (int i = 1; i <= int(AFELDER.size()); ++i) {
+    ReportColumn& c = AFELDER[size_t(i - 1)];
+    const QString type = typeOf(i);
+    alteWerte_.push_back(rt::Value::emptyOf(c.block && c.field.isNull() ? c.block().type() : valueTypeOf(type)));
+    memoSpalten_.push_back(type == "M" ? 1 : 0);
+    c.deviceX = (c.x + margin_) * zeichenBreite_;
+  }
+  summen_.assign(kummul_.size(), 0.0);
+  for (ReportTotal& t : kummul_) t.deviceX = (t.captionX + margin_) * zeichenBreite_;
+
+  // An export that could not be created ends the run without any output.
+  const bool failed = exportRequested_ && !export_;
+  if (!failed) {
+    if (!sort_.empty()) SORTIEREN();
+    bool spoolFailed = false;
+    if (spool_ && !export_) spoolFailed = SPOOLON();
+    if (!spoolFailed) {
+      if (spool_ || export_)
+        PRINTEREXPOSE(0);
+      else
+        PRINTER::START(fromPage, toPage);
+    }
+    FONT(basisFont_);
+    if (export_) {
+      const QFileInfo info(exportDatei_);
+      const QString program = AVFINDEXECUTABLE(info.fileName(), info.absolutePath());
+      const QString where = QStringLiteral("Die Daten wurden in der Datei: ") + exportDatei_ + QStringLiteral(" abgelegt.") + QChar(10);
+      if (program.isEmpty())
+        meldungen::ACHTUNGWIN(where + QStringLiteral("Sie können diese nun mit Excel oder Wordpad anschauen."));
+      else if (FRAGEJNBOX(nullptr, QStringLiteral("Excel-Datei erstellt"), where + QStringLiteral("Möchten Sie diese nun anschauen ?")))
+        STARTPROGRAMM(program, exportDatei_);
+    }
+    if (spoolFile_) spoolFile_->close();
+    if (spool_ && !export_ && !spoolFailed) {
+      SpoolResult result{spoolDatei_, seitenIndex_, {}, jobName()};
+      std::vector<rt::FontPtr> list{normalFont_, titelFont_, ueberFont_, totalFont_};
+      for (const ReportColumn& c : AFELDER)
+        if (c.font && std::none_of(list.begin(), list.begin() + 4, [&](const rt::FontPtr& f) { return f->handle() == c.font->handle(); }))
+          list.push_back(c.font);
+      for (const rt::FontPtr& f : list) {
+        FONT(f);
+        result.fonts.push_back(SpoolFont{f, SIZETEXT(QStringLiteral("h"))});
+      }
+      FONT(basisFont_);
+      if (previewHandler) {
+        spoolHandedOver_ = true;  // the viewer owns the file now
+        previewHandler(std::move(result));
+      }
+      letEventsThrough();
+    }
+  }
+  if (spool_ || export_ || failed) ABORT();
+  letEventsThrough();
+  DESTROY();
+}
+
+void AVREPORT::cleanUp() {
+  if (sortDb_) {
+    sortDb_->CLOSE();
+    sortDb_.reset();
+  }
+  eraseTable(sortFile_);
+  sortFile_.clear();
+  if (spoolFile_) {
+    spoolFile_->close();
+    // A spool file nobody took over goes with the run.
+    if (!spoolHandedOver_) QFile::remove(spoolFile_->fileName());
+    spoolFile_.reset();
+  }
+  if (exportFile_) {
+    exportFile_->write(exportBuffer_);
+    exportBuffer_.clear();
+    exportFile_->close();
+    exportFile_.reset();
+  }
+}
+
+void AVREPORT::DESTROY() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  cleanUp();
+  titelFont_.reset();
+  ueberFont_.reset();
+  normalFont_.reset();
+  totalFont_.reset();
+  basisFont_.reset();
+  where_ = nullptr;
+  db_ = nullptr;
+  PRINTER::DESTROY();
+}

@@ -1,0 +1,166 @@
+// The report spool file: fixed-size little-endian records, one text record
+// of 142 bytes or a 140-byte record per drawn thing, pages separated by
+// page-break records; the page index and the font list stay in memory.
+#include "print/avreport.h"
+
+#include "runtime/core/strings.h"
+#include "runtime/core/win1252.h"
+#include "shell/meldungen/meldungen.h"
+#include "shell/services/helpers.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+namespace {
+QString& spoolDir() {
+  static QString dir;
+  return dir;
+}
+
+void putLe16(QByteArray& b, int v) {
+  const quint16 s = quint16(rt::saturate16(v));
+  b.append(char(s & 0xFF));
+  b.append(char(s >> 8));
+}
+
+void putLe32(QByteArray& b, quint32 v) {
+  for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+int le16(const char* p) { return qint16(quint16(quint8(p[0])) | quint16(quint8(p[1])) << 8); }
+quint32 le32(const char* p) {
+  return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 | quint32(quint8(p[3])) << 24;
+}
+
+// A new unique file "AV….TMP" in the spool folder; empty when none can be made.
+QString newSpoolName() {
+  QString dir = spoolDir();
+  if (dir.isEmpty()) dir = privateTempDir();
+  QTemporaryFile file(QDir(dir).filePath(QStringLiteral("AVXXXXXX.TMP")));
+  file.setAutoRemove(false);
+  if (!file.open()) return {};
+  return file.fileName();
+}
+
+void writeBox(QFile& f, int type, rt::POINT origin, rt::DIMENSION size) {
+  QByteArray b;
+  putLe16(b, type);
+  putLe16(b, origin.x);
+  putLe16(b, origin.y);
+  putLe16(b, size.width);
+  putLe16(b, size.height);
+  b.append(QByteArray(130, ' '));
+  f.write(b);
+}
+}  // namespace
+
+void AVREPORT::setSpoolDirectory(const QString& dir) { spoolDir() = dir; }
+
+bool AVREPORT::SPOOLON() {
+  seitenIndex_ = {SpoolPage{1, 0}};
+  spoolSeiten_ = 1;
+  const QString name = newSpoolName();
+  auto file = std::make_unique<QFile>(name);
+  if (name.isEmpty() || !file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!name.isEmpty()) QFile::remove(name);
+    meldungen::FEHLERWIN(QStringLiteral("Fehler beim anlegen der Datei : ") + name + QChar(10) +
+                         QStringLiteral("Ev. ist Ihre Harddisk voll"));
+    return true;
+  }
+  spoolFile_ = std::move(file);
+  spoolDatei_ = name;
+  return false;
+}
+
+void AVREPORT::SPOOLPRINT(const QString& text, rt::POINT at) {
+  if (!spoolFile_) return;
+  QByteArray bytes = rt::toAnsi(rt::RTrim(text).isEmpty() ? QStringLiteral(" ") : text);
+  bytes = bytes.left(spool::TEXT_BYTES);
+  bytes.append(QByteArray(spool::TEXT_BYTES - bytes.size(), ' '));
+  QByteArray b;
+  putLe16(b, 1);
+  putLe32(b, FONT() ? FONT()->handle() : 0);
+  putLe16(b, at.x);
+  putLe16(b, at.y);
+  b.append(bytes);
+  spoolFile_->write(b);
+}
+
+void AVREPORT::SPOOLNEWPAGE() {
+  if (!spoolFile_) return;
+  QByteArray b;
+  putLe16(b, 2);
+  b.append(QByteArray(138, ' '));
+  spoolFile_->write(b);
+  ++spoolSeiten_;
+  seitenIndex_.push_back(SpoolPage{spoolSeiten_, spoolFile_->pos()});
+}
+
+void AVREPORT::SPOOLDRAWLINE(rt::POINT origin, rt::DIMENSION size) {
+  if (spoolFile_) writeBox(*spoolFile_, 4, origin, size);
+}
+
+void AVREPORT::SPOOLDRAWRECT(rt::POINT origin, rt::DIMENSION size, int kind) {
+  if (spoolFile_) writeBox(*spoolFile_, kind == 5 ? 5 : 3, origin, size);
+}
+
+namespace spool {
+
+std::vector<Record> readPage(QFile& file, qint64 offset) {
+  std::vector<Record> out;
+  if (!file.seek(offset)) return out;
+  for (;;) {
+    const QByteArray head = file.read(2);
+    if (head.size() < 2) break;
+    Record r;
+    r.type = le16(head.constData());
+    if (r.type == 2) break;
+    if (r.type == 1) {
+      const QByteArray rest = file.read(TEXT_RECORD - 2);
+      if (rest.size() < TEXT_RECORD - 2) break;
+      r.font = le32(rest.constData());
+      r.x = le16(rest.constData() + 4);
+      r.y = le16(rest.constData() + 6);
+      r.text = rt::RTrim(rt::fromAnsi(QByteArrayView(rest).sliced(8)));
+    } else {
+      const QByteArray rest = file.read(OTHER_RECORD - 2);
+      if (rest.size() < OTHER_RECORD - 2) break;
+      r.x = le16(rest.constData());
+      r.y = le16(rest.constData() + 2);
+      r.width = le16(rest.constData() + 4);
+      r.height = le16(rest.constData() + 6);
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+rt::FontPtr resolveFont(const std::vector<SpoolFont>& fonts, quint32 handle) {
+  for (const SpoolFont& f : fonts)
+    if (f.font && f.font->handle() == handle) return f.font;
+  return fonts.empty() ? rt::PRINTFONT::standard(10) : fonts.front().font;
+}
+
+void drawPage(rt::PRINTER& printer, const std::vector<Record>& records, const std::vector<SpoolFont>& fonts) {
+  for (const Record& r : records) {
+    switch (r.type) {
+      case 1:
+        printer.FONT(resolveFont(fonts, r.font));
+        printer.TEXTPRINT(r.text, rt::POINT{r.x, r.y});
+        break;
+      case 3:
+        printer.DRAWRECT(rt::POINT{r.x, r.y}, rt::DIMENSION{r.width, r.height}, rt::PrintPen{0, 1}, rt::BRUSH_HOLLOW);
+        break;
+      case 5:
+        printer.DRAWRECT(rt::POINT{r.x, r.y}, rt::DIMENSION{r.width, r.height}, rt::PrintPen{5, 0}, rt::BRUSH_LIGHT);
+        break;
+      case 4:
+        printer.DRAWLINE(rt::POINT{r.x, r.y}, rt::POINT{r.x + r.width, r.y + r.height}, rt::PrintPen{0, 1});
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace spool
