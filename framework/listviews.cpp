@@ -1,0 +1,109 @@
+#include "framework/listviews.h"
+
+#include <QDate>
+#include <QHeaderView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kValueRole = Qt::UserRole + 1;
+
+// The order of value types when two of different types meet.
+int typeRank(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::QDate: return 2;
+    case QMetaType::Bool: return 3;
+    case QMetaType::QString: return 4;
+    default: return 1;  // numbers
+  }
+}
+
+int compareSameType(const QVariant& a, const QVariant& b) {
+  switch (a.typeId()) {
+    case QMetaType::QString: {
+      const int c = a.toString().compare(b.toString());
+      return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    case QMetaType::QDate: {
+      const qint64 x = a.toDate().toJulianDay(), y = b.toDate().toJulianDay();
+      return x < y ? -1 : x > y ? 1 : 0;
+    }
+    case QMetaType::Bool: return int(a.toBool()) - int(b.toBool());
+    default: {
+      const double x = a.toDouble(), y = b.toDouble();
+      return x < y ? -1 : x > y ? 1 : 0;
+    }
+  }
+}
+
+}  // namespace
+
+FASTSORTLISTVIEW::FASTSORTLISTVIEW(QWidget* owner, bool sortDescendingStyle) : QTreeWidget(owner) {
+  descend_ = sortDescendingStyle;
+  // Rows stay in the order they are added; they are never sorted by text.
+  setSortingEnabled(false);
+  setRootIsDecorated(false);
+  connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { SORTBYCOLUMN(section + 1); });
+}
+
+QTreeWidgetItem* FASTSORTLISTVIEW::addRow(const QStringList& texts, const QVariantList& values) {
+  auto* row = new QTreeWidgetItem(this, texts);
+  for (int i = 0; i < values.size(); ++i) row->setData(i, kValueRole, values[i]);
+  return row;
+}
+
+QVariant FASTSORTLISTVIEW::value(const QTreeWidgetItem* row, int column) const {
+  return row ? row->data(column - 1, kValueRole) : QVariant();
+}
+
+int FASTSORTLISTVIEW::SORTRULE(const QVariant& a, const QVariant& b) const {
+  const int sign = descend_ ? -1 : 1;
+  const bool na = !a.isValid() || a.isNull(), nb = !b.isValid() || b.isNull();
+  if (na && !nb) return -sign;
+  if (!na && nb) return sign;
+  if (na && nb) return 0;
+  const int ra = typeRank(a), rb = typeRank(b);
+  if (ra != rb) return ra < rb ? -sign : sign;
+  return sign * compareSameType(a, b);
+}
+
+bool FASTSORTLISTVIEW::SORTBYCOLUMN(const QString& columnName) {
+  for (int i = 0; i < columnCount(); ++i)
+    if (headerItem()->text(i).compare(columnName, Qt::CaseInsensitive) == 0) return SORTBYCOLUMN(i + 1);
+  return false;
+}
+
+bool FASTSORTLISTVIEW::SORTBYCOLUMN(int column) {
+  if (column <= 0) column = 1;
+  if (column > columnCount()) return false;
+  if (column == sortColumn_) {
+    descend_ = !descend_;
+  } else if (topLevelItemCount() > 0) {
+    const QVariant first = value(topLevelItem(0), column);
+    // A text column starts A to Z, any other column with the greatest first.
+    descend_ = first.typeId() != QMetaType::QString;
+  }
+  sortColumn_ = column;
+  // Reorder the existing rows in place; nothing is reloaded.
+  QList<QTreeWidgetItem*> rows;
+  while (topLevelItemCount() > 0) rows.append(takeTopLevelItem(0));
+  std::stable_sort(rows.begin(), rows.end(), [this, column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    return SORTRULE(value(a, column), value(b, column)) < 0;
+  });
+  addTopLevelItems(rows);
+  return true;
+}
+
+ZIMODATALISTVIEW::ZIMODATALISTVIEW(QWidget* owner) : QTreeWidget(owner) { setRootIsDecorated(false); }
+
+ZIMODATALISTVIEW* ZIMODATALISTVIEW::COLUMNSIZING(const QList<int>& widths) {
+  const int n = std::min<int>(int(widths.size()), columnCount());
+  for (int i = 0; i < n; ++i) setColumnWidth(i, widths[i]);
+  return this;
+}
+
+ZIMODATALISTVIEW* ZIMODATALISTVIEW::COLUMNAUTOSIZING() {
+  for (int i = 0; i < columnCount(); ++i) resizeColumnToContents(i);
+  return this;
+}

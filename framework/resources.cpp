@@ -1,0 +1,149 @@
+#include "framework/resources.h"
+
+#include "shell/services/globals.h"
+
+#include <QBitmap>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+struct Resource {
+  enum Kind { Icon, Bitmap, Pointer } kind;
+  int width;
+  int height;
+  QString glyph;  // letters drawn on the picture
+  QColor colour;
+  QPoint hotSpot;
+};
+
+// Icons: a coloured tile with the subject's initials; the _DIS variants
+// carry the same tile in grey.
+const QHash<QString, Resource>& table() {
+  static const QHash<QString, Resource> t = [] {
+    QHash<QString, Resource> r;
+    auto icon = [&r](const char* name, const char* glyph, QColor c, bool dis) {
+      r.insert(QString::fromLatin1(name), {Resource::Icon, 32, 32, QString::fromUtf8(glyph), c, {}});
+      if (dis)
+        r.insert(QString::fromLatin1(name) + "_DIS", {Resource::Icon, 32, 32, QString::fromUtf8(glyph), QColor(150, 150, 150), {}});
+    };
+    icon("ICOKELLARIS", "K", QColor(128, 0, 32), true);
+    icon("ICOFLASCHEN", "Fl", QColor(0, 110, 60), true);
+    icon("ICOGEBIET", "Ge", QColor(60, 120, 40), false);
+    icon("ICOHERSTELLER", "He", QColor(120, 70, 20), true);
+    icon("ICOJAHRGANG", "Jg", QColor(160, 110, 0), true);
+    icon("ICOSPEISEN", "Sp", QColor(200, 90, 0), true);
+    icon("ICOVERKAEUFER", "Vk", QColor(0, 90, 140), true);
+    icon("ICOAUSZ", "Az", QColor(190, 150, 0), true);
+    icon("ICOBESCHREIBUNG", "Be", QColor(90, 60, 140), true);
+    icon("ICOLAND", "La", QColor(0, 120, 120), true);
+    icon("ICOTRAUBEN", "Tr", QColor(90, 0, 110), true);
+    icon("ICODEGU", "Dg", QColor(150, 20, 60), true);
+    icon("ICOFARBE", "Fa", QColor(210, 40, 40), true);
+    icon("ICOWEINTYP", "Wt", QColor(110, 20, 40), true);
+    icon("ICOSTIL", "St", QColor(70, 70, 160), true);
+    icon("ICOTECH", "Te", QColor(80, 80, 80), true);
+    icon("ICOTIPS", "Ti", QColor(220, 170, 0), false);
+    icon("ICOEXPLORER", "Ex", QColor(30, 100, 170), false);
+    icon("ICOEAN", "||", QColor(20, 20, 20), false);
+    icon("ICODEGUEX", "DX", QColor(150, 60, 20), true);
+    icon("ICOGALLERY", "Et", QColor(0, 130, 90), false);
+    icon("ICOAUSBUCH", "Ab", QColor(170, 40, 0), false);
+    icon("ICOSHOWGRAFIK", "Bi", QColor(40, 110, 190), false);
+    auto bitmap = [&r](const char* name, int size, const char* glyph, QColor c) {
+      r.insert(QString::fromLatin1(name), {Resource::Bitmap, size, size, QString::fromUtf8(glyph), c, {}});
+    };
+    bitmap("RES_SHOWBMP", 24, "B", QColor(40, 110, 190));
+    bitmap("RES_SHOWSTAM", 20, "…", QColor(90, 90, 90));
+    bitmap("RES_OPENFILE", 16, "o", QColor(200, 150, 0));
+    bitmap("RES_INTERNET", 20, "@", QColor(0, 100, 180));
+    bitmap("RES_EMAIL", 20, "✉", QColor(0, 130, 70));
+    bitmap("RES_DOWNARROW", 24, "↓", QColor(60, 60, 60));
+    bitmap("RES_UPARROW18", 18, "↑", QColor(60, 60, 60));
+    bitmap("RES_SHOWFARB", 24, "F", QColor(180, 30, 60));
+    bitmap("RES_SHOWAROM", 24, "A", QColor(120, 60, 150));
+    bitmap("RES_SHOWDEGU", 24, "D", QColor(150, 20, 60));
+    r.insert("MAINMENURIBBON", {Resource::Bitmap, 384, 24, {}, QColor(128, 0, 32), {}});
+    r.insert("RES_MNCURSOR", {Resource::Pointer, 32, 32, {}, QColor(0, 90, 40), QPoint(0, 0)});
+    r.insert("FINGERCURSOR", {Resource::Pointer, 32, 32, {}, QColor(0, 0, 0), QPoint(6, 2)});
+    return r;
+  }();
+  return t;
+}
+
+void drawTile(QPainter& p, QRect box, const QString& glyph, QColor colour) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(colour.darker(150));
+  p.setBrush(colour);
+  p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), box.width() / 6.0, box.height() / 6.0);
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setBold(true);
+  f.setPixelSize(std::max(6, box.height() * (glyph.size() > 1 ? 9 : 13) / 20));
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(box, Qt::AlignCenter, glyph);
+}
+
+QPixmap draw(const Resource& r) {
+  QPixmap pm(r.width, r.height);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  if (r.kind == Resource::Pointer) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(r.colour);
+    QPainterPath path;
+    if (r.hotSpot == QPoint(0, 0)) {  // a bottle, its neck at the hot spot
+      path.moveTo(0, 0);
+      path.lineTo(6, 2);
+      path.lineTo(20, 16);
+      path.lineTo(28, 30);
+      path.lineTo(16, 30);
+      path.lineTo(2, 6);
+      path.closeSubpath();
+    } else {  // a pointing hand, the finger tip at the hot spot
+      path.addRoundedRect(QRectF(4, 2, 5, 16), 2, 2);
+      path.addRoundedRect(QRectF(4, 13, 18, 15), 4, 4);
+    }
+    p.drawPath(path);
+  } else if (r.width > r.height) {  // the toolbar strip: 16 tiles of 24 x 24
+    for (int i = 0; i < r.width / r.height; ++i)
+      drawTile(p, QRect(i * r.height + 1, 1, r.height - 2, r.height - 2), QString::number(i + 1),
+               QColor::fromHsv((i * 23) % 360, 160, 150));
+  } else {
+    drawTile(p, QRect(0, 0, r.width, r.height), r.glyph, r.colour);
+  }
+  p.end();
+  return pm;
+}
+
+}  // namespace
+
+QPixmap resourcePicture(const QString& name) {
+  const auto it = table().constFind(name.trimmed().toUpper());
+  return it == table().constEnd() ? QPixmap() : draw(*it);
+}
+
+QStringList resourceNames() { return table().keys(); }
+
+POINTER::POINTER(const QString& resourceName) {
+  const auto it = table().constFind(resourceName.trimmed().toUpper());
+  if (it == table().constEnd()) return;
+  cursor_ = QCursor(draw(*it), it->hotSpot.x(), it->hotSpot.y());
+}
+
+MNICON::MNICON(QWidget* form, int controlId, const QString& iconName, QWidget* placeholder) {
+  auto* label = new QLabel(form);
+  label->setObjectName(QStringLiteral("MNICON_%1").arg(controlId));
+  label->setPixmap(resourcePicture(iconName));
+  if (placeholder) {
+    label->setGeometry(placeholder->geometry());
+    placeholder->hide();
+  } else {
+    label->resize(32, 32);
+  }
+  if (!ICONANZEIGEN) label->hide();
+  label_ = label;
+}
