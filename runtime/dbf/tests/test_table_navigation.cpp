@@ -276,3 +276,49 @@ TEST_F(NavTable, AKeyChangeMovesTheRecordInItsOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyTypes, DateAndLogicTagsSeekTheirOwnType) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("TYPES.DBF");
+  QString error;
+  ASSERT_TRUE(Table::create(path, {{"DAT", 'D', 8, 0}, {"OK", 'L', 1, 0}, {"ID", 'N', 4, 0}},
+                            {{"DAT", "DAT", "", false, false}, {"OK", "OK", "", false, false},
+                             {"SID", "STR(ID,4)", "", false, false}},
+                            &error))
+      << error.toStdString();
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  const rt::Date d0 = rt::Date::fromYmd(2024, 2, 28);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut(0, i == 2 ? rt::Value(rt::Date()) : rt::Value(d0.addDays(5 - i))));
+    ASSERT_TRUE(t.fieldPut(1, rt::Value(i % 2 == 0)));
+    ASSERT_TRUE(t.fieldPut(2, rt::Value(10 * (i + 1))));
+    ASSERT_TRUE(t.commit());
+  }
+  ASSERT_TRUE(t.setOrder("DAT"));
+  auto info = t.orderInfo(t.orderPosition());
+  EXPECT_EQ(info->keyType, 'D');
+  EXPECT_EQ(info->valueWidth, 8);
+  std::vector<quint32> order;
+  for (t.goTop(); !t.eof(); t.skip()) order.push_back(t.recNo());
+  EXPECT_EQ(order, (std::vector<quint32>{3, 5, 4, 2, 1}));  // the empty date first
+  EXPECT_TRUE(t.seek(rt::Value(d0.addDays(2)), false));
+  EXPECT_EQ(t.recNo(), 4u);
+  EXPECT_FALSE(t.seek(rt::Value(d0.addDays(3).toQDate().toString("yyyyMMdd")), false));
+  EXPECT_FALSE(t.seek(rt::Value(d0), true));  // between: the next later date
+  EXPECT_EQ(t.recNo(), 5u);
+  ASSERT_TRUE(t.setOrder("OK"));
+  EXPECT_TRUE(t.seek(rt::Value(true), false));
+  EXPECT_EQ(t.recNo(), 1u);
+  EXPECT_TRUE(t.seek(rt::Value(false), false));
+  EXPECT_EQ(t.recNo(), 2u);
+  // The next key of a text tag over a number (STR(ID,4)).
+  quint32 key = 0;
+  ASSERT_TRUE(t.appendWithNextKey(2, "SID", &key));
+  EXPECT_EQ(key, 51u);
+}
+
+}  // namespace

@@ -161,7 +161,46 @@ TEST(NextKey, ChildProcessAppends) {
   if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of TwoProcessesNeverGetTheSameKey";
   Table t;
   ASSERT_TRUE(t.open(QString::fromLocal8Bit(path))) << t.status().toStdString();
+  if (qgetenv("KELL_DBF_CHILD_JOB") == "visibility") {
+    // Another program's change: a new record and a changed key.
+    addRow(t, 77, "Von draussen");
+    ASSERT_TRUE(t.goTo(1));
+    ASSERT_TRUE(t.fieldPut(1, rt::Value("Umbenannt")));
+    ASSERT_TRUE(t.commit());
+    return;
+  }
   for (int i = 0; i < 150; ++i) ASSERT_TRUE(t.appendWithNextKey(0, "S_ID")) << t.status().toStdString();
+}
+
+TEST(SharedState, AnotherProcessCommitsAreSeenWithTheirKeys) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  addRow(t, 1, "Erster");
+  ASSERT_TRUE(t.setOrder("NAME"));
+  ASSERT_TRUE(t.seek(rt::Value("ERSTER"), false));
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("KELL_DBF_CHILD_TABLE", path);
+  env.insert("KELL_DBF_CHILD_JOB", "visibility");
+  child.setProcessEnvironment(env);
+  child.start(QFileInfo("/proc/self/exe").canonicalFilePath(), {"--gtest_filter=NextKey.ChildProcessAppends"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+  EXPECT_TRUE(t.seek(rt::Value("VON"), false));
+  EXPECT_EQ(t.recNo(), 2u);
+  EXPECT_EQ(t.recCount(), 2u);
+  EXPECT_FALSE(t.seek(rt::Value("ERSTER"), false));
+  EXPECT_TRUE(t.seek(rt::Value("UMBENANNT"), false));
+  EXPECT_EQ(t.recNo(), 1u);
+  // Our own write on top of theirs keeps the index whole.
+  ASSERT_TRUE(t.fieldPut(1, rt::Value("Zuletzt")));
+  ASSERT_TRUE(t.commit());
+  std::vector<quint32> order;
+  for (t.goTop(); !t.eof(); t.skip()) order.push_back(t.recNo());
+  EXPECT_EQ(order, (std::vector<quint32>{2, 1}));
+  EXPECT_EQ(t.orderKeyCount(), 2);
 }
 
 TEST(NextKey, TwoProcessesNeverGetTheSameKey) {
