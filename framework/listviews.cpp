@@ -95,7 +95,12 @@ bool FASTSORTLISTVIEW::SORTBYCOLUMN(int column) {
   return true;
 }
 
-ZIMODATALISTVIEW::ZIMODATALISTVIEW(QWidget* owner) : QTreeWidget(owner) { setRootIsDecorated(false); }
+ZIMODATALISTVIEW::ZIMODATALISTVIEW(QWidget* owner) : QTreeWidget(owner) {
+  setRootIsDecorated(false);
+  // The widths given are the widths shown.
+  header()->setMinimumSectionSize(1);
+  header()->setStretchLastSection(false);
+}
 
 ZIMODATALISTVIEW* ZIMODATALISTVIEW::COLUMNSIZING(const QList<int>& widths) {
   const int n = std::min<int>(int(widths.size()), columnCount());

@@ -10,15 +10,12 @@ ZIMORANGEBAR::ZIMORANGEBAR(QWidget* owner, int, QWidget* placeholder) : QWidget(
     setGeometry(placeholder->geometry());
     placeholder->hide();
   }
-  computeStep();
 }
 
-void ZIMORANGEBAR::computeStep() {
+unsigned ZIMORANGEBAR::stepWidth() const {
   // A scale without units has no step width (and no division by zero).
-  step_ = allowed_.max > 0 ? unsigned(width()) / unsigned(allowed_.max) : 0;
+  return allowed_.max > 0 ? unsigned(width()) / unsigned(allowed_.max) : 0;
 }
-
-void ZIMORANGEBAR::resizeEvent(QResizeEvent*) { computeStep(); }
 
 void ZIMORANGEBAR::setBARRANGE(RANGE r) {
   range_ = r;
@@ -27,7 +24,6 @@ void ZIMORANGEBAR::setBARRANGE(RANGE r) {
 
 void ZIMORANGEBAR::setMAXRANGE(RANGE r) {
   allowed_ = r;
-  computeStep();
 }
 
 void ZIMORANGEBAR::setCOLOR(const rt::COLOR& c) { brush_ = rt::BRUSH(c); }
@@ -57,7 +53,7 @@ void ZIMORANGEBAR::SENDUPDATEMESSAGE() {
 void ZIMORANGEBAR::placeBar() {
   // A lower end of 0 draws like a lower end of 1.
   const int lower = std::max(range_.min, 1);
-  bar_ = QRect(int((lower - 1) * int(step_)), 0, int((range_.max - lower + 1) * int(step_)), height());
+  bar_ = QRect(int((lower - 1) * int(stepWidth())), 0, int((range_.max - lower + 1) * int(stepWidth())), height());
 }
 
 void ZIMORANGEBAR::paintEvent(QPaintEvent*) {
@@ -90,7 +86,7 @@ void ZIMORANGEBAR::mouseMoveEvent(QMouseEvent* event) {
     anchor_ = 0;
     return;
   }
-  const int step = int(step_);
+  const int step = int(stepWidth());
   if (x >= anchor_ + step && range_.max < allowed_.max) {
     ++range_.min, ++range_.max;
     anchor_ += step;

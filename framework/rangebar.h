@@ -28,7 +28,8 @@ class ZIMORANGEBAR : public QWidget {
   void setMAXRANGE(RANGE r);
   void setCOLOR(const rt::COLOR& c);
   void setMESSAGERECEIVER(const QString& symbol) { receiver_ = symbol; }
-  unsigned stepWidth() const { return step_; }
+  // Pixels per unit: the control's width divided by the scale's maximum.
+  unsigned stepWidth() const;
 
   void INCREASESTEP(int n = 1);
   void DECREASESTEP(int n = 1);
@@ -40,17 +41,14 @@ class ZIMORANGEBAR : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void computeStep();
   void placeBar();
   RANGE range_{0, 0};
   RANGE allowed_{1, 10};
-  unsigned step_ = 0;
   QRect bar_;
   rt::BRUSH brush_{rt::COLOR(255, 0, 0)};
   bool dragging_ = false;
