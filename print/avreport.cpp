@@ -143,7 +143,7 @@ bool AVREPORT::SORTIEREN() {
       e.length = std::max(1, c.width);
       if (v.isNumber()) {
         e.type = "N";
-        e.decimals = (v.toNumber() == std::floor(v.toNumber()) && v.decimals() <= 0) ? 0 : 2;
+        e.decimals = v.decimals() == 0 ? 0 : 2;  // integers 0, other numbers 2
       } else if (v.isDate()) {
         e.type = "D";
         e.length = 8;

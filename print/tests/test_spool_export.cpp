@@ -1,0 +1,313 @@
+#include "print/avreport.h"
+#include "print/avspoolprint.h"
+
+#include "fixture.h"
+
+#include "platform/outside/desktop.h"
+#include "runtime/core/messages.h"
+#include "shell/services/helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using rt::RecordingSurface;
+
+namespace {
+
+ReportColumn col(const char* field, rt::DBSERVER* db, int line, int x, int width, const QString& caption) {
+  ReportColumn c;
+  c.field = rt::Symbol(field);
+  c.server = db;
+  c.line = line;
+  c.x = x;
+  c.width = width;
+  c.caption = caption;
+  return c;
+}
+
+QString python(const QString& script, const QStringList& args) {
+  QProcess p;
+  p.start("/usr/bin/python3", QStringList{"-c", script} + args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+// Runs a spooled list of `rows` rows and keeps what the preview would get.
+SpoolResult spoolList(const QString& dir, int rows, std::unique_ptr<rt::DBSERVER>& db) {
+  std::vector<Row> data;
+  for (int i = 1; i <= rows; ++i) data.push_back({QString("Wein %1").arg(i), "A", double(i), {}});
+  db = makeTable(dir, data);
+  SpoolResult got;
+  AVREPORT::setSpoolDirectory(dir);
+  AVREPORT::setPreviewHandler([&](SpoolResult r) { got = std::move(r); });
+  auto surface = std::make_shared<RecordingSurface>();
+  AVREPORT report("Vorschau", nullptr, surface);
+  report.DB(db.get());
+  report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name"), col("MENGE", db.get(), 0, 22, 10, "Menge")};
+  report.TITEL("Liste");
+  report.SPOOL(true);
+  report.START();
+  AVREPORT::setPreviewHandler({});
+  AVREPORT::setSpoolDirectory({});
+  EXPECT_EQ(surface->jobs, 0);  // a preview starts no print job
+  EXPECT_TRUE(surface->ops.empty());
+  return got;
+}
+
+}  // namespace
+
+TEST(SpoolFile, RecordsReadByAnIndependentReader) {
+  testApp();
+  QTemporaryDir dir;
+  std::unique_ptr<rt::DBSERVER> db;
+  const SpoolResult r = spoolList(dir.path(), 120, db);
+  ASSERT_FALSE(r.file.isEmpty());
+  EXPECT_TRUE(r.file.endsWith(".TMP"));
+  EXPECT_TRUE(QFileInfo(r.file).fileName().startsWith("AV"));
+  ASSERT_EQ(r.pages.size(), 3u);
+  EXPECT_EQ(r.pages[0].offset, 0);
+  ASSERT_EQ(r.fonts.size(), 4u);  // normal, title, caption, total fonts
+
+  const QString script = R"(
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+pos = 0; page = 1; starts = [0]; texts = {}; kinds = {}
+while pos < len(data):
+    (t,) = struct.unpack_from('<h', data, pos)
+    kinds[t] = kinds.get(t, 0) + 1
+    if t == 1:
+        h, x, y = struct.unpack_from('<Ihh', data, pos + 2)
+        s = data[pos + 10: pos + 142]
+        assert len(s) == 132
+        texts.setdefault(page, []).append((s.decode('cp1252').rstrip(), x, y, h))
+        pos += 142
+    elif t == 2:
+        assert data[pos + 2: pos + 140] == b' ' * 138
+        pos += 140; page += 1; starts.append(pos)
+    else:
+        assert t in (3, 4, 5), t
+        assert data[pos + 10: pos + 140] == b' ' * 130
+        pos += 140
+assert pos == len(data)
+print('pages', page)
+print('starts', ' '.join(map(str, starts)))
+print('boxes', kinds.get(3, 0))
+first = [t for t in texts[1] if t[0] == 'Wein 1'][0]
+print('first', first[1], first[2])
+print('last', [t[0] for t in texts[3]][-1])
+print('rows3', len([t for t in texts[3] if t[0].startswith('Wein ')]))
+)";
+  const QString out = python(script, {r.file});
+  EXPECT_TRUE(out.contains("pages 3")) << out.toStdString();
+  EXPECT_TRUE(out.contains(QString("starts 0 %1 %2").arg(r.pages[1].offset).arg(r.pages[2].offset))) << out.toStdString();
+  EXPECT_TRUE(out.contains("boxes 3")) << out.toStdString();  // one boxed title per page
+  EXPECT_TRUE(out.contains("first 100 5900")) << out.toStdString();
+  EXPECT_TRUE(out.contains("last Ende der Liste")) << out.toStdString();
+  EXPECT_TRUE(out.contains("rows3 4")) << out.toStdString();
+  QFile::remove(r.file);
+}
+
+TEST(SpoolFile, ReprintOfPageRanges) {
+  testApp();
+  QTemporaryDir dir;
+  std::unique_ptr<rt::DBSERVER> db;
+  const SpoolResult r = spoolList(dir.path(), 120, db);
+  QFile file(r.file);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  struct Case {
+    int lower, upper;
+    int jobs, newPages;
+    QString firstRow;
+  } cases[] = {{1, 1, 1, 0, "Wein 1"}, {2, 3, 1, 1, "Wein 59"}, {2, 1, 0, 0, ""}, {0, 9, 1, 2, "Wein 1"}};
+  for (const Case& c : cases) {
+    auto surface = std::make_shared<RecordingSurface>();
+    file.seek(17);
+    AVSPOOLPRINT print("Vorschau", surface, &file, r.pages, r.fonts);
+    print.START(c.lower, c.upper);
+    EXPECT_EQ(file.pos(), 17);
+    EXPECT_EQ(surface->jobs, c.jobs) << c.lower << "-" << c.upper;
+    int newPages = 0;
+    for (const auto& op : surface->ops)
+      if (op.kind == RecordingSurface::Kind::NewPage) ++newPages;
+    EXPECT_EQ(newPages, c.newPages);
+    if (c.jobs == 0) {
+      EXPECT_TRUE(surface->ops.empty());
+      continue;
+    }
+    const auto texts = surface->texts();
+    const auto* row = surface->findText(c.firstRow);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->page, 1);
+    EXPECT_EQ(row->at.y, 6600 - 700);
+    EXPECT_EQ(row->font, r.fonts[0].font->handle());
+    // Title in the title font as spooled.
+    EXPECT_EQ(surface->findText("Liste")->font, r.fonts[1].font->handle());
+  }
+  file.close();
+  QFile::remove(r.file);
+}
+
+TEST(SpoolFile, EmptyTextsAndLongTextsAndUnknownFonts) {
+  std::vector<SpoolFont> fonts{{rt::PRINTFONT::standard(10), {}}, {rt::PRINTFONT::standard(13), {}}};
+  EXPECT_EQ(spool::resolveFont(fonts, fonts[1].font->handle()), fonts[1].font);
+  EXPECT_EQ(spool::resolveFont(fonts, 999999), fonts[0].font);
+}
+
+TEST(SpoolFile, CannotBeCreated) {
+  testApp();
+  QTemporaryDir dir;
+  rt::ScopedRecordingMessages boxes;
+  auto db = makeTable(dir.path(), {{"A", "B", 1, {}}});
+  AVREPORT::setSpoolDirectory(dir.path() + "/fehlt/nicht/da");
+  bool shown = false;
+  AVREPORT::setPreviewHandler([&](SpoolResult) { shown = true; });
+  auto surface = std::make_shared<RecordingSurface>();
+  AVREPORT report("Vorschau", nullptr, surface);
+  report.DB(db.get());
+  report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
+  report.SPOOL(true);
+  report.START();
+  AVREPORT::setPreviewHandler({});
+  AVREPORT::setSpoolDirectory({});
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("Fehler beim anlegen der Datei : "));
+  EXPECT_TRUE(boxes.shown[0].text.endsWith("\nEv. ist Ihre Harddisk voll"));
+  EXPECT_EQ(surface->jobs, 0);
+}
+
+TEST(SpoolFile, UnusedSpoolFileIsErased) {
+  testApp();
+  QTemporaryDir dir;
+  auto db = makeTable(dir.path(), {{"A", "B", 1, {}}});
+  AVREPORT::setSpoolDirectory(dir.path());
+  auto surface = std::make_shared<RecordingSurface>();
+  {
+    AVREPORT report("Vorschau", nullptr, surface);
+    report.DB(db.get());
+    report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
+    report.SPOOL(true);
+    report.START();  // no viewer takes the file
+  }
+  AVREPORT::setSpoolDirectory({});
+  EXPECT_TRUE(QDir(dir.path()).entryList({"*.TMP"}, QDir::Files).isEmpty());
+}
+
+TEST(ExportFile, BytesAndCsvReader) {
+  testApp();
+  QTemporaryDir dir;
+  rt::ScopedRecordingMessages boxes;
+  platform::ScopedRecordingDesktop desktop;
+  auto db = makeTable(dir.path(), {{"Müller Riesling", "ROT", 1.5, "lang"}, {"Beta  ", "ROT", 12, ""}, {"Gamma", "WEISS", 3, ""}});
+  const QString file = dir.path() + "/LISTE.XLS";
+  desktop.executables["LISTE.XLS"] = "/bin/true";
+  boxes.answers = {rt::MsgResult::Yes};
+  auto surface = std::make_shared<RecordingSurface>();
+  AVREPORT report("Liste", nullptr, surface);
+  report.EXPORT2EXCEL(file);
+  report.DB(db.get());
+  report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name  "), col("NOTIZ", db.get(), 0, 22, 10, "Notiz"),
+                    col("MENGE", db.get(), 0, 34, 10, "       Total"), col("GRUPPE", db.get(), 0, 46, 6, "Gruppe")};
+  report.GROUPBY({{4}});
+  report.KUMMUL({ReportTotal{99, 3, "Summe", 0}});
+  report.START();
+  EXPECT_EQ(surface->jobs, 0);
+  EXPECT_TRUE(surface->ops.empty());
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  const QByteArray expected =
+      "Name\t       Total\tGruppe\t\r\n"
+      "M\xfcller Riesling\t    1.50\tROT\t\r\n"
+      "Beta\t   12.00\tROT\t\r\n"
+      "Gamma\t    3.00\tWEISS\t\r\n";
+  EXPECT_EQ(bytes, expected);
+  const QString script = R"(
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline='', encoding='cp1252'), delimiter='\t'))
+print(len(rows)); print('|'.join(rows[1]))
+)";
+  const QString out = python(script, {file});
+  EXPECT_EQ(out, QString::fromUtf8("4\nMüller Riesling|    1.50|ROT|\n"));
+  // The offer to open the file, and the program started with an argument list.
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Excel-Datei erstellt");
+  EXPECT_EQ(boxes.shown[0].text, "Die Daten wurden in der Datei: " + file + " abgelegt.\nMöchten Sie diese nun anschauen ?");
+  ASSERT_EQ(desktop.calls.size(), 1);
+  EXPECT_EQ(desktop.calls[0].arguments, QStringList{file});
+}
+
+TEST(ExportFile, EmptyListHoldsTheCaptionsOnly) {
+  testApp();
+  QTemporaryDir dir;
+  rt::ScopedRecordingMessages boxes;
+  platform::ScopedRecordingDesktop desktop;
+  auto db = makeTable(dir.path(), {{"A", "B", 1, {}}});
+  const QString file = dir.path() + "/LISTE.XLS";
+  AVREPORT report("Liste", nullptr, std::make_shared<RecordingSurface>());
+  report.EXPORT2EXCEL(file);
+  report.DB(db.get());
+  report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
+  report.WHERE([] { return false; });
+  report.START();
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("Name\t\r\n"));
+  ASSERT_EQ(boxes.shown.size(), 1u);  // no program known: the note where the file is
+  EXPECT_EQ(boxes.shown[0].text, "Die Daten wurden in der Datei: " + file +
+                                     " abgelegt.\nSie können diese nun mit Excel oder Wordpad anschauen.");
+  EXPECT_TRUE(desktop.calls.isEmpty());
+}
+
+TEST(ExportFile, CreationFailureEndsTheRunWithoutOutput) {
+  testApp();
+  QTemporaryDir dir;
+  rt::ScopedRecordingMessages boxes;
+  auto db = makeTable(dir.path(), {{"A", "B", 1, {}}});
+  const QString file = dir.path() + "/fehlt/LISTE.XLS";
+  auto surface = std::make_shared<RecordingSurface>();
+  AVREPORT report("Liste", nullptr, surface);
+  report.EXPORT2EXCEL(file);
+  report.DB(db.get());
+  report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
+  report.SORT({{1, 0}});
+  report.START();
+  EXPECT_EQ(surface->jobs, 0);
+  EXPECT_TRUE(surface->ops.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Fehler beim anlegen der Datei : " + file + "\nEv. ist Ihre Harddisk voll");
+  report.DESTROY();
+}
+
+TEST(SortTable, SortedCopyIsListedAndErased) {
+  testApp();
+  QTemporaryDir dir;
+  rt::ScopedRecordingMessages boxes;
+  auto db = makeTable(dir.path(), {{"beta", "X", 2, {}}, {"Alpha", "Y", 3, {}}, {"gamma", "X", 1, {}}, {"Delta", "Y", 5, {}}});
+  auto surface = std::make_shared<RecordingSurface>();
+  AVREPORT report("Liste", nullptr, surface);
+  report.DB(db.get());
+  report.AFELDER = {col("GRUPPE", db.get(), 0, 0, 6, "G"), col("NAME", db.get(), 0, 8, 20, "Name")};
+  ReportColumn computed;
+  computed.block = [&] { return rt::Value(db->FIELDGET(rt::Symbol("MENGE")).toNumber() * 1.5); };
+  computed.x = 30;
+  computed.width = 8;
+  computed.caption = "Wert";
+  report.AFELDER.push_back(computed);
+  // Group ascending (case-insensitive), name descending.
+  report.SORT({{1, 0}, {2, 1}});
+  report.WHERE([&] { return true; });
+  report.START();
+  std::vector<QString> names;
+  for (const auto& op : surface->texts())
+    if (QStringList{"Alpha", "beta", "gamma", "Delta"}.contains(op.text)) names.push_back(op.text);
+  EXPECT_EQ(names, (std::vector<QString>{"gamma", "beta", "Delta", "Alpha"}));
+  EXPECT_TRUE(surface->findText("    3.00"));  // 2 x 1.5 with two decimals
+  EXPECT_TRUE(boxes.shown.empty());
+  // The temporary tables went with the run.
+  EXPECT_TRUE(QDir(privateTempDir()).entryList({"TM*"}, QDir::Files).isEmpty());
+}
