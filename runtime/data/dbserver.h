@@ -214,6 +214,11 @@ class DBSERVER {
   // One end of a scope; NIL clears that end.
   bool ORDERSCOPE(int end, const Value& value = {});
   void CLEARSCOPE();
+  // The ends of the scope in force (set by ORDERSCOPE or a selective
+  // relation); nullopt is an open end. Grids walk the same rows with a cursor
+  // of their own.
+  const std::optional<Value>& scopeTop() const { return scopeTop_; }
+  const std::optional<Value>& scopeBottom() const { return scopeBottom_; }
 
   // --- Relations -----------------------------------------------------------------------
   // key: a field symbol (Value of type Symbol), or an expression text.

@@ -1,0 +1,424 @@
+#include "platform/grid/grid.h"
+
+#include "runtime/core/date.h"
+#include "runtime/core/strings.h"
+
+#include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPalette>
+#include <QTimer>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------
+// Rows and columns
+
+rt::Value GridRow::field(const QString& name) const {
+  const int index = cursor_.fieldIndex(name);
+  return index >= 0 ? cursor_.fieldGet(index) : rt::Value();
+}
+
+rt::Value GridRow::field(int position) const {
+  return position >= 1 && position <= cursor_.fieldCount() ? cursor_.fieldGet(position - 1) : rt::Value();
+}
+
+BDATACOLUMN::BDATACOLUMN(rt::Symbol field) : field_(field), name_(field.name()) {}
+
+BDATACOLUMN::BDATACOLUMN(std::function<rt::Value(const GridRow&)> compute, const QString& name)
+    : field_(rt::Symbol(name)), name_(name.toUpper()), compute_(std::move(compute)) {}
+
+rt::Value BDATACOLUMN::valueOf(const GridRow& row) const {
+  if (compute_) return compute_(row);
+  return row.field(field_.name());
+}
+
+QString BDATACOLUMN::textOf(const rt::Value& v) const {
+  if (v.isNil()) return {};
+  if (!picture_.isEmpty()) return rt::Transform(v, picture_);
+  if (v.isString()) return rt::RTrim(v.toString());
+  if (v.isDate()) return rt::DToC(v.toDate());
+  if (v.isLogic()) return v.toLogic() ? QStringLiteral("T") : QStringLiteral("F");
+  return rt::AllTrim(v.asString());
+}
+
+// ---------------------------------------------------------------------------
+// The model: the visible rows' record numbers, walked once, and a row buffer
+
+class GridModel : public QAbstractTableModel {
+ public:
+  explicit GridModel(BBROWSER* grid) : QAbstractTableModel(grid), grid_(grid), buffer_(256) {}
+
+  struct Row {
+    std::vector<rt::Value> values;
+    std::vector<QColor> foreground;
+    QColor background;
+  };
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(grid_->columns_.size());
+  }
+
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
+    return grid_->columns_[size_t(section)]->CAPTION();
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const BDATACOLUMN* c = column(index);
+    if (grid_->editable_ && c && !c->computed()) f |= c->checkBox() ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const BDATACOLUMN* c = column(index);
+    if (!c || index.row() >= int(rows_.size())) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(c->ALIGNMENT());
+    const Row* row = fetch(index.row());
+    if (!row) return {};
+    const rt::Value& v = row->values[size_t(index.column())];
+    switch (role) {
+      case Qt::DisplayRole:
+        return c->checkBox() ? QVariant() : QVariant(c->textOf(v));
+      case Qt::EditRole: return c->textOf(v);
+      case Qt::CheckStateRole:
+        if (c->checkBox()) return v.toLogic() ? Qt::Checked : Qt::Unchecked;
+        return {};
+      case Qt::ForegroundRole: {
+        const QColor& fg = row->foreground[size_t(index.column())];
+        return fg.isValid() ? QVariant(QBrush(fg)) : QVariant();
+      }
+      case Qt::BackgroundRole:
+        return row->background.isValid() ? QVariant(QBrush(row->background)) : QVariant();
+      default: return {};
+    }
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    const BDATACOLUMN* c = column(index);
+    rt::DBSERVER* server = grid_->server_;
+    if (!c || c->computed() || !server || index.row() >= int(rows_.size())) return false;
+    const int pos = server->FIELDPOS(c->NAMESYM().name());
+    if (pos <= 0) return false;
+    const QString type = server->FIELDINFO(rt::FIELDINFO_TYPE, pos).toString();
+    rt::Value v;
+    if (role == Qt::CheckStateRole) v = rt::Value(value.toInt() == Qt::Checked);
+    else if (type == QLatin1String("N")) v = rt::Value(rt::Val(value.toString()));
+    else if (type == QLatin1String("D")) v = rt::Value(rt::CToD(value.toString()));
+    else v = rt::Value(value.toString());
+    if (server->RECNO() != rows_[size_t(index.row())] && !server->GOTO(rows_[size_t(index.row())])) return false;
+    server->ASSIGN(c->NAMESYM(), v);
+    const bool ok = server->COMMIT();
+    buffer_.remove(index.row());
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return ok;
+  }
+
+  // Walks the visible rows in the server's order and scope.
+  void walk() {
+    beginResetModel();
+    rows_.clear();
+    rowOf_.clear();
+    buffer_.clear();
+    rt::DBSERVER* server = grid_->server_;
+    if (server && server->USED() && openCursor(*server)) {
+      cursor_->setOrder(server->table().orderName());
+      if (server->scopeTop() || server->scopeBottom()) cursor_->setScope(server->scopeTop(), server->scopeBottom());
+      else cursor_->clearScope();
+      rows_.reserve(size_t(qMax<qint64>(0, server->RECCOUNT())));
+      for (bool ok = cursor_->goTop(); ok && !cursor_->eof(); ok = cursor_->skip(1)) rows_.push_back(cursor_->recNo());
+      changeCount_ = cursor_->changeCount();
+    }
+    ++walks_;
+    endResetModel();
+  }
+
+  void columnsChanged() {
+    beginResetModel();
+    buffer_.clear();
+    endResetModel();
+  }
+
+  int rowOf(quint32 recno) const {
+    if (rowOf_.isEmpty() && !rows_.empty()) {
+      rowOf_.reserve(qsizetype(rows_.size()));
+      for (size_t i = 0; i < rows_.size(); ++i) rowOf_.insert(rows_[i], int(i));
+    }
+    return rowOf_.value(recno, -1);
+  }
+
+  quint32 recnoOf(int row) const { return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)] : 0; }
+  int walks() const { return walks_; }
+  void dropBuffer() { buffer_.clear(); }
+
+ private:
+  const BDATACOLUMN* column(const QModelIndex& index) const {
+    if (!index.isValid() || index.column() >= int(grid_->columns_.size())) return nullptr;
+    return grid_->columns_[size_t(index.column())].get();
+  }
+
+  bool openCursor(const rt::DBSERVER& server) {
+    const QString path = server.FILESPEC();
+    if (cursor_ && cursor_->isOpen() && cursorPath_ == path) return true;
+    cursor_ = std::make_unique<rt::dbf::Table>();
+    cursorPath_ = path;
+    if (cursor_->open(path, true, true)) return true;
+    cursor_.reset();
+    return false;
+  }
+
+  const Row* fetch(int row) const {
+    if (!cursor_) return nullptr;
+    if (cursor_->changeCount() != changeCount_ && !refreshQueued_) {
+      // Someone wrote to the file: walk again once the paint is over.
+      refreshQueued_ = true;
+      QTimer::singleShot(0, grid_, [this] {
+        refreshQueued_ = false;
+        grid_->REFRESH();
+      });
+    }
+    if (Row* cached = buffer_.object(row)) return cached;
+    const quint32 recno = rows_[size_t(row)];
+    if (!cursor_->goTo(recno)) return nullptr;
+    auto r = std::make_unique<Row>();
+    const GridRow view(*cursor_, recno);
+    const size_t n = grid_->columns_.size();
+    r->values.reserve(n);
+    r->foreground.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const BDATACOLUMN& c = *grid_->columns_[i];
+      r->values.push_back(c.valueOf(view));
+      for (const BCOLORCONDITION& cc : c.COLORCONDITION())
+        if (cc.test && cc.test(view)) {
+          r->foreground[i] = cc.foreground;
+          break;
+        }
+    }
+    for (const BCOLORCONDITION& rc : grid_->rowConditions_)
+      if (rc.test && rc.test(view)) {
+        r->background = rc.background;
+        break;
+      }
+    Row* raw = r.release();
+    buffer_.insert(row, raw);
+    return raw;
+  }
+
+  BBROWSER* grid_;
+  std::unique_ptr<rt::dbf::Table> cursor_;
+  QString cursorPath_;
+  std::vector<quint32> rows_;
+  mutable QHash<quint32, int> rowOf_;
+  mutable QCache<int, Row> buffer_;
+  quint64 changeCount_ = 0;
+  mutable bool refreshQueued_ = false;
+  int walks_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// BBROWSER
+
+BBROWSER::BBROWSER(QWidget* parent) : QTableView(parent) {
+  model_ = new GridModel(this);
+  setModel(model_);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  horizontalHeader()->setHighlightSections(false);
+  setWordWrap(false);
+}
+
+BBROWSER::~BBROWSER() { USE(nullptr); }
+
+void BBROWSER::USE(rt::DBSERVER* server, bool owned) {
+  if (server_) {
+    server_->UNREGISTERCLIENT(this);
+    if (ownsServer_ && autoClose_) delete server_;
+  }
+  server_ = server;
+  ownsServer_ = owned;
+  if (server_) server_->REGISTERCLIENT(this);
+  REFRESH();
+}
+
+int BBROWSER::columnIndex(const BDATACOLUMN* column) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].get() == column) return int(i);
+  return -1;
+}
+
+BDATACOLUMN* BBROWSER::ADDCOLUMN(std::unique_ptr<BDATACOLUMN> column) {
+  if (!column) return nullptr;
+  BDATACOLUMN* c = column.get();
+  columns_.push_back(std::move(column));
+  model_->columnsChanged();
+  for (size_t i = 0; i < columns_.size(); ++i) setColumnHidden(int(i), !columns_[i]->open_);
+  RECALCULATE();
+  return c;
+}
+
+void BBROWSER::OPENCOLUMN(BDATACOLUMN* column) {
+  const int i = columnIndex(column);
+  if (i < 0) return;
+  column->open_ = true;
+  setColumnHidden(i, false);
+  RECALCULATE();
+}
+
+void BBROWSER::CLOSECOLUMN(BDATACOLUMN* column) {
+  const int i = columnIndex(column);
+  if (i < 0) return;
+  column->open_ = false;
+  setColumnHidden(i, true);
+}
+
+bool BBROWSER::REMOVECOLUMN(int position) {
+  if (position < 1 || position > COLUMNCOUNT()) return false;
+  columns_.erase(columns_.begin() + (position - 1));
+  model_->columnsChanged();
+  for (size_t i = 0; i < columns_.size(); ++i) setColumnHidden(int(i), !columns_[i]->open_);
+  RECALCULATE();
+  return true;
+}
+
+BDATACOLUMN* BBROWSER::GETCOLUMN(int position) const {
+  return position >= 1 && position <= COLUMNCOUNT() ? columns_[size_t(position - 1)].get() : nullptr;
+}
+
+BDATACOLUMN* BBROWSER::GETCOLUMN(const QString& name) const {
+  for (const auto& c : columns_)
+    if (c->name().compare(name, Qt::CaseInsensitive) == 0) return c.get();
+  return nullptr;
+}
+
+void BBROWSER::CALCULATEWIDTH(BDATACOLUMN* column) {
+  if (!column) return;
+  int chars = column->LENGTH();
+  if (chars <= 0 && server_ && !column->computed()) {
+    const int pos = server_->FIELDPOS(column->NAMESYM().name());
+    if (pos > 0) chars = server_->FIELDINFO(rt::FIELDINFO_LENGTH, pos).toNumber();
+  }
+  if (chars <= 0) chars = 10;
+  const QFontMetrics fm(font());
+  int width = chars * fm.averageCharWidth() + 8;
+  for (const QString& line : column->CAPTION().split(u'\n')) width = qMax(width, fm.horizontalAdvance(line) + 8);
+  column->widthPixels_ = width;
+  column->widthSet_ = false;
+  const int i = columnIndex(column);
+  if (i >= 0) setColumnWidth(i, width);
+}
+
+void BBROWSER::setColumnPixelWidth(BDATACOLUMN* column, int width) {
+  if (!column) return;
+  column->widthPixels_ = width;
+  column->widthSet_ = true;
+  const int i = columnIndex(column);
+  if (i >= 0) setColumnWidth(i, width);
+}
+
+void BBROWSER::RECALCULATE() {
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i]->widthPixels_ <= 0) CALCULATEWIDTH(columns_[i].get());
+    setColumnWidth(int(i), columns_[i]->widthPixels_);
+  }
+}
+
+void BBROWSER::REFRESH() {
+  model_->walk();
+  followServer();
+}
+
+void BBROWSER::setEDITABLE(bool on) {
+  editable_ = on;
+  setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                     : QAbstractItemView::NoEditTriggers);
+}
+
+void BBROWSER::setROWHEIGHT(int pixels) { verticalHeader()->setDefaultSectionSize(pixels); }
+int BBROWSER::ROWHEIGHT() const { return verticalHeader()->defaultSectionSize(); }
+
+void BBROWSER::setSELECTEDBACKGROUND(const QBrush& brush) {
+  QPalette p = palette();
+  p.setBrush(QPalette::Highlight, brush);
+  p.setBrush(QPalette::Inactive, QPalette::Highlight, brush);
+  setPalette(p);
+}
+
+void BBROWSER::setBACKGROUND(const QBrush& brush) {
+  QPalette p = palette();
+  p.setBrush(QPalette::Base, brush);
+  setPalette(p);
+}
+
+void BBROWSER::setGRIDFONT(const QFont& f) {
+  setFont(f);
+  model_->dropBuffer();
+}
+
+void BBROWSER::setCAPTIONHEIGHT(int pixels) {
+  if (pixels <= 0) {
+    horizontalHeader()->hide();
+  } else {
+    horizontalHeader()->show();
+    horizontalHeader()->setFixedHeight(pixels);
+  }
+}
+
+void BBROWSER::setHORIZONTALSCROLLBAR(bool on) {
+  setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int BBROWSER::rowCount() const { return model_->rowCount(); }
+int BBROWSER::walks() const { return model_->walks(); }
+quint32 BBROWSER::recnoOfRow(int row) const { return model_->recnoOf(row); }
+
+int BBROWSER::currentRow() const {
+  if (!server_ || server_->EoF()) return -1;
+  return model_->rowOf(quint32(server_->RECNO()));
+}
+
+void BBROWSER::followServer() {
+  const int row = currentRow();
+  following_ = true;
+  if (row < 0) {
+    clearSelection();
+    setCurrentIndex(QModelIndex());
+  } else {
+    int column = 0;
+    while (column < COLUMNCOUNT() && isColumnHidden(column)) ++column;
+    const QModelIndex index = model_->index(row, qMin(column, qMax(0, COLUMNCOUNT() - 1)));
+    setCurrentIndex(index);
+    selectRow(row);
+    scrollTo(index);
+  }
+  following_ = false;
+}
+
+void BBROWSER::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (following_ || !current.isValid() || !server_) return;
+  if (current.row() == previous.row() && previous.isValid()) return;
+  const quint32 recno = model_->recnoOf(current.row());
+  if (recno && quint32(server_->RECNO()) != recno) server_->GOTO(recno);
+  emit rowChosen(current.row());
+}
+
+rt::Value BBROWSER::NOTIFY(int code, const rt::Value&) {
+  switch (code) {
+    case rt::NOTIFY_RECORDCHANGE:
+    case rt::NOTIFY_GOTOP:
+    case rt::NOTIFY_GOBOTTOM: followServer(); break;
+    case rt::NOTIFY_DELETE:
+    case rt::NOTIFY_APPEND:
+    case rt::NOTIFY_FILECHANGE:
+    case rt::NOTIFY_RELATIONCHANGE: REFRESH(); break;
+    default: break;
+  }
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+#include "platform/grid/grid.h"
+
+#include "runtime/core/strings.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication* app() {
+  static int argc = 1;
+  static char name[] = "platform_grid_tests";
+  static char* argv[] = {name, nullptr};
+  if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return a;
+  return new QApplication(argc, argv);
+}
+
+// Counts every notification a server sends.
+struct Counter : rt::DataClient {
+  int count = 0;
+  rt::Value NOTIFY(int, const rt::Value&) override {
+    ++count;
+    return {};
+  }
+};
+
+class GridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    ASSERT_TRUE(dir.isValid());
+    path = dir.path() + "/WEINE.DBF";
+    QString error;
+    ASSERT_TRUE(rt::DBSERVER::CREATETABLE(path, {{"NR", "N", 6, 0}, {"NAME", "C", 20, 0}, {"GRUPPE", "C", 2, 0}},
+                                          {{"NR", "NR", "", false, false}, {"NAME", "NAME", "", false, false}, {"GRUPPE", "GRUPPE+NAME", "", false, false}}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(server.INIT(path));
+    for (int i = 1; i <= 300; ++i) {
+      ASSERT_TRUE(server.APPEND());
+      server.FIELDPUT(rt::Symbol("NR"), rt::Value(i));
+      server.FIELDPUT(rt::Symbol("NAME"), rt::Value(QStringLiteral("Wein %1").arg(rt::StrZero(301 - i, 3))));
+      server.FIELDPUT(rt::Symbol("GRUPPE"), rt::Value(i % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B")));
+      ASSERT_TRUE(server.COMMIT());
+    }
+    // Every tenth record deleted.
+    for (int i = 10; i <= 300; i += 10) {
+      ASSERT_TRUE(server.GOTO(i));
+      ASSERT_TRUE(server.DELETE());
+    }
+    server.SETORDER(QStringLiteral("NR"));
+    server.GOTOP();
+  }
+
+  QTemporaryDir dir;
+  QString path;
+  rt::DBSERVER server;
+};
+
+TEST_F(GridTest, RowsAreTheVisibleRecordsInOrderAndScope) {
+  platform::BBROWSER grid;
+  grid.USE(&server);
+  grid.OPENCOLUMN(grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NAME"))));
+  EXPECT_EQ(grid.rowCount(), 270);  // deleted rows left out
+  EXPECT_EQ(grid.recnoOfRow(0), 1u);
+  EXPECT_EQ(grid.recnoOfRow(8), 9u);
+  EXPECT_EQ(grid.recnoOfRow(9), 11u);
+
+  server.SETORDER(QStringLiteral("NAME"));  // notification 10 walks again
+  EXPECT_EQ(grid.recnoOfRow(0), 300u - 1);  // "Wein 001" is record 300, deleted; next is 299
+  server.SETORDER(QStringLiteral("GRUPPE"));
+  server.ORDERSCOPE(rt::SCOPE_TOP, rt::Value("A"));
+  server.ORDERSCOPE(rt::SCOPE_BOTTOM, rt::Value("A"));
+  grid.REFRESH();
+  EXPECT_EQ(grid.rowCount(), 90);  // 100 in group A, 10 of them deleted
+}
+
+TEST_F(GridTest, PaintingNeverMovesOrNotifies) {
+  platform::BBROWSER grid;
+  grid.resize(400, 300);
+  grid.USE(&server);
+  grid.OPENCOLUMN(grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NR"))));
+  grid.OPENCOLUMN(grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NAME"))));
+  server.GOTO(150);
+  server.FIELDPUT(rt::Symbol("NAME"), rt::Value("noch offen"));  // pending edit
+  Counter counter;
+  server.REGISTERCLIENT(&counter);
+  grid.show();
+  grid.scrollToBottom();
+  (void)grid.grab();
+  grid.scrollToTop();
+  (void)grid.grab();
+  EXPECT_EQ(counter.count, 0);
+  EXPECT_EQ(server.RECNO(), 150);
+  EXPECT_TRUE(server.ISDIRTY());
+  server.UNREGISTERCLIENT(&counter);
+  server.ROLLBACK();
+}
+
+TEST_F(GridTest, CurrentRowFollowsTheTableBothWays) {
+  platform::BBROWSER grid;
+  grid.USE(&server);
+  grid.OPENCOLUMN(grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NR"))));
+  server.GOTO(25);
+  EXPECT_EQ(grid.currentIndex().row(), 22);  // records 10 and 20 are deleted
+  grid.setCurrentIndex(grid.model()->index(0, 0));
+  EXPECT_EQ(server.RECNO(), 1);
+}
+
+TEST_F(GridTest, ColumnsComputedHiddenColouredAndPictured) {
+  platform::BBROWSER grid;
+  grid.USE(&server);
+  auto* nr = grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NR")));
+  nr->setPICTURE("9999");
+  nr->COLORCONDITION().push_back({[](const platform::GridRow& r) { return r.field("NR").toNumber() > 2; },
+                                  QColor(Qt::red), {}});
+  grid.OPENCOLUMN(nr);
+  auto* twice = grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(
+      [](const platform::GridRow& r) { return rt::Value(r.field("NR").toNumber() * 2); }, "DOPPELT"));
+  grid.OPENCOLUMN(twice);
+  auto* hidden = grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("GRUPPE")));
+  hidden->setCAPTION("Gruppe\nKürzel");
+  grid.rowConditions().push_back({[](const platform::GridRow& r) { return r.field("GRUPPE").toString().trimmed() == "A"; },
+                                  {}, QColor(251, 245, 153)});
+  const QAbstractItemModel* m = grid.model();
+  EXPECT_EQ(m->data(m->index(0, 0)).toString(), "   1");
+  EXPECT_EQ(m->data(m->index(1, 1)).toString(), "4");
+  EXPECT_TRUE(grid.isColumnHidden(2));
+  EXPECT_FALSE(grid.isColumnHidden(1));
+  EXPECT_FALSE(m->data(m->index(0, 0), Qt::ForegroundRole).isValid());
+  EXPECT_EQ(m->data(m->index(2, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+  EXPECT_EQ(m->data(m->index(2, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(251, 245, 153));
+  EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Gruppe\nKürzel");
+}
+
+}  // namespace
