@@ -1605,7 +1605,7 @@ bool Table::isDeleted() const { return !eof_ && !record_.isEmpty() && record_.at
 
 bool Table::commit() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
-  if (!dirty_) return ok();
+  if (!dirty_) return flushPending() ? ok() : false;  // an unchanged new record's keys
   if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
   if (eof_) {
     dirty_ = false;
