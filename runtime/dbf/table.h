@@ -71,17 +71,24 @@
 // empty record to the DBF at once and stands on it; its keys go into the
 // tags with its first commit (or when the object leaves the record), as
 // xBase drivers do, so until then index walks of other objects do not show
-// it; deleteRecord() and
-// recall() set the deleted flag and commit. zap(), pack() and reindex()
-// need the table opened exclusively. A number that does not fit its field
-// (width and decimals) is refused by fieldPut() (false, status(), the
-// buffer keeps the old value); nothing is ever stored as asterisks.
+// it. deleteRecord() and recall() set the deleted flag and commit. zap(),
+// pack() and reindex() need the table opened exclusively. A number that
+// does not fit its field (width and decimals) is refused by fieldPut()
+// (false, status(), the buffer keeps the old value); nothing is ever stored
+// as asterisks. A changed memo is written to new blocks at the end of the
+// FPT (the old blocks are never overwritten, so a failed or interrupted
+// write cannot damage the memo the table still points to); pack() keeps the
+// FPT as it is.
 //
-// Index health. An index whose last update did not finish, that lags behind
-// its table, or that is damaged, is rebuilt from its own tag definitions at
-// open when the table is opened exclusively; otherwise the table opens with
-// needsReindex() true, setOrder() to a tag fails and the natural order still
-// works. A table without CDX has only the natural order.
+// Index health. An index whose last update did not finish (the CDX's own
+// mark, or the table's mark for a write between table and index: byte 14 of
+// the DBF header, set while the two may disagree) or that is damaged, is
+// rebuilt from its own tag definitions at open when the table is opened
+// exclusively; otherwise the table opens with needsReindex() true,
+// setOrder() to a tag fails, writes are refused, and the natural order
+// still works. A CDX too damaged to read its tag definitions leaves the
+// table without orders (needsReindex() true; createIndex() makes a new one).
+// A table without CDX has only the natural order.
 //
 // Failure reporting. Calls return false (or an empty value) and set
 // status() to a German message; a successful call clears it. Bad input
