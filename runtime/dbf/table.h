@@ -87,7 +87,8 @@
 // exclusively; otherwise the table opens with needsReindex() true,
 // setOrder() to a tag fails, writes are refused, and the natural order
 // still works. A CDX too damaged to read its tag definitions leaves the
-// table without orders (needsReindex() true; createIndex() makes a new one).
+// table without orders (needsReindex() true; writes are allowed then, and
+// createIndex() makes a new index).
 // A table without CDX has only the natural order.
 //
 // Failure reporting. Calls return false (or an empty value) and set
