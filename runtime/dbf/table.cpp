@@ -944,7 +944,11 @@ const std::vector<DbfField>& Table::fields() const {
   return state_ ? state_->header.fields : none;
 }
 
-const DbfField& Table::field(int index) const { return fields().at(size_t(index)); }
+const DbfField& Table::field(int index) const {
+  static const DbfField none;
+  const auto& all = fields();
+  return index >= 0 && size_t(index) < all.size() ? all[size_t(index)] : none;
+}
 
 int Table::fieldIndex(const QString& name) const { return state_ ? state_->header.fieldIndex(name) : -1; }
 

@@ -179,7 +179,7 @@ class Table {
   // --- Structure -------------------------------------------------------------
   int fieldCount() const;
   const std::vector<DbfField>& fields() const;
-  const DbfField& field(int index) const;  // 0-based
+  const DbfField& field(int index) const;  // 0-based; an empty field when out of range
   int fieldIndex(const QString& name) const;  // any case; -1 when absent
 
   // --- Position ----------------------------------------------------------------
