@@ -153,7 +153,8 @@ ZipWriteResult writeZip(const QString& archive, const QStringList& files) {
   return result;
 }
 
-ZipExtractResult extractZipFlat(const QString& archive, const QString& targetDir) {
+ZipExtractResult extractZipFlat(const QString& archive, const QString& targetDir,
+                                const std::function<bool(const QString&)>& accept) {
   ZipExtractResult result;
   int err = 0;
   zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &err);
@@ -189,6 +190,7 @@ ZipExtractResult extractZipFlat(const QString& archive, const QString& targetDir
       result.refused << name + QStringLiteral(": kein Dateiname");
       continue;
     }
+    if (accept && !accept(base)) continue;
     const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : kUnknownSize;
     const QString error = writeEntry(za, zip_uint64_t(i), size, dir, targetName(dir, base));
     if (!error.isEmpty()) {

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 struct ZipWriteResult {
@@ -39,8 +41,10 @@ struct ZipExtractResult {
 };
 
 // Unpacks every file entry of `archive` into `targetDir` (empty: the current
-// directory).
-ZipExtractResult extractZipFlat(const QString& archive, const QString& targetDir);
+// directory). With `accept`, only the entries whose file name (the last
+// component) it accepts are written; the others are skipped silently.
+ZipExtractResult extractZipFlat(const QString& archive, const QString& targetDir,
+                                const std::function<bool(const QString&)>& accept = {});
 
 // The names of an archive's entries as stored (tests, checks); empty when it
 // cannot be read.

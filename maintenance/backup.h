@@ -1,0 +1,59 @@
+#pragma once
+// Backup of the whole data set into one zip archive and its restore.
+//
+// The backup archive KellarisDatenSave.zip (export directory) holds the
+// user's data files and, when there are any, the inner archives Bilder.zip
+// (the user's own pictures) and Label.zip (the user's label pictures). A
+// table's DBF and FPT always travel together. The archive replaces an older
+// backup only when it is complete.
+//
+// The restore unpacks such an archive into the data directory and the inner
+// archives into the picture and label directories, then rebuilds every index.
+// A table file whose partner (DBF or FPT) is installed but missing from the
+// archive is not restored, so an installed pair is never split.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+struct MaintenanceDirs {
+  QString data;      // every directory with a trailing "/"
+  QString pictures;
+  QString labels;
+  QString exports;
+  QString program;
+};
+
+// The directories of the main window (empty when there is none).
+MaintenanceDirs mainWindowDirs();
+
+// The data files of a backup: the first `ownCount` entries of the table-file
+// list, plus the partner (DBF or FPT) of each that the list holds further on.
+QStringList backupFileNames(const QStringList& tableFiles, int ownCount);
+
+// The list the main window's start-up check uses, and its count of own files.
+QStringList standardTableFiles();
+inline constexpr int kStandardOwnFileCount = 40;
+
+// The picture files a backup saves: the user's region and grape pictures,
+// every wine and producer picture (each file once).
+QStringList backupPictureFiles(const MaintenanceDirs& dirs);
+QStringList backupLabelFiles(const MaintenanceDirs& dirs);
+
+// STARTWINDOW:SAVEDBF. Writes the archive, shows the result; true on success.
+bool SAVEDBF(QWidget* window, const MaintenanceDirs& dirs, const QStringList& tableFiles, int ownCount);
+
+struct RestoreHooks {
+  // Asks to close the open windows and closes them; false: stop.
+  std::function<bool()> closeWindows;
+  // Rebuilds every index (no further question).
+  std::function<void()> rebuildIndexes;
+};
+
+// STARTWINDOW:RESTOREDBF. Asks for the archive, then restores it. Answers the
+// number of files restored (0 when nothing was or the user stopped).
+int RESTOREDBF(QWidget* window, const MaintenanceDirs& dirs, const RestoreHooks& hooks);
+// The restore of a chosen archive (without the file dialog).
+int restoreArchive(QWidget* window, const MaintenanceDirs& dirs, const QString& archive, const RestoreHooks& hooks);

@@ -1,0 +1,237 @@
+#include "maintenance/backup.h"
+#include "maintenance/tests/fixture.h"
+#include "maintenance/zipbinding.h"
+#include "platform/zip/zip.h"
+#include "runtime/core/messages.h"
+#include "runtime/gui/filedialogs.h"
+#include "shell/services/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+using namespace mtest;
+
+namespace {
+
+int run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return -1;
+  if (out) *out = p.readAll();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QStringList sorted(QStringList l) {
+  l.sort(Qt::CaseInsensitive);
+  return l;
+}
+
+class BackupTest : public ::testing::Test {
+ protected:
+  QTemporaryDir tmp;
+  MaintenanceDirs dirs;
+  QApplication* app_ = app();
+  QWidget window;
+  rt::ScopedRecordingMessages boxes;
+
+  QString dir(const QString& name) {
+    QDir(tmp.path()).mkpath(name);
+    return tmp.filePath(name) + "/";
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    qputenv("KELL_JOURNAL_DIR", QFile::encodeName(dir("journal")));
+    journal::resetForTests();
+    dirs = {dir("data"), dir("bilder"), dir("label"), dir("export"), dir("prog")};
+    // Every data file of the list, table or not; the five tables the backup
+    // reads are real.
+    for (const QString& name : standardTableFiles())
+      writeFile(dirs.data + name, name.toUtf8() + QByteArray(100, char(name.size())));
+    makeTable(dirs.data + "GEBIET.DBF", {N("G_ID", 5), C("GRAFIK", 50), L("SYSTEM")},
+              {{1.0, "karte.bmp", true}, {2.0, "meine.bmp", false}, {3.0, "", false}});
+    makeTable(dirs.data + "TRAUBEN.DBF", {N("T_ID", 5), C("GRAFIKFILE", 40), C("VORKOMMEN", 20), L("SYSTEM")},
+              {{1.0, "riesling.jpg", "fehlt.jpg", false}, {2.0, "karte.bmp", "", true}});
+    makeTable(dirs.data + "WEINSTAM.DBF", {N("W_ID", 5), C("GRAFIKFILE", 40)},
+              {{1.0, "wein.jpg"}, {2.0, "WEIN.JPG"}, {3.0, "karte.bmp"}});
+    makeTable(dirs.data + "HERSTELL.DBF", {N("H_ID", 5), C("GRAFIKFILE", 40)}, {{1.0, "wein.jpg"}});
+    makeTable(dirs.data + "LABEL.DBF", {N("LA_ID", 5), C("FILE", 30), L("SYSTEM")},
+              {{1.0, "etikett.jpg", false}, {2.0, "system.jpg", true}});
+    for (const char* f : {"karte.bmp", "meine.bmp", "riesling.jpg", "wein.jpg"})
+      writeFile(dirs.pictures + f, QByteArray("picture ") + f);
+    for (const char* f : {"etikett.jpg", "system.jpg"}) writeFile(dirs.labels + f, QByteArray("label ") + f);
+  }
+
+  QString journalText() { return QString::fromLatin1(readFile(journal::filePath())); }
+};
+
+TEST_F(BackupTest, FileListKeepsTablePairsTogether) {
+  const QStringList names = backupFileNames(standardTableFiles(), kStandardOwnFileCount);
+  EXPECT_EQ(names.size(), 42);
+  EXPECT_EQ(names.mid(0, 40), standardTableFiles().mid(0, 40));
+  EXPECT_EQ(names.mid(40), QStringList({"TIPS.FPT", "JAHRBEUR.DBF"}));
+  for (const char* left : {"ACTIVBMP.DBF", "ACTIVBMD.DBF", "DEGUEXCH.DBF", "DEGUEXCH.FPT"})
+    EXPECT_FALSE(names.contains(left)) << left;
+}
+
+TEST_F(BackupTest, PictureCandidatesSkipShippedRowsMissingFilesAndRepeats) {
+  EXPECT_EQ(backupPictureFiles(dirs),
+            QStringList({dirs.pictures + "meine.bmp", dirs.pictures + "riesling.jpg", dirs.pictures + "wein.jpg",
+                         dirs.pictures + "karte.bmp"}));
+  EXPECT_EQ(backupLabelFiles(dirs), QStringList({dirs.labels + "etikett.jpg"}));
+}
+
+TEST_F(BackupTest, BackupIsAStandardArchiveWithTheExpectedEntries) {
+  ASSERT_TRUE(SAVEDBF(&window, dirs, standardTableFiles(), kStandardOwnFileCount));
+  const QString archive = dirs.exports + "KellarisDatenSave.zip";
+  QByteArray out;
+  EXPECT_EQ(run("unzip", {"-t", archive}, &out), 0) << out.toStdString();
+  QStringList expected = backupFileNames(standardTableFiles(), kStandardOwnFileCount);
+  expected << "Bilder.zip" << "Label.zip";
+  EXPECT_EQ(platform::zipEntryNames(archive), expected);
+  // Only the main archive is left in the export directory.
+  EXPECT_EQ(QDir(dirs.exports).entryList(QDir::Files), QStringList{"KellarisDatenSave.zip"});
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Achtung");
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("Alle Ihre Daten wurden in eine komrimierte Datei gesichert :\n" + archive));
+  // The inner picture archive, read by the zip program.
+  ASSERT_EQ(run("unzip", {"-q", "-o", archive, "Bilder.zip", "Label.zip", "-d", dir("check")}, &out), 0);
+  EXPECT_EQ(run("unzip", {"-t", dir("check") + "Bilder.zip"}, &out), 0);
+  EXPECT_EQ(sorted(platform::zipEntryNames(dir("check") + "Bilder.zip")),
+            QStringList({"karte.bmp", "meine.bmp", "riesling.jpg", "wein.jpg"}));
+  EXPECT_EQ(platform::zipEntryNames(dir("check") + "Label.zip"), QStringList{"etikett.jpg"});
+}
+
+TEST_F(BackupTest, WithoutUserPicturesNoInnerArchive) {
+  QFile::remove(dirs.pictures + "meine.bmp");
+  QFile::remove(dirs.pictures + "riesling.jpg");
+  QFile::remove(dirs.pictures + "wein.jpg");
+  QFile::remove(dirs.pictures + "karte.bmp");
+  ASSERT_TRUE(SAVEDBF(&window, dirs, standardTableFiles(), kStandardOwnFileCount));
+  const QStringList entries = platform::zipEntryNames(dirs.exports + "KellarisDatenSave.zip");
+  EXPECT_EQ(entries.size(), 43);
+  EXPECT_FALSE(entries.contains("Bilder.zip"));
+}
+
+TEST_F(BackupTest, FailedBackupKeepsThePreviousArchive) {
+  const QString archive = dirs.exports + "KellarisDatenSave.zip";
+  writeFile(archive, "previous backup");
+  QFile::remove(dirs.data + "TIPS.FPT");
+  EXPECT_FALSE(SAVEDBF(&window, dirs, standardTableFiles(), kStandardOwnFileCount));
+  EXPECT_EQ(readFile(archive), QByteArray("previous backup"));
+  EXPECT_EQ(QDir(dirs.exports).entryList(QDir::Files), QStringList{"KellarisDatenSave.zip"});
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Fehler");
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("Die Dateien konnten leider nicht gesichert werden !\n"));
+}
+
+TEST_F(BackupTest, RestoreGivesBackTheSameBytesAndRebuilds) {
+  ASSERT_TRUE(SAVEDBF(&window, dirs, standardTableFiles(), kStandardOwnFileCount));
+  const QString archive = dirs.exports + "KellarisDatenSave.zip";
+  MaintenanceDirs target = dirs;
+  target.data = dir("data2");
+  target.pictures = dir("bilder2");
+  target.labels = dir("label2");
+  // Files the backup leaves out stay as they are; a lower-case twin is replaced.
+  writeFile(target.data + "ACTIVBMP.DBF", "installed");
+  writeFile(target.data + "WEINSTAM.CDX", "old index");
+  writeFile(target.data + "weinstam.dbf", "older wines");
+  int rebuilds = 0;
+  int asked = 0;
+  const RestoreHooks hooks{[&] { ++asked; return true; }, [&] { ++rebuilds; }};
+  boxes.clear();
+  EXPECT_EQ(restoreArchive(&window, target, archive, hooks), 44 + 4 + 1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(rebuilds, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("49 Dateien erfolgreich zurück geladen aus der Sicherungsdatei !\n"
+                                                   "Kellaris wir nun die Daten neu indexieren."));
+  for (const QString& name : backupFileNames(standardTableFiles(), kStandardOwnFileCount)) {
+    const QString restored = name == "WEINSTAM.DBF" ? "weinstam.dbf" : name;
+    EXPECT_EQ(readFile(target.data + restored), readFile(dirs.data + name)) << name.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(target.data + "WEINSTAM.DBF"));
+  EXPECT_EQ(readFile(target.data + "ACTIVBMP.DBF"), QByteArray("installed"));
+  EXPECT_EQ(readFile(target.data + "WEINSTAM.CDX"), QByteArray("old index"));
+  EXPECT_FALSE(QFile::exists(target.data + "Bilder.zip"));
+  EXPECT_FALSE(QFile::exists(target.data + "Label.zip"));
+  for (const char* f : {"karte.bmp", "meine.bmp", "riesling.jpg", "wein.jpg"})
+    EXPECT_EQ(readFile(target.pictures + f), readFile(dirs.pictures + f)) << f;
+  EXPECT_EQ(readFile(target.labels + "etikett.jpg"), readFile(dirs.labels + "etikett.jpg"));
+}
+
+TEST_F(BackupTest, RestoreStopsWhenWindowsStayOpen) {
+  ASSERT_TRUE(SAVEDBF(&window, dirs, standardTableFiles(), kStandardOwnFileCount));
+  MaintenanceDirs target = dirs;
+  target.data = dir("data2");
+  int rebuilds = 0;
+  EXPECT_EQ(restoreArchive(&window, target, dirs.exports + "KellarisDatenSave.zip",
+                           {[] { return false; }, [&] { ++rebuilds; }}),
+            0);
+  EXPECT_EQ(rebuilds, 0);
+  EXPECT_TRUE(QDir(target.data).isEmpty());
+}
+
+TEST_F(BackupTest, AnArchiveWithOneHalfOfAPairKeepsTheInstalledPair) {
+  // Like the original program's backups: JAHRBEUR.FPT without JAHRBEUR.DBF.
+  ASSERT_TRUE(AVZIPCOMPRESS(&window, dir("x") + "alt.zip", {dirs.data + "JAHRBEUR.FPT", dirs.data + "LAND.DBF"}, {}));
+  MaintenanceDirs target = dirs;
+  target.data = dir("data2");
+  writeFile(target.data + "JAHRBEUR.DBF", "installed dbf");
+  writeFile(target.data + "JAHRBEUR.FPT", "installed fpt");
+  int rebuilds = 0;
+  EXPECT_EQ(restoreArchive(&window, target, dir("x") + "alt.zip", {{}, [&] { ++rebuilds; }}), 1);
+  EXPECT_EQ(readFile(target.data + "JAHRBEUR.FPT"), QByteArray("installed fpt"));
+  EXPECT_EQ(readFile(target.data + "LAND.DBF"), readFile(dirs.data + "LAND.DBF"));
+  EXPECT_TRUE(journalText().contains("JAHRBEUR.FPT ohne JAHRBEUR.DBF")) << journalText().toStdString();
+}
+
+TEST_F(BackupTest, HostileArchiveWritesNothingOutsideAndReportsRefusals) {
+  const QString evil = dir("x") + "evil.zip";
+  const QString script = R"PY(
+import zipfile, sys
+z = zipfile.ZipFile(sys.argv[1], 'w')
+z.writestr('../x', b'dotdot')
+z.writestr('/tmp/kell_restore_abs', b'absolute')
+z.writestr('sub/', b'')
+link = zipfile.ZipInfo('LAND.DBF')
+link.create_system = 3
+link.external_attr = (0o120777 << 16)
+z.writestr(link, '/etc/passwd')
+z.close()
+)PY";
+  ASSERT_EQ(run("/usr/bin/python3", {"-c", script, evil}), 0);
+  MaintenanceDirs target = dirs;
+  target.data = dir("data2");
+  const QStringList before = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  int rebuilds = 0;
+  EXPECT_EQ(restoreArchive(&window, target, evil, {{}, [&] { ++rebuilds; }}), 2);
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+  EXPECT_EQ(sorted(QDir(target.data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)),
+            QStringList({"kell_restore_abs", "x"}));
+  EXPECT_FALSE(QFile::exists("/tmp/kell_restore_abs"));
+  const QString log = journalText();
+  EXPECT_TRUE(log.contains("abgewiesen: sub/: Verzeichnis")) << log.toStdString();
+  EXPECT_TRUE(log.contains("abgewiesen: LAND.DBF: symbolischer Link")) << log.toStdString();
+}
+
+TEST_F(BackupTest, CancelledDialogWarnsWithAnEmptyName) {
+  rt::ScopedScriptedFileDialogs dialogs;  // answers "" (cancel)
+  int rebuilds = 0;
+  EXPECT_EQ(RESTOREDBF(&window, dirs, {{}, [&] { ++rebuilds; }}), 0);
+  EXPECT_EQ(rebuilds, 0);
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].caption, QString::fromUtf8("SaveFile auswählen"));
+  EXPECT_EQ(dialogs.asked[0].directory, dirs.exports);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("Die Dateien konnten aus dem Archiv \nnicht zurück geladen werden, "
+                                                   "bitte extrahieren Sie die Dateien manuell\nmit einem beliebigen "
+                                                   "ZIP-Programm in Ihr Kellaris-Verzeichnis."));
+}
+
+}  // namespace
