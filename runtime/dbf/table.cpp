@@ -585,9 +585,10 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
       if (!isAppend && !keysWerePending && oldIn) {
         if (t.tag->contains(oldKey, target)) {
           good = t.tag->remove(oldKey, target);
-        } else {
-          // Another writer built the key differently (its UPPER kept the
-          // umlauts, say): drop whatever entry the record has.
+        } else if (!t.def.unique) {
+          // (In a unique tag a missing entry is normal: another record holds
+          // the key.) Another writer built the key differently (its UPPER
+          // kept the umlauts, say): drop whatever entry the record has.
           for (const auto& e : t.tag->entries())
             if (e.recno == target) good = good && t.tag->remove(e.key, target);
         }
