@@ -7,6 +7,7 @@
 #include "runtime/data/fieldspec.h"
 #include "shell/meldungen/meldungen.h"
 #include "shell/services/helpers.h"
+#include "shell/services/mainwindow.h"
 #include "shell/services/shellboxes.h"
 
 #include <QCoreApplication>
@@ -255,26 +256,62 @@ void AVREPORT::START(int fromPage, int toPage) {
     }
     if (spoolFile_) spoolFile_->close();
     if (spool_ && !export_ && !spoolFailed) {
-      SpoolResult result{spoolDatei_, seitenIndex_, {}, jobName()};
-      std::vector<rt::FontPtr> list{normalFont_, titelFont_, ueberFont_, totalFont_};
-      for (const ReportColumn& c : AFELDER)
-        if (c.font && std::none_of(list.begin(), list.begin() + 4, [&](const rt::FontPtr& f) { return f->handle() == c.font->handle(); }))
-          list.push_back(c.font);
-      for (const rt::FontPtr& f : list) {
-        FONT(f);
-        result.fonts.push_back(SpoolFont{f, SIZETEXT(QStringLiteral("h"))});
-      }
-      FONT(basisFont_);
-      if (previewHandler) {
-        spoolHandedOver_ = true;  // the viewer owns the file now
-        previewHandler(std::move(result));
-      }
+      SPOOLSHOW();
       letEventsThrough();
     }
   }
   if (spool_ || export_ || failed) ABORT();
   letEventsThrough();
   DESTROY();
+}
+
+QString pdfFileTitle(const QString& title) {
+  QString name = title;
+  for (QChar& c : name)
+    if (c == '/' || c == '\\' || c.category() == QChar::Other_Control) c = '_';
+  return name;
+}
+
+void AVREPORT::SPOOL(bool on) {
+  if (on) {
+    if (acrobatReader_.isEmpty()) acrobatReader_ = AVFINDEXECUTABLE(QStringLiteral("DUMMY.PDF"), QCoreApplication::applicationDirPath());
+    pdfAusgabe_ = !acrobatReader_.isEmpty();
+  } else {
+    pdfAusgabe_ = false;
+  }
+  spool_ = on;
+}
+
+void AVREPORT::SPOOLSHOW() {
+  if (pdfAusgabe_) {
+    if (!pdfDokument_) return;
+    // The title names the file: no separators or control characters in it.
+    const QString title = pdfFileTitle(titel_);
+    QString name;
+    if (MainWindowAccess* main = mainWindow())
+      name = QDir(main->EXPORTPFAD()).filePath(title + QStringLiteral(".pdf"));
+    else
+      name = (spoolFile_ ? spoolFile_->fileName() : QDir::temp().filePath(QStringLiteral("AVLISTE"))) + QStringLiteral(".pdf");
+    QFile::remove(name);
+    pdfFile_ = pdfDokument_->OUTPUT(name);
+    pdfDokument_.reset();
+    if (!pdfFile_.isEmpty() && !acrobatReader_.isEmpty()) STARTPROGRAMM(acrobatReader_, pdfFile_);
+    return;
+  }
+  SpoolResult result{spoolDatei_, seitenIndex_, {}, jobName()};
+  std::vector<rt::FontPtr> list{normalFont_, titelFont_, ueberFont_, totalFont_};
+  for (const ReportColumn& c : AFELDER)
+    if (c.font && std::none_of(list.begin(), list.begin() + 4, [&](const rt::FontPtr& f) { return f->handle() == c.font->handle(); }))
+      list.push_back(c.font);
+  for (const rt::FontPtr& f : list) {
+    FONT(f);
+    result.fonts.push_back(SpoolFont{f, SIZETEXT(QStringLiteral("h"))});
+  }
+  FONT(basisFont_);
+  if (previewHandler) {
+    spoolHandedOver_ = true;  // the viewer owns the file now
+    previewHandler(std::move(result));
+  }
 }
 
 void AVREPORT::cleanUp() {

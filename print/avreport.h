@@ -4,6 +4,7 @@
 // for the whole list, and optional zebra bands. One run has one output: the
 // printer, a preview (the report spool file), or the tab-separated list
 // export file. A report serves one run: START runs it and destroys it.
+#include "print/avpdf.h"
 #include "print/printer.h"
 #include "runtime/core/value.h"
 
@@ -95,7 +96,17 @@ class AVREPORT : public rt::PRINTER {
   void EIGENTUEMER(const QString& t) { eigentuemer_ = t; }
   void SOFTWAREVERSION(const QString& t) { softwareVersion_ = t; }
   void ZEBRA(bool on) { zebra_ = on; }
-  void SPOOL(bool on) { spool_ = on; }
+  // Preview instead of printing. On, it looks for the PDF viewer (unless one
+  // is set) and makes the preview a PDF when there is one.
+  void SPOOL(bool on);
+  void ACROBATREADER(const QString& path) { acrobatReader_ = path; }
+  void NOPDF(bool on) { pdfAusgabe_ = !on; }
+  bool PDFAUSGABE() const { return pdfAusgabe_; }
+  // The class of the PDF preview's document (AVPDF or derived from it).
+  using PdfFactory = std::function<std::unique_ptr<AVPDF>(const rt::Value& orientation)>;
+  void SETPDFCLASS(PdfFactory factory) { pdfKlasse_ = std::move(factory); }
+  // The PDF file the last PDF preview wrote (for tests and callers).
+  const QString& pdfFile() const { return pdfFile_; }
   void FONT(const rt::FontPtr& font) override { PRINTER::FONT(font); }
   using PRINTER::FONT;
 
@@ -161,6 +172,8 @@ class AVREPORT : public rt::PRINTER {
   void SPOOLNEWPAGE();
   void SPOOLDRAWLINE(rt::POINT origin, rt::DIMENSION size);
   void SPOOLDRAWRECT(rt::POINT origin, rt::DIMENSION size, int kind = 0);
+  void PDFPRINT(int x, int y, const QString& text);
+  void SPOOLSHOW();
 
  private:
   const ReportColumn& col(int i) const { return AFELDER[size_t(i - 1)]; }
@@ -206,10 +219,21 @@ class AVREPORT : public rt::PRINTER {
   std::unique_ptr<QFile> exportFile_;
   QByteArray exportBuffer_;
   bool spoolHandedOver_ = false;
+  bool pdfAusgabe_ = false;
+  QString acrobatReader_;
+  PdfFactory pdfKlasse_;
+  std::unique_ptr<AVPDF> pdfDokument_;
+  QString pdfFamily_, pdfStyle_;
+  double pdfSize_ = 10;
+  QString pdfFile_;
   bool memoPending_ = false;
   bool destroyed_ = false;
   bool continuation_ = false;
 };
+
+// The report title as the name of its PDF file: path separators and control
+// characters become "_".
+QString pdfFileTitle(const QString& title);
 
 // The spool file record writer and reader shared by the report, the preview
 // and the re-print.

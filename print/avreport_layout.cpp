@@ -73,7 +73,9 @@ void AVREPORT::PRINTKOPF(const QString& title, bool newPage) {
     return;
   }
   if (newPage) {
-    if (spool_)
+    if (spool_ && pdfAusgabe_) {
+      if (pdfDokument_) pdfDokument_->ADDPAGE();
+    } else if (spool_)
       SPOOLNEWPAGE();
     else
       NEWPAGE();
@@ -89,6 +91,10 @@ void AVREPORT::PRINTKOPF(const QString& title, bool newPage) {
   FONT(titelFont_);
   ABSTIMMEN_PHYSICHE_LOGISCHE_KOORDINATEN(true);
   DBTEXTPRINTCENTERBOX(ypos_, title);
+  if (spool_ && pdfAusgabe_ && pdfDokument_) {
+    pdfDokument_->SETTITLE(title);
+    pdfDokument_->SETAUTHOR(softwareVersion_);
+  }
   FONT(normalFont_);
   ABSTIMMEN_PHYSICHE_LOGISCHE_KOORDINATEN(true);
   DBTEXTPRINTRIGHT(ypos_, QStringLiteral("Seite : ") + QString::number(seite_));
@@ -137,7 +143,9 @@ void AVREPORT::PRINTZEBRA(int x, int y, int width, int height) {
 void AVREPORT::DBTEXTPRINT(int x, int y, const QString& text) {
   if (export_) return;
   const rt::POINT at{std::max(0, x), y};
-  if (spool_)
+  if (spool_ && pdfAusgabe_)
+    PDFPRINT(at.x, at.y, text);
+  else if (spool_)
     SPOOLPRINT(text, at);
   else
     TEXTPRINT(text, at);

@@ -68,8 +68,61 @@ bool AVREPORT::SPOOLON() {
     return true;
   }
   spoolFile_ = std::move(file);
-  spoolDatei_ = name;
+  if (pdfAusgabe_) {
+    // The PDF road draws on a document; the spool file stays empty and goes
+    // with the run.
+    const rt::Value orientation(seitenBreite_ > seitenHoehe_ ? "l" : "p");
+    pdfDokument_ = pdfKlasse_ ? pdfKlasse_(orientation) : std::make_unique<AVPDF>(orientation);
+    pdfDokument_->SETFAKTOR(seitenBreite_, seitenHoehe_);
+    pdfDokument_->OPEN();
+    pdfDokument_->ADDPAGE();
+    pdfDokument_->SETFONT(QStringLiteral("Helvetica"), QString(), 10);
+    pdfFamily_ = QStringLiteral("Helvetica");
+    pdfStyle_.clear();
+    pdfSize_ = 10;
+  } else {
+    spoolDatei_ = name;
+  }
   return false;
+}
+
+namespace {
+// The PDF face and size of a report font.
+void pdfFontOf(const rt::PRINTFONT& font, QString& family, double& size) {
+  static const struct {
+    const char* family;
+    int size;
+  } standard[] = {{"Courier", 8},    {"Courier", 10},   {"Courier", 12},   {"Times", 8},      {"Times", 10},
+                  {"Helvetica", 12}, {"Times", 14},     {"Times", 18},     {"Times", 24},     {"Helvetica", 8},
+                  {"Helvetica", 10}, {"Helvetica", 12}, {"Helvetica", 14}, {"Helvetica", 18}, {"Helvetica", 24}};
+  const int n = font.standardNumber();
+  if (n >= 0 && n <= 14) {
+    family = QString::fromLatin1(standard[n].family);
+    size = standard[n].size;
+    return;
+  }
+  family = font.face();
+  size = font.pointSize();
+}
+}  // namespace
+
+void AVREPORT::PDFPRINT(int x, int y, const QString& text) {
+  if (!pdfDokument_ || !FONT()) return;
+  const rt::PRINTFONT& font = *FONT();
+  QString family;
+  double size = 10;
+  pdfFontOf(font, family, size);
+  const QString style = font.bold() ? QStringLiteral("B") : QString();
+  if (family.isEmpty()) family = QStringLiteral("Helvetica");
+  if (family != pdfFamily_ || style != pdfStyle_)
+    pdfDokument_->SETFONT(family, style, size);
+  else if (size != pdfSize_)
+    pdfDokument_->SETFONTSIZE(size);
+  pdfFamily_ = family;
+  pdfStyle_ = style;
+  pdfSize_ = size;
+  pdfDokument_->AVDRAWTEXT(x, y, text);
+  if (font.underline()) pdfDokument_->DRAWLINE(x, y - 4, x + pdfDokument_->GETSTRINGWIDTHINPRINTUNITS(text), y - 4);
 }
 
 void AVREPORT::SPOOLPRINT(const QString& text, rt::POINT at) {
@@ -97,11 +150,22 @@ void AVREPORT::SPOOLNEWPAGE() {
 }
 
 void AVREPORT::SPOOLDRAWLINE(rt::POINT origin, rt::DIMENSION size) {
-  if (spoolFile_) writeBox(*spoolFile_, 4, origin, size);
+  if (pdfAusgabe_) {
+    if (pdfDokument_) pdfDokument_->DRAWLINE(origin.x, origin.y - 4, origin.x + size.width, origin.y - 4);
+  } else if (spoolFile_) {
+    writeBox(*spoolFile_, 4, origin, size);
+  }
 }
 
 void AVREPORT::SPOOLDRAWRECT(rt::POINT origin, rt::DIMENSION size, int kind) {
-  if (spoolFile_) writeBox(*spoolFile_, kind == 5 ? 5 : 3, origin, size);
+  if (pdfAusgabe_) {
+    if (!pdfDokument_) return;
+    const bool band = kind == 5;
+    pdfDokument_->SETFILLCOLOR(band ? 200 : 0);
+    pdfDokument_->BOX(origin.x, origin.y - size.height / 10, size.width, size.height, band ? "F" : "D");
+  } else if (spoolFile_) {
+    writeBox(*spoolFile_, kind == 5 ? 5 : 3, origin, size);
+  }
 }
 
 namespace spool {

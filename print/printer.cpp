@@ -22,8 +22,8 @@ std::atomic<quint32> nextHandle{1};
 SurfaceFactory defaultFactory = nullptr;
 }  // namespace
 
-PRINTFONT::PRINTFONT(const QString& face, int pointSize, bool bold, bool underline)
-    : face_(face), pointSize_(pointSize), bold_(bold), underline_(underline), handle_(nextHandle++) {}
+PRINTFONT::PRINTFONT(const QString& face, int pointSize, bool bold, bool underline, int standard)
+    : face_(face), pointSize_(pointSize), bold_(bold), underline_(underline), handle_(nextHandle++), standard_(standard) {}
 
 FontPtr PRINTFONT::standard(int number, bool bold, bool underline) {
   static const int sizes[] = {8, 10, 12, 14, 18, 24};
@@ -40,7 +40,7 @@ FontPtr PRINTFONT::standard(int number, bool bold, bool underline) {
     face = QStringLiteral("Liberation Sans");
     size = sizes[number - 9];
   }
-  return std::make_shared<PRINTFONT>(face, size, bold, underline);
+  return std::make_shared<PRINTFONT>(face, size, bold, underline, number);
 }
 
 FontPtr PRINTFONT::byName(const QString& windowsFace, int pointSize, bool bold) {

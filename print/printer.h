@@ -28,7 +28,7 @@ inline constexpr int PRINTER_DPI = 600;
 // shared by several columns is one.
 class PRINTFONT {
  public:
-  PRINTFONT(const QString& face, int pointSize, bool bold = false, bool underline = false);
+  PRINTFONT(const QString& face, int pointSize, bool bold = false, bool underline = false, int standard = -1);
   // The runtime's numbered fonts: 0-2 fixed pitch in 8, 10, 12 point, 3-8
   // serif and 9-14 sans serif in 8, 10, 12, 14, 18, 24 point.
   static std::shared_ptr<PRINTFONT> standard(int number, bool bold = false, bool underline = false);
@@ -40,6 +40,8 @@ class PRINTFONT {
   int pointSize() const { return pointSize_; }
   bool bold() const { return bold_; }
   bool underline() const { return underline_; }
+  // The standard font number, -1 for a font made by name.
+  int standardNumber() const { return standard_; }
   QFont qfont() const;
 
  private:
@@ -47,6 +49,7 @@ class PRINTFONT {
   int pointSize_;
   bool bold_, underline_;
   quint32 handle_;
+  int standard_ = -1;
 };
 using FontPtr = std::shared_ptr<PRINTFONT>;
 

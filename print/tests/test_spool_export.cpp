@@ -38,6 +38,7 @@ QString python(const QString& script, const QStringList& args) {
 
 // Runs a spooled list of `rows` rows and keeps what the preview would get.
 SpoolResult spoolList(const QString& dir, int rows, std::unique_ptr<rt::DBSERVER>& db) {
+  platform::ScopedRecordingDesktop noViewer;
   std::vector<Row> data;
   for (int i = 1; i <= rows; ++i) data.push_back({QString("Wein %1").arg(i), "A", double(i), {}});
   db = makeTable(dir, data);
@@ -161,6 +162,7 @@ TEST(SpoolFile, CannotBeCreated) {
   testApp();
   QTemporaryDir dir;
   rt::ScopedRecordingMessages boxes;
+  platform::ScopedRecordingDesktop noViewer;
   auto db = makeTable(dir.path(), {{"A", "B", 1, {}}});
   AVREPORT::setSpoolDirectory(dir.path() + "/fehlt/nicht/da");
   bool shown = false;
@@ -183,6 +185,7 @@ TEST(SpoolFile, CannotBeCreated) {
 TEST(SpoolFile, UnusedSpoolFileIsErased) {
   testApp();
   QTemporaryDir dir;
+  platform::ScopedRecordingDesktop noViewer;
   auto db = makeTable(dir.path(), {{"A", "B", 1, {}}});
   AVREPORT::setSpoolDirectory(dir.path());
   auto surface = std::make_shared<RecordingSurface>();
