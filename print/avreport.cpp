@@ -1,5 +1,6 @@
 #include "print/avreport.h"
 
+#include "print/printabortdialog.h"
 #include "runtime/core/date.h"
 #include "runtime/core/strings.h"
 #include "runtime/core/win1252.h"
@@ -10,7 +11,7 @@
 #include "shell/services/mainwindow.h"
 #include "shell/services/shellboxes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -232,6 +233,9 @@ void AVREPORT::START(int fromPage, int toPage) {
   summen_.assign(kummul_.size(), 0.0);
   for (ReportTotal& t : kummul_) t.deviceX = (t.captionX + margin_) * zeichenBreite_;
 
+  std::unique_ptr<PRINTABORTDIALOG> abortDialog;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    abortDialog = std::make_unique<PRINTABORTDIALOG>(qobject_cast<QWidget*>(owner_.data()), this);
   // An export that could not be created ends the run without any output.
   const bool failed = exportRequested_ && !export_;
   if (!failed) {
@@ -244,6 +248,7 @@ void AVREPORT::START(int fromPage, int toPage) {
       else
         PRINTER::START(fromPage, toPage);
     }
+    if (abortDialog) abortDialog->ENDDIALOG();
     FONT(basisFont_);
     if (export_) {
       const QFileInfo info(exportDatei_);
@@ -260,6 +265,8 @@ void AVREPORT::START(int fromPage, int toPage) {
       letEventsThrough();
     }
   }
+  if (abortDialog) abortDialog->ENDDIALOG();
+  abortDialog.reset();
   if (spool_ || export_ || failed) ABORT();
   letEventsThrough();
   DESTROY();

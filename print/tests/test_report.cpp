@@ -315,3 +315,31 @@ TEST(ListReport, CancelStopsThePrinterOutput) {
   EXPECT_FALSE(s.findText("Ende der Liste"));
   EXPECT_EQ(s.ops.back().kind, RecordingSurface::Kind::Abort);
 }
+
+#include "print/printabortdialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TEST(PrintAbortDialog, CaptionAndCancel) {
+  testApp();
+  auto surface = std::make_shared<RecordingSurface>();
+  rt::PRINTER printer("Job", surface);
+  {
+    PRINTABORTDIALOG dialog(nullptr, &printer);
+    EXPECT_EQ(dialog.windowTitle(), "Drucken");
+    EXPECT_EQ(dialog.THEFIXEDTEXT1->text(), "Drucken unterbrechen");
+    EXPECT_EQ(dialog.PUSHBUTTON1->text(), "Abbrechen");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isModal());
+    dialog.PUSHBUTTON1->click();
+    EXPECT_TRUE(printer.aborted());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 1);
+    dialog.ENDDIALOG();  // the printer's own end does no harm
+  }
+  PRINTABORTDIALOG named(nullptr, &printer, "Weinliste");
+  EXPECT_EQ(named.windowTitle(), "Drucken Weinliste");
+  PRINTABORTDIALOG empty(nullptr, &printer, "");
+  EXPECT_EQ(empty.windowTitle(), "Drucken");
+}
