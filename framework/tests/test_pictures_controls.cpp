@@ -26,10 +26,10 @@ class Owner : public QWidget, public rt::CommandTarget {
 
 struct Bar {
   Bar() : bar(&owner, 1) {
-    picturesApp();
     bar.setGeometry(0, 0, 205, 20);
     bar.setMESSAGERECEIVER("RangeChanged");
   }
+  QApplication* app = picturesApp();  // before the widgets
   Owner owner;
   ZIMORANGEBAR bar;
 };

@@ -47,6 +47,7 @@ struct TreeFixture : ::testing::Test {
     tree.reset();
     server.reset();
   }
+  QApplication* app = picturesApp();  // before the widgets
   QTemporaryDir dir;
   QString path;
   TreeOwner owner;
