@@ -140,6 +140,10 @@ class TableState : public ExprFields {
   bool replaceDbf(const std::function<bool(RawFile&)>& fill, QString* error);
   bool writeHeaderCounts(QString* error);
   bool indexUsable(QString* error) const;
+  // A cheap test at open whether another program added records without
+  // keeping the index: the last record must be in a tag that holds every
+  // record (no FOR condition, not unique).
+  bool indexLags() const;
   // After a failed index update the index object may have re-read its tags:
   // take them again, so no stale tag is used.
   void refreshTags() {
@@ -289,7 +293,8 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
     }
     QString tagError;
     const bool tagsOk = s->loadTags(&tagError);
-    if (marked || s->cdx->needsRebuild() || !tagsOk) {
+    const bool lags = tagsOk && !marked && !s->cdx->needsRebuild() && s->indexLags();
+    if (marked || s->cdx->needsRebuild() || !tagsOk || lags) {
       s->needsReindex = true;
       s->indexProblem = !tagsOk ? tagError
                         : s->cdx->needsRebuild() && !s->cdx->errorString().isEmpty()
@@ -364,6 +369,25 @@ bool TableState::loadTags(QString* error) {
     tags.push_back(std::move(t));
   }
   return allOk;
+}
+
+bool TableState::indexLags() const {
+  if (header.recordCount == 0) return false;
+  for (const auto& t : tags) {
+    if (t.condition || t.def.unique || !t.error.isEmpty()) continue;
+    QByteArray rec, key;
+    bool included = false;
+    if (!readRecord(header.recordCount, rec, nullptr) ||
+        !keyFor(t, rec, header.recordCount, &key, &included, nullptr))
+      return false;
+    if (t.tag->contains(key, header.recordCount)) return false;
+    // Another writer may build keys its own way (its UPPER keeping the
+    // umlauts): then any entry of the record will do.
+    for (const auto& e : t.tag->entries())
+      if (e.recno == header.recordCount) return false;
+    return true;
+  }
+  return false;
 }
 
 bool TableState::indexUsable(QString* error) const {

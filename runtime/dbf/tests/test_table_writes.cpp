@@ -544,3 +544,37 @@ TEST(AppendKeys, GoIntoTheTagsWhenTheRecordIsLeftOrCommitted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IndexLag, RecordsAddedByAnotherProgramWithoutTheIndexAreNoticed) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    addRow(t, 1, "Eins");
+  }
+  const QString out = testutil::python(
+      "import dbf,sys\n"
+      "t=dbf.Table(sys.argv[1],codepage='cp1252')\n"
+      "t.open(dbf.READ_WRITE)\n"
+      "t.append((2,'Zwei','Memo'))\n"
+      "t.close()\n",
+      {path});
+  ASSERT_FALSE(out.startsWith("ERROR")) << out.toStdString();
+  {
+    Table shared;
+    ASSERT_TRUE(shared.open(path));
+    EXPECT_EQ(shared.recCount(), 2u);
+    EXPECT_TRUE(shared.needsReindex());
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  EXPECT_FALSE(t.needsReindex());
+  ASSERT_TRUE(t.setOrder("NAME"));
+  EXPECT_TRUE(t.seek(rt::Value("ZWEI"), false));
+  EXPECT_EQ(t.recNo(), 2u);
+}
+
+}  // namespace
