@@ -1,0 +1,495 @@
+#include "framework/datawindow.h"
+
+#include "framework/guiindex.h"
+#include "framework/zimodbserver.h"
+#include "runtime/core/date.h"
+#include "runtime/core/messages.h"
+#include "runtime/core/strings.h"
+#include "runtime/gui/classregistry.h"
+#include "runtime/gui/shellwindow.h"
+#include "runtime/gui/toolbar.h"
+#include "shell/services/mainwindow.h"
+#include "shell/services/shellboxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTextEdit>
+
+namespace {
+rt::ChildWindowHost* hostOf(QWidget* owner) { return dynamic_cast<rt::ChildWindowHost*>(owner); }
+
+QVariant comboValueOf(const rt::Value& v) {
+  if (v.isNumber()) return QVariant(v.toNumber());
+  return QVariant(v.toString());
+}
+}  // namespace
+
+ZIMODATAWINDOW::ZIMODATAWINDOW(QWidget* owner) : ZIMODATAWINDOWABSTRACT(owner) {
+  if (rt::ChildWindowHost* host = hostOf(owner)) host->ADDCHILDWINDOW(this);
+  addCommands<ZIMODATAWINDOW>(this, {{"SAVE", &ZIMODATAWINDOW::SAVE},
+                                     {"PRINT", &ZIMODATAWINDOW::PRINT},
+                                     {"FIND", &ZIMODATAWINDOW::FIND},
+                                     {"FILECLOSE", &ZIMODATAWINDOW::FILECLOSE},
+                                     {"COPY", &ZIMODATAWINDOW::COPY},
+                                     {"PASTE", &ZIMODATAWINDOW::PASTE},
+                                     {"CUT", &ZIMODATAWINDOW::CUT},
+                                     {"CLOSEAPPLICATION", &ZIMODATAWINDOW::CLOSEAPPLICATION}});
+  addCommand(QStringLiteral("HILFE"), [this] { HILFE(); });
+}
+
+ZIMODATAWINDOW::~ZIMODATAWINDOW() { detach(); }
+
+void ZIMODATAWINDOW::detach() {
+  if (server_) server_->UNREGISTERCLIENT(this);
+  server_ = nullptr;
+  ownedServer_.reset();
+}
+
+void ZIMODATAWINDOW::USE(rt::DBSERVER* server, bool owned) {
+  if (server == server_) return;
+  std::unique_ptr<rt::DBSERVER> keep = owned ? std::unique_ptr<rt::DBSERVER>(server) : nullptr;
+  detach();
+  server_ = server;
+  ownedServer_ = std::move(keep);
+  if (server_) {
+    server_->REGISTERCLIENT(this);
+    UPDATE();
+  }
+}
+
+void ZIMODATAWINDOW::USE(std::unique_ptr<rt::DBSERVER> server) { USE(server.release(), true); }
+
+bool ZIMODATAWINDOW::isBound(const QString& name) const { return server_ && server_->FIELDPOS(name) > 0; }
+
+void ZIMODATAWINDOW::showValue(QWidget* c, const rt::Value& v, const rt::FIELDSPEC* spec) {
+  if (auto* check = qobject_cast<QCheckBox*>(c)) {
+    check->setChecked(v.toLogic());
+    return;
+  }
+  QString text;
+  if (v.isString()) text = rt::RTrim(v.toString());
+  else if (spec) text = rt::AllTrim(spec->format(v));
+  else if (v.isDate()) text = rt::DToC(v.toDate());
+  else if (!v.isNil()) text = rt::AllTrim(v.asString());
+  if (auto* e = qobject_cast<QLineEdit*>(c)) {
+    if (e->text() != text) e->setText(text);
+  } else if (auto* t = qobject_cast<QTextEdit*>(c)) {
+    if (t->toPlainText() != text) t->setPlainText(text);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
+    if (p->toPlainText() != text) p->setPlainText(text);
+  } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+    const int at = cb->findData(comboValueOf(v));
+    cb->setCurrentIndex(at >= 0 ? at : cb->findText(text));
+  } else if (auto* l = qobject_cast<QLabel*>(c)) {
+    l->setText(text);
+  }
+}
+
+void ZIMODATAWINDOW::UPDATE() {
+  if (!server_) return;
+  updating_ = true;
+  for (QWidget* c : ACONTROLS()) {
+    const int pos = server_->FIELDPOS(c->objectName());
+    if (pos <= 0) continue;
+    const rt::DATAFIELD* df = server_->DATAFIELD(pos);
+    showValue(c, server_->FIELDGET(pos), df ? df->fieldSpec() : nullptr);
+  }
+  updating_ = false;
+}
+
+rt::Value ZIMODATAWINDOW::NOTIFY(int code, const rt::Value&) {
+  switch (code) {
+    case rt::NOTIFY_INTENTTOMOVE: return {};
+    case rt::NOTIFY_DELETE:
+      UPDATE();
+      broadcast();
+      return {};
+    case rt::NOTIFY_RECORDCHANGE:
+    case rt::NOTIFY_GOBOTTOM:
+    case rt::NOTIFY_GOTOP:
+    case rt::NOTIFY_APPEND:
+    case rt::NOTIFY_FILECHANGE:
+    case rt::NOTIFY_RELATIONCHANGE: UPDATE(); return {};
+    default: return {};
+  }
+}
+
+QString ZIMODATAWINDOW::controlValueText(QWidget* c) const {
+  if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+  if (auto* t = qobject_cast<QTextEdit*>(c)) return t->toPlainText();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(c)) return p->toPlainText();
+  if (auto* cb = qobject_cast<QComboBox*>(c)) {
+    const QVariant d = cb->currentData();
+    return d.isValid() ? d.toString() : cb->currentText();
+  }
+  return {};
+}
+
+rt::Value ZIMODATAWINDOW::valueOfText(const QString& text, const QString& type) const {
+  if (type == QLatin1String("N")) return rt::Value(rt::Val(text.trimmed()));
+  if (type == QLatin1String("D")) return rt::Value(rt::CToD(text.trimmed()));
+  if (type == QLatin1String("L")) {
+    const QString t = text.trimmed().toUpper();
+    return rt::Value(t == QLatin1String("T") || t == QLatin1String(".T.") || t == QLatin1String("J"));
+  }
+  return rt::Value(text);
+}
+
+rt::Value ZIMODATAWINDOW::FIELDGET(const QString& name) const {
+  QWidget* c = control(name);
+  if (!c) return {};
+  if (auto* check = qobject_cast<QCheckBox*>(c)) return rt::Value(check->isChecked());
+  QString type = QStringLiteral("C");
+  if (isBound(name)) type = server_->FIELDINFO(rt::FIELDINFO_TYPE, server_->FIELDPOS(name)).toString();
+  else if (auto spec = controlSpecs_.value(name.toUpper())) type = spec->TYPE();
+  return valueOfText(controlValueText(c), type);
+}
+
+void ZIMODATAWINDOW::FIELDPUT(const QString& name, const rt::Value& value) {
+  QWidget* c = control(name);
+  if (!c) return;
+  const rt::FIELDSPEC* spec = controlSpecs_.value(name.toUpper()).get();
+  if (!spec && isBound(name))
+    if (const rt::DATAFIELD* df = server_->DATAFIELD(server_->FIELDPOS(name))) spec = df->fieldSpec();
+  showValue(c, value, spec);
+}
+
+void ZIMODATAWINDOW::setFieldSpec(const QString& name, std::shared_ptr<rt::FIELDSPEC> spec) {
+  controlSpecs_.insert(name.toUpper(), std::move(spec));
+  if (auto* e = qobject_cast<QLineEdit*>(control(name))) {
+    const rt::FIELDSPEC* s = controlSpecs_.value(name.toUpper()).get();
+    if (s && s->LENGTH() > 0) e->setMaxLength(s->LENGTH());
+  }
+}
+
+bool ZIMODATAWINDOW::writeControls() {
+  status_.clear();
+  if (!server_) return true;
+  struct Pending {
+    rt::Symbol field;
+    rt::Value value;
+  };
+  std::vector<Pending> pending;
+  // Every value is checked before any is written, so a refused value leaves
+  // the record as it was.
+  for (QWidget* c : ACONTROLS()) {
+    const int pos = server_->FIELDPOS(c->objectName());
+    if (pos <= 0 || !c->isEnabled() || qobject_cast<QLabel*>(c)) continue;
+    const rt::Value value = FIELDGET(c->objectName());
+    const rt::Value current = server_->FIELDGET(pos);
+    const bool same = value.isString() && current.isString()
+                          ? rt::RTrim(value.toString()) == rt::RTrim(current.toString())
+                          : value.exactlyEquals(current);
+    if (same) continue;
+    rt::FIELDSPEC* spec = controlSpecs_.value(c->objectName().toUpper()).get();
+    if (!spec)
+      if (const rt::DATAFIELD* df = server_->DATAFIELD(pos)) spec = df->fieldSpec();
+    if (spec) {
+      if (std::optional<QString> message = spec->check(value)) {
+        status_ = *message;
+        if (!message->isEmpty()) rt::showMessage(*message, CAPTION(), rt::MsgIcon::Warning, rt::MsgButtons::Ok, this);
+        c->setFocus();
+        return false;
+      }
+    }
+    pending.push_back({server_->FIELDSYM(pos), value});
+  }
+  for (const Pending& p : pending) {
+    server_->ASSIGN(p.field, p.value);
+    if (server_->STATUS()) {
+      status_ = server_->statusText();
+      rt::showMessage(status_, CAPTION(), rt::MsgIcon::Warning, rt::MsgButtons::Ok, this);
+      server_->ROLLBACK();
+      return false;
+    }
+  }
+  return true;
+}
+
+void ZIMODATAWINDOW::COMMIT() {
+  if (server_ && writeControls()) server_->COMMIT();
+  broadcast();
+}
+
+void ZIMODATAWINDOW::broadcast() {
+  if (rt::ChildWindowHost* host = hostOf(ownerWidget()); host && server_)
+    host->BROADCASTMESSAGE(this, server_->NAMESYM().name());
+}
+
+bool ZIMODATAWINDOW::DELETE() { return server_ && server_->DELETE(); }
+
+bool ZIMODATAWINDOW::APPEND() {
+  if (!server_) return false;
+  COMMIT();
+  return server_->APPEND();
+}
+
+void ZIMODATAWINDOW::RECEIVEBROADCASTMESSAGE(const QString& tableSymbol) {
+  if (server_ && server_->NAMESYM() == rt::Symbol(tableSymbol)) server_->REFRESH();
+}
+
+void ZIMODATAWINDOW::CONFIRMDELETE() {
+  if (FRAGEJNBOX(this, QStringLiteral("löschen"), QStringLiteral("Wollen Sie diesen Datensatz wirklich löschen ?")))
+    DELETE();
+}
+
+bool ZIMODATAWINDOW::CREATEKEYAPPEND(const QString& keyField, const QString& order) {
+  COMMIT();
+  if (!server_) return false;
+  if (auto* keyed = dynamic_cast<ZIMODBSERVER*>(server_)) return keyed->CREATEKEYAPPEND(rt::Symbol(keyField), order);
+  return server_->APPEND();
+}
+
+void ZIMODATAWINDOW::PRINT() {
+  // The generic printout belongs to the print engine, which registers it.
+  const QVariantList args{QVariant::fromValue<QObject*>(this), QVariant::fromValue(static_cast<void*>(server_)),
+                          QStringLiteral("Drucken aus") + QStringLiteral("  "), true};
+  QObject* printout = rt::ClassRegistry::instance().create(QStringLiteral("DBDRUCKEN"), this, args);
+  if (!printout) return;
+  bool ok = true;
+  if (printout->metaObject()->indexOfMethod("STATUSOK()") >= 0)
+    QMetaObject::invokeMethod(printout, "STATUSOK", Q_RETURN_ARG(bool, ok));
+  if (ok && printout->metaObject()->indexOfMethod("START()") >= 0) QMetaObject::invokeMethod(printout, "START");
+  printout->deleteLater();
+}
+
+void ZIMODATAWINDOW::SERVERGOTOP() {
+  if (server_) server_->GOTOP();
+}
+
+void ZIMODATAWINDOW::SERVERSEEK(const rt::Value& value) {
+  if (server_) server_->SEEK(value);
+}
+
+void ZIMODATAWINDOW::SERVERSETORDER(const QString& order) {
+  if (server_) server_->SETORDER(order);
+}
+
+void ZIMODATAWINDOW::SEEKPERORDER(const rt::Value& value, const QString& order) {
+  if (!server_) return;
+  const QString old = server_->ORDERINFO(rt::ORDERINFO_NAME).toString();
+  server_->SUSPENDNOTIFICATION();
+  server_->SETORDER(order);
+  if (!server_->SEEK(value, rt::Value(false))) server_->GOTOP();
+  server_->SETORDER(old);
+  server_->RESETNOTIFICATION();
+  server_->NOTIFY(rt::NOTIFY_RECORDCHANGE);
+}
+
+void ZIMODATAWINDOW::UPDATECOMBOBOX(std::unique_ptr<rt::DBSERVER> table, const QString& order, QComboBox* combo,
+                                    rt::Symbol display, rt::Symbol value) {
+  if (!table || !combo) return;
+  table->SETORDER(order);
+  table->GOTOP();
+  const QVariant remembered = combo->currentData();
+  const QSignalBlocker block(combo);
+  combo->clear();
+  const auto list = table->GETLOOKUPTABLE(table->RECCOUNT(), display, value);
+  for (const auto& [shown, stored] : list) combo->addItem(rt::RTrim(shown.toString()), comboValueOf(stored));
+  if (!list.empty() && remembered.isValid() && !remembered.toString().isEmpty())
+    combo->setCurrentIndex(combo->findData(remembered));
+  else if (list.empty())
+    combo->setCurrentIndex(-1);
+  table->CLOSE();
+}
+
+// --- Keys, highlight, modality ---------------------------------------------------------
+
+void ZIMODATAWINDOW::SETKEY(int keyCode, KeyBlock block) { hotKeys_.push_back({keyCode, std::move(block)}); }
+
+void ZIMODATAWINDOW::KEYDOWN(int keyCode) {
+  const std::vector<HotKey>& keys = hotKeys();
+  for (const HotKey& k : keys) {
+    if (k.keyCode != keyCode) continue;
+    // The block may close the window; it gets a copy of itself.
+    KeyBlock block = k.block;
+    if (block) block(this);
+    return;
+  }
+}
+
+qint64 ZIMODATAWINDOW::DISPATCH(WinEvent& event) {
+  if (event.message == wm::KEYDOWN && event.target == this) KEYDOWN(int(event.wParam));
+  return ZIMODATAWINDOWABSTRACT::DISPATCH(event);
+}
+
+void ZIMODATAWINDOW::HIGHLIGHTFOCUS(bool on) {
+  if (on == highlight_) return;
+  setOwnHighlight(on);
+  for (ZIMODATAWINDOW* sub : subWindows()) sub->HIGHLIGHTFOCUS(on);
+}
+
+void ZIMODATAWINDOW::setOwnHighlight(bool on) {
+  highlight_ = on;
+  // The runtime's colour number 6: yellow.
+  if (on) brush_ = QBrush(QColor(255, 255, 0));
+  else brush_.reset();
+}
+
+QList<ZIMODATAWINDOW*> ZIMODATAWINDOW::subWindows() const {
+  QList<ZIMODATAWINDOW*> out;
+  for (ZIMODATAWINDOW* w : findChildren<ZIMODATAWINDOW*>()) {
+    QWidget* up = w->parentWidget();
+    while (up && !qobject_cast<ZIMODATAWINDOW*>(up)) up = up->parentWidget();
+    if (up == this) out.append(w);
+  }
+  return out;
+}
+
+void ZIMODATAWINDOW::SETMODAL(bool modal) {
+  if (auto* shell = qobject_cast<rt::SHELLWINDOW*>(ownerWidget())) {
+    for (QMdiSubWindow* sub : shell->mdiArea()->subWindowList()) sub->setEnabled(!modal);
+  }
+  frameWidget()->setEnabled(true);
+  modal_ = modal;
+}
+
+void ZIMODATAWINDOW::AKTIVATETOOLTIPS() {
+  bool on = true;
+  if (auto* main = dynamic_cast<MainWindowAccess*>(ownerWidget())) on = main->CONTROLTOOLTIPS();
+  for (QWidget* c : ACONTROLS()) c->setToolTip(on ? hyperLabelOf(c).DESCRIPTION() : QString());
+}
+
+void ZIMODATAWINDOW::POINTER(const QCursor& cursor) {
+  setCursor(cursor);
+  for (ZIMODATAWINDOW* sub : subWindows()) sub->POINTER(cursor);
+}
+
+void ZIMODATAWINDOW::resizeEvent(QResizeEvent* event) {
+  ZIMODATAWINDOWABSTRACT::resizeEvent(event);
+  if (auto* list = dynamic_cast<GUIINDEX*>(GUIINDEXWIDGET())) list->AVRESIZE(width());
+}
+
+void ZIMODATAWINDOW::CLOSE() {
+  COMMIT();
+  if (modal_) SETMODAL(false);
+  if (rt::ChildWindowHost* host = hostOf(ownerWidget())) host->DELETECHILDWINDOW(this);
+  if (highlight_) HIGHLIGHTFOCUS(false);
+  ZIMODATAWINDOWABSTRACT::CLOSE();
+  hotKeys_.clear();
+}
+
+// --- Toolbar --------------------------------------------------------------------------
+
+QWidget* ZIMODATAWINDOW::toolbarHost() const { return menu() ? menu()->toolBar() : nullptr; }
+
+namespace {
+void putOnToolbar(QWidget* host, QWidget* w, QWidget* form) {
+  if (auto* bar = qobject_cast<QToolBar*>(host)) {
+    bar->addWidget(w);
+  } else {
+    // No toolbar: the control lives on the form, out of sight.
+    w->setParent(form);
+    w->hide();
+  }
+}
+}  // namespace
+
+void ZIMODATAWINDOW::INDEX(bool show, const std::vector<OrderEntry>& orders) {
+  if (!show) {
+    if (orderShown_) {
+      if (orderLabel_) orderLabel_->hide();
+      if (orderBox_) orderBox_->hide();
+      orderShown_ = false;
+    }
+    return;
+  }
+  if (orderShown_) return;
+  orderShown_ = true;
+  orders_ = orders;
+  QWidget* host = toolbarHost();
+  if (toolbarPos_ == 0)
+    if (auto* bar = qobject_cast<rt::TOOLBAR*>(host)) {
+      const int n = bar->buttonCount();
+      toolbarPos_ = n * (bar->iconSize().width() + 7) + n * 5;
+    }
+  const QFontMetrics fm(font());
+  const int w1 = fm.horizontalAdvance(QStringLiteral("Sort:")) - 6;
+  orderLabel_ = new QLabel(QStringLiteral("Sort:"));
+  orderLabel_->setFixedWidth(qMax(w1, 1) + 6);
+  putOnToolbar(host, orderLabel_, this);
+  toolbarPos_ += w1;
+  orderBox_ = new QComboBox;
+  orderBox_->setFixedWidth(100);
+  {
+    const QSignalBlocker block(orderBox_);
+    for (const OrderEntry& e : orders_) orderBox_->addItem(e.caption, e.tag);
+    const QString current = server_ ? server_->ORDERINFO(rt::ORDERINFO_NAME).toString() : QString();
+    for (int i = 0; i < orderBox_->count(); ++i)
+      if (orderBox_->itemData(i).toString().compare(current, Qt::CaseInsensitive) == 0) orderBox_->setCurrentIndex(i);
+  }
+  putOnToolbar(host, orderBox_, this);
+  addControl(orderBox_, 202, QStringLiteral("CMBINDEX"),
+             rt::HYPERLABEL(rt::Symbol("CMBINDEX"), {}, {}, QStringLiteral("IDH_Sortierug__998")));
+  toolbarPos_ += orderBox_->width() + 2;
+}
+
+void ZIMODATAWINDOW::SUCHE(bool show) {
+  if (server_) server_->SUSPENDNOTIFICATION();
+  if (!show) {
+    if (searchShown_) {
+      if (searchLabel_) searchLabel_->hide();
+      if (searchField_) searchField_->hide();
+      searchShown_ = false;
+    }
+  } else if (!searchShown_) {
+    searchShown_ = true;
+    QWidget* host = toolbarHost();
+    const QFontMetrics fm(font());
+    const int w2 = fm.horizontalAdvance(QStringLiteral("Suche:")) - 6;
+    searchLabel_ = new QLabel(QStringLiteral("Suche:"));
+    putOnToolbar(host, searchLabel_, this);
+    toolbarPos_ += w2;
+    searchField_ = new QLineEdit;
+    searchField_->setFixedSize(80, 23);
+    putOnToolbar(host, searchField_, this);
+    addControl(searchField_, 201, QStringLiteral("SLESUCHE"),
+               rt::HYPERLABEL(rt::Symbol("SLESUCHE"), {}, {}, QStringLiteral("IDH_Suche__999")));
+    toolbarPos_ += searchField_->width() + 2;
+    if (orderShown_) SETTOOLBARSLEFORMAT();
+  }
+  if (server_) server_->RESETNOTIFICATION();
+}
+
+QString ZIMODATAWINDOW::GETTOLLBARSLEFORMATSTRING() const {
+  if (!orderBox_) return {};
+  const QString tag = orderBox_->currentData().toString();
+  for (const OrderEntry& e : orders_)
+    if (e.tag.compare(tag, Qt::CaseInsensitive) == 0) return e.format;
+  return {};
+}
+
+void ZIMODATAWINDOW::SETTOOLBARSLEFORMAT() {
+  if (!searchField_) return;
+  const QString format = GETTOLLBARSLEFORMATSTRING();
+  if (!format.isEmpty()) {
+    if (format == QLatin1String("9"))
+      searchField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), searchField_));
+    else
+      searchField_->setValidator(nullptr);
+  }
+  // Emptying the field is a change of its text even when it was empty.
+  if (searchField_->text().isEmpty()) EDITCHANGE(searchField_);
+  else searchField_->clear();
+}
+
+void ZIMODATAWINDOW::EDITCHANGE(QWidget* c) {
+  if (!searchShown_ || c != searchField_ || !server_) return;
+  const QString text = searchField_->text().trimmed();
+  if (text.isEmpty()) SERVERGOTOP();
+  else if (GETTOLLBARSLEFORMATSTRING() == QLatin1String("9")) SERVERSEEK(rt::Value(rt::Val(text)));
+  else SERVERSEEK(rt::Value(searchField_->text()));
+}
+
+void ZIMODATAWINDOW::LISTBOXSELECT(QWidget* c) {
+  if (!orderShown_ || c != orderBox_) return;
+  SERVERSETORDER(orderBox_->currentData().toString());
+  if (searchShown_) SETTOOLBARSLEFORMAT();
+}

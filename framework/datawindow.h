@@ -1,0 +1,162 @@
+#pragma once
+// ZIMODATAWINDOW: the data window every form derives from.
+//
+// A form attaches a table with USE(server); controls whose name is a field
+// of the table are bound to it: they show the current record on every
+// notification that moves it and are written back through the field's
+// specification (type, length, decimals, required, range, validation, with
+// their messages) by COMMIT. Controls of other names are read and written
+// by name with FIELDGET / FIELDPUT.
+//
+// After every commit, and after a deletion the table reports, the window
+// tells the main window (ChildWindowHost::BROADCASTMESSAGE) the table's name
+// symbol; RECEIVEBROADCASTMESSAGE refreshes the table when it is the same.
+//
+// Hot keys: SETKEY(virtual-key code, block); the first block with the code
+// runs when the window itself gets the key.
+//
+// Toolbar (INDEX / SUCHE): the sort-order box "Sort:" (id 202) and the quick
+// search "Suche:" (id 201) on the window's menu toolbar (or, without one, on
+// the window itself).
+#include "framework/windowbase.h"
+#include "runtime/data/dbserver.h"
+
+#include <QBrush>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class BBROWSER;
+}
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, public rt::BroadcastReceiver,
+                       public rt::FocusHighlightable {
+  Q_OBJECT
+ public:
+  using KeyBlock = std::function<void(QObject* window)>;
+  struct HotKey {
+    int keyCode = 0;
+    KeyBlock block;
+  };
+  // One order of the toolbar's box: caption, tag name, input format "9" / "X".
+  struct OrderEntry {
+    QString caption;
+    QString tag;
+    QString format;
+  };
+
+  explicit ZIMODATAWINDOW(QWidget* owner);
+  ~ZIMODATAWINDOW() override;
+
+  // --- Table --------------------------------------------------------------------
+  // Attaches a table (not owned unless `owned`); null detaches.
+  void USE(rt::DBSERVER* server, bool owned = false);
+  void USE(std::unique_ptr<rt::DBSERVER> server);
+  rt::DBSERVER* SERVER() const { return server_; }
+  // Shows the current record in the bound controls.
+  void UPDATE();
+  rt::Value NOTIFY(int code, const rt::Value& description) override;
+  // Writes the bound controls through their specifications and commits;
+  // false when a value was refused (its message shown, nothing written).
+  bool writeControls();
+  virtual void COMMIT();
+  void SAVE() { COMMIT(); }
+  bool DELETE();
+  bool APPEND();
+  bool SEEK(const rt::Value& key) { return server_ && server_->SEEK(key); }
+  void RECEIVEBROADCASTMESSAGE(const QString& tableSymbol) override;
+  void CONFIRMDELETE();
+  bool CREATEKEYAPPEND(const QString& keyField, const QString& order);
+  void FIND();
+  void PRINT();
+  void FILECLOSE() { ENDWINDOW(); }
+  void SERVERGOTOP();
+  void SERVERSEEK(const rt::Value& value);
+  void SERVERSETORDER(const QString& order);
+  void SEEKPERORDER(const rt::Value& value, const QString& order);
+  // Fills a combo box from a reference table (opened by the caller, closed
+  // here): display field shown, value field as value; the selection kept.
+  void UPDATECOMBOBOX(std::unique_ptr<rt::DBSERVER> table, const QString& order, QComboBox* combo,
+                      rt::Symbol display, rt::Symbol value);
+
+  // A control's value by name (bound or not): the field's type when bound.
+  rt::Value FIELDGET(const QString& name) const;
+  void FIELDPUT(const QString& name, const rt::Value& value);
+  // A control's own specification (for unbound controls and the search field).
+  void setFieldSpec(const QString& name, std::shared_ptr<rt::FIELDSPEC> spec);
+  // The last refused value's message (empty after a passed commit).
+  const QString& STATUS() const { return status_; }
+
+  // --- Keys, highlight, modality ---------------------------------------------------
+  virtual void SETKEY(int keyCode, KeyBlock block);
+  virtual const std::vector<HotKey>& hotKeys() const { return hotKeys_; }
+  void KEYDOWN(int keyCode);
+  virtual bool HIGHLIGHTFOCUS() const { return highlight_; }
+  void HIGHLIGHTFOCUS(bool on) override;
+  virtual const QBrush* BRUSHHIGHLIGHTFOCUS() const { return brush_ ? &*brush_ : nullptr; }
+  void SETMODAL(bool modal);
+  bool isModal() const { return modal_; }
+  void AKTIVATETOOLTIPS();
+  void POSTINIT() { AKTIVATETOOLTIPS(); }
+  // The mouse pointer of the window and its sub-windows.
+  virtual void POINTER(const QCursor& cursor);
+  QList<ZIMODATAWINDOW*> subWindows() const;
+
+  // --- Toolbar --------------------------------------------------------------------------
+  void INDEX(bool show, const std::vector<OrderEntry>& orders = {});
+  void SUCHE(bool show);
+  void SETTOOLBARSLEFORMAT();
+  QString GETTOLLBARSLEFORMATSTRING() const;
+  QComboBox* orderBox() const { return orderBox_; }
+  QLineEdit* searchField() const { return searchField_; }
+  int toolbarPosition() const { return toolbarPos_; }
+  // The menu's toolbar (for the toolbar controls), null without one.
+  QWidget* toolbarHost() const;
+
+  void EDITCHANGE(QWidget* control) override;
+  void LISTBOXSELECT(QWidget* control) override;
+  qint64 DISPATCH(WinEvent& event) override;
+
+  // The record list at the form's right edge, when it has one.
+  virtual QWidget* GUIINDEXWIDGET() const { return nullptr; }
+  // The window's grid, when it shows one (refreshed with the window).
+  virtual platform::BBROWSER* BROWSER() const { return nullptr; }
+
+ protected:
+  void CLOSE() override;
+  // Switches the highlight brush of this window alone.
+  void setOwnHighlight(bool on);
+  void broadcast();
+  void resizeEvent(QResizeEvent* event) override;
+  bool isBound(const QString& name) const;
+
+ private:
+  void detach();
+  QString controlValueText(QWidget* c) const;
+  rt::Value valueOfText(const QString& text, const QString& type) const;
+  void showValue(QWidget* c, const rt::Value& v, const rt::FIELDSPEC* spec);
+
+  rt::DBSERVER* server_ = nullptr;
+  std::unique_ptr<rt::DBSERVER> ownedServer_;
+  std::vector<HotKey> hotKeys_;
+  bool highlight_ = false;
+  std::optional<QBrush> brush_;
+  bool modal_ = false;
+  bool searchShown_ = false;
+  bool orderShown_ = false;
+  QLineEdit* searchField_ = nullptr;
+  QLabel* searchLabel_ = nullptr;
+  QComboBox* orderBox_ = nullptr;
+  QLabel* orderLabel_ = nullptr;
+  std::vector<OrderEntry> orders_;
+  int toolbarPos_ = 0;
+  QHash<QString, std::shared_ptr<rt::FIELDSPEC>> controlSpecs_;
+  QString status_;
+  bool updating_ = false;
+};

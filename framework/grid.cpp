@@ -1,0 +1,27 @@
+#include "framework/grid.h"
+
+#include "framework/windowbase.h"
+
+ZIMOBBROWSER::ZIMOBBROWSER(QWidget* owner, int controlId) : platform::BBROWSER(owner) {
+  setProperty("kellControlId", controlId);
+  setAUTOCLOSE(true);
+}
+
+platform::BDATACOLUMN* ZIMOBBROWSER::ZIMOADDCOLUMNS(const Column& c) {
+  auto column = c.compute ? std::make_unique<platform::BDATACOLUMN>(c.compute, c.name)
+                          : std::make_unique<platform::BDATACOLUMN>(c.field);
+  if (c.caption.typeId() == QMetaType::QString) column->setCAPTION(c.caption.toString());
+  if (c.length > 0) column->setLENGTH(c.length);
+  if (c.color) column->COLORCONDITION().push_back(*c.color);
+  platform::BDATACOLUMN* added = ADDCOLUMN(std::move(column));
+  CALCULATEWIDTH(added);
+  if (c.open) OPENCOLUMN(added);
+  return added;
+}
+
+bool ZIMOBBROWSER::COMMIT() { return SERVER() && SERVER()->COMMIT(); }
+bool ZIMOBBROWSER::ROLLBACK() { return SERVER() && SERVER()->ROLLBACK(); }
+bool ZIMOBBROWSER::SETSELECTIVERELATION(rt::DBSERVER* child, const rt::Value& key) {
+  return SERVER() && SERVER()->SETSELECTIVERELATION(child, key);
+}
+bool ZIMOBBROWSER::GOTO(qint64 recno) { return SERVER() && SERVER()->GOTO(recno); }

@@ -1,0 +1,37 @@
+#pragma once
+// ZIMOBBROWSER: the base of every grid of the program, over the grid of
+// platform/grid. It closes its table with itself (AUTOCLOSE) and adds a
+// column with caption, length, visibility and colour condition in one call.
+#include "platform/grid/grid.h"
+
+#include <QColor>
+#include <QVariant>
+
+// Row and text colours of the program's grids.
+inline const QColor FARBEHELLGELB(251, 245, 153);
+inline const QColor FARBEHELLROT(255, 210, 210);
+inline const QColor FARBEHELLGRAU(210, 210, 210);
+
+class ZIMOBBROWSER : public platform::BBROWSER {
+  Q_OBJECT
+ public:
+  explicit ZIMOBBROWSER(QWidget* owner, int controlId = -1);
+
+  // The arguments of a column, every one optional.
+  struct Column {
+    int length = 0;                 // characters; 0 = the default length
+    QVariant caption;               // a string; anything else: no caption
+    rt::Symbol field;               // a field of the grid's table, or
+    std::function<rt::Value(const platform::GridRow&)> compute;  // a computed value
+    QString name;                   // name of a computed column
+    bool open = true;               // false: the column is added hidden
+    std::optional<platform::BCOLORCONDITION> color;
+  };
+  platform::BDATACOLUMN* ZIMOADDCOLUMNS(const Column& column);
+
+  bool COMMIT();
+  bool ROLLBACK();
+  bool SETSELECTIVERELATION(rt::DBSERVER* child, const rt::Value& key);
+  bool GOTO(qint64 recno);
+  ZIMOBBROWSER* BROWSER() { return this; }
+};

@@ -1,0 +1,240 @@
+#pragma once
+// The window base of every form and dialog.
+//
+// A form is built in two layers: a generated layout class (gen::W...) places
+// the controls by id, name, label and position, and the hand-written class
+// derived from it adds behaviour by overriding the hooks below, which are
+// routed by control (its name is the control's objectName):
+//
+//   class WLAND : public gen::WLAND {
+//     void BUTTONCLICK(QWidget* c) override { if (c->objectName() == "PB_OK") ... }
+//   };
+//
+// Push buttons first run the window's command of the button's name
+// (addCommand("PB_OK", ...)) and reach BUTTONCLICK only when there is none.
+//
+// Every Qt event of the window and its controls passes DISPATCH as the
+// Windows message the forms test (WM_HELP for F1, WM_CHAR, the key and mouse
+// messages, WM_SETFOCUS, WM_PAINT, ...); a non-zero result consumes it.
+//
+// Coordinates: placeAt() takes the runtime's pixels with y from the lower
+// edge of the form's canvas upwards; placeDlu() takes dialog units of a
+// dialog resource (y downwards) converted with the dialog font's base units.
+#include "runtime/data/hyperlabel.h"
+#include "runtime/gui/capabilities.h"
+#include "runtime/gui/childappwindow.h"
+#include "runtime/gui/shellwindow.h"
+#include "runtime/gui/geometry.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+
+class QKeyEvent;
+
+// Windows message numbers of the events DISPATCH sees.
+namespace wm {
+inline constexpr unsigned SETFOCUS = 0x0007;
+inline constexpr unsigned KILLFOCUS = 0x0008;
+inline constexpr unsigned PAINT = 0x000F;
+inline constexpr unsigned ERASEBKGND = 0x0014;
+inline constexpr unsigned MOUSEACTIVATE = 0x0021;
+inline constexpr unsigned HELP = 0x0053;
+inline constexpr unsigned KEYDOWN = 0x0100;
+inline constexpr unsigned KEYUP = 0x0101;
+inline constexpr unsigned CHAR = 0x0102;
+inline constexpr unsigned MOUSEMOVE = 0x0200;
+inline constexpr unsigned LBUTTONDOWN = 0x0201;
+inline constexpr unsigned LBUTTONUP = 0x0202;
+inline constexpr unsigned LBUTTONDBLCLK = 0x0203;
+inline constexpr unsigned RBUTTONDOWN = 0x0204;
+inline constexpr unsigned RBUTTONUP = 0x0205;
+}  // namespace wm
+
+// One event as the Windows message it stands for. `target` is the widget the
+// event is for (for WM_HELP: the control for which help was asked).
+struct WinEvent {
+  unsigned message = 0;
+  quint64 wParam = 0;
+  qint64 lParam = 0;
+  QWidget* target = nullptr;
+  QEvent* qtEvent = nullptr;
+};
+// The message of a Qt event; message 0 when it stands for none of those above.
+WinEvent winEventOf(QObject* target, QEvent* event);
+// The Windows virtual-key code of a key (13 Enter, 113 F2, 65 'A'); 0 for
+// keys without one. Modifier keys are not part of the code.
+int virtualKeyOf(int qtKey);
+
+// The topic number of a help context: the number after the first "__"
+// ("IDH_Kauf__6" → 6); without "__", the number from the context's second
+// character on ("X12" → 12, "IDH_Kauf" → 0).
+unsigned long helpTopicOf(const QString& context);
+
+// The hyperlabel of a window or control (kept as properties of the object,
+// so a form can read its controls' and its owner's labels).
+void setHyperLabel(QObject* object, const rt::HYPERLABEL& label);
+rt::HYPERLABEL hyperLabelOf(const QObject* object);
+bool hasHyperLabel(const QObject* object);
+// Control id of a control placed by a layout (-1 when none).
+int controlIdOf(const QObject* control);
+
+// Dialog units → pixels with the base units of `font` (x: average character
+// width / 4, y: character height / 8).
+QRect dluToPixels(const QRect& dlu, const QFont& font);
+
+// The font "MS Shell Dlg" / "MS Sans Serif" 8 pt stands for.
+QFont dialogFont(bool bold = false);
+
+// What forms and dialogs share: their controls, placement helpers and hooks.
+class FormControls {
+ public:
+  virtual ~FormControls();
+
+  // Takes a control into the window: parent, object name, id, label (its
+  // description becomes the tool tip) and the routing of its signals to the
+  // hooks. Returns the control.
+  template <class C>
+  C* addControl(C* control, int id, const QString& name, const rt::HYPERLABEL& label = {}) {
+    takeControl(control, id, name, label);
+    return control;
+  }
+  QWidget* control(const QString& name) const;
+  QWidget* controlById(int id) const;
+  // The controls in the order they were added (ACONTROLS).
+  QList<QWidget*> ACONTROLS() const;
+
+  // Runtime pixels (y upwards from the lower edge of the canvas).
+  void placeAt(QWidget* control, rt::POINT origin, rt::DIMENSION size);
+  // Dialog units of the resource (y downwards) with the dialog font.
+  void placeDlu(QWidget* control, const QRect& dlu);
+  // Sizes the canvas (pixels) before controls are placed by runtime pixels.
+  void setCanvasSize(rt::DIMENSION size);
+
+  // A control's text as a value and back (unbound controls by name).
+  QString controlText(const QString& name) const;
+  void setControlText(const QString& name, const QString& text);
+
+  // The hooks, routed by control.
+  virtual void BUTTONCLICK(QWidget* /*control*/) {}
+  virtual void EDITCHANGE(QWidget* /*control*/) {}
+  virtual void EDITFOCUSCHANGE(QWidget* /*control*/, bool /*gained*/) {}
+  virtual void LISTBOXSELECT(QWidget* /*control*/) {}
+  virtual void VERTICALSCROLL(QWidget* /*control*/, int /*value*/) {}
+  // A tab control is about to leave page `leaving` (0-based); false keeps it.
+  virtual bool TABSELECTIONCHANGING(QWidget* /*tabControl*/, int /*leaving*/) { return true; }
+  virtual void TABSELECT(QWidget* /*tabControl*/, int /*index*/) {}
+  // The runtime's help request: nothing (help goes through DISPATCH / HILFE).
+  virtual void HELPREQUEST() {}
+  // Every event as its Windows message; non-zero consumes it.
+  virtual qint64 DISPATCH(WinEvent& event);
+
+ protected:
+  virtual QWidget* canvas() = 0;
+  // Button commands by name; the window answers when it has one.
+  virtual bool runControlCommand(const QString& name) = 0;
+  // Filters the events of the window and its controls through DISPATCH.
+  bool filterEvent(QObject* watched, QEvent* event);
+
+ private:
+  void takeControl(QWidget* control, int id, const QString& name, const rt::HYPERLABEL& label);
+  QList<QPointer<QWidget>> controls_;
+  QHash<QWidget*, int> lastTab_;
+};
+
+// Forms that can show help topics.
+class HelpTarget {
+ public:
+  virtual ~HelpTarget() = default;
+  virtual void HILFE(const QString& context = {}) = 0;
+};
+
+// The base of every data window.
+class ZIMODATAWINDOWABSTRACT : public rt::DATAWINDOW, public FormControls, public HelpTarget,
+                               public rt::FullVisible {
+  Q_OBJECT
+ public:
+  // `owner`: the main window (a SHELLWINDOW) or another form (tab pages and
+  // embedded windows: the window becomes a child widget of it).
+  explicit ZIMODATAWINDOWABSTRACT(QWidget* owner);
+  ~ZIMODATAWINDOWABSTRACT() override;
+
+  QWidget* ownerWidget() const { return ownerWidget_; }
+  const QString& helpFile() const { return helpFile_; }
+
+  // First call: loads the placement when the owner offers the key.
+  virtual void SHOW();
+  virtual void HIDE();
+  bool ISSHOW() const { return shown_; }
+  // Closes the window (saving the placement on the way).
+  bool ENDWINDOW();
+
+  bool LOADPLACEMENT();
+  bool SAVEPLACEMENT();
+  void FULLVISIBLE() override;
+  void HILFE(const QString& context = {}) override;
+  void COPY();
+  void PASTE();
+  void CUT();
+  void CLOSEAPPLICATION();
+
+  // The value name of the placement: the window's class name ("WWEIN").
+  virtual QString className() const;
+  // The owner's placement key; empty when the owner offers none.
+  QString placementKey() const;
+
+  qint64 DISPATCH(WinEvent& event) override;
+  // The Qt widget whose geometry the placement describes.
+  QWidget* frameWidget();
+
+ protected:
+  // Runs when the window closes: subclasses commit, leave lists, ...; the
+  // base saves the placement. Called once.
+  virtual void CLOSE();
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QWidget* canvas() override { return this; }
+  bool runControlCommand(const QString& name) override;
+  bool closing() const { return closing_; }
+
+ private:
+  QPointer<QWidget> ownerWidget_;
+  QString helpFile_;
+  bool shown_ = false;
+  bool firstShown_ = false;
+  bool placementFlag_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+  QRect lastNormal_;
+};
+
+// The dialog base: modal dialogs answer an integer result, modeless ones stay.
+class ZIMODLGWINDOW : public QDialog, public FormControls, public HelpTarget, public rt::CommandTarget {
+  Q_OBJECT
+ public:
+  ZIMODLGWINDOW(QWidget* owner, bool modal);
+  ~ZIMODLGWINDOW() override;
+
+  QWidget* ownerWidget() const { return ownerWidget_; }
+  void setHelpFile(const QString& file) { helpFile_ = file; }
+  const QString& helpFile() const { return helpFile_; }
+  // Opens the topic of the context as a classic help topic.
+  void HILFE(const QString& context = {}) override;
+  // Ends the dialog with a result (modal: exec() returns it).
+  virtual void ENDDIALOG(int result = 0);
+  // Shows it: modal dialogs run until ENDDIALOG and give its result.
+  int SHOWDIALOG();
+  bool isModalDialog() const { return modal_; }
+  qint64 DISPATCH(WinEvent& event) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QWidget* canvas() override { return this; }
+  bool runControlCommand(const QString& name) override;
+
+ private:
+  QPointer<QWidget> ownerWidget_;
+  QString helpFile_;
+  bool modal_ = false;
+};
