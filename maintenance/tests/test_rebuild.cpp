@@ -1,0 +1,186 @@
+#include "maintenance/catalogue.h"
+#include "maintenance/indexrebuild.h"
+#include "maintenance/tests/catalogue_fixture.h"
+#include "runtime/core/messages.h"
+#include "shell/services/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace mtest;
+
+namespace {
+
+struct RecordingView : RebuildView {
+  QStringList percentLines, tableLines;
+  std::vector<int> widths;
+  void paint(const QString& percentLine, const QString& tableLine, int barWidth) override {
+    percentLines << percentLine;
+    tableLines << tableLine;
+    widths.push_back(barWidth);
+  }
+};
+
+class RebuildTest : public ::testing::Test {
+ protected:
+  QTemporaryDir tmp;
+  QString dir;
+  rt::ScopedRecordingMessages boxes;
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    dir = tmp.path() + "/";
+    qputenv("KELL_JOURNAL_DIR", QFile::encodeName(tmp.filePath("journal")));
+    journal::resetForTests();
+  }
+  QStringList tagsOf(const QString& table) {
+    rt::dbf::Table t;
+    if (!t.open(dir + table, true, true)) return {"<not open>"};
+    return t.orderNames();
+  }
+};
+
+TEST_F(RebuildTest, WholeCatalogueWithProgressTexts) {
+  makeCatalogueTables(dir);
+  // Deleted rows go with the pack; a damaged old index is replaced.
+  {
+    rt::dbf::Table t;
+    ASSERT_TRUE(t.open(dir + "LAND", false));
+    for (int i = 1; i <= 3; ++i) {
+      ASSERT_TRUE(t.append());
+      t.fieldPut(t.fieldIndex("L_ID"), rt::Value(double(i)));
+      t.commit();
+    }
+    t.goTo(2);
+    t.deleteRecord();
+  }
+  writeFile(dir + "WEINSTAM.CDX", "not an index at all");
+  RecordingView view;
+  INDEX index(dir, &view);
+  index.setRepairPass(false);
+  EXPECT_TRUE(index.run());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+  EXPECT_EQ(view.percentLines.front(), "Indexiert          0 %");
+  EXPECT_EQ(view.percentLines.back(), "Indexiert        100 %");
+  EXPECT_EQ(view.tableLines.back(), "Datenbank : WEINSTIL  Index :BEZ");
+  EXPECT_TRUE(view.tableLines.contains("Datenbank : JAHRBEUR  Index : "));  // before the pack
+  EXPECT_TRUE(view.tableLines.contains("Datenbank : JAHRBEUR  Index :GIDWTIDJAHR"));
+  EXPECT_EQ(view.widths.back(), 86 * (int(338 * 0.8) / 86));
+  for (const CatalogueEntry& entry : tableCatalogue())
+    EXPECT_EQ(tagsOf(entry.table).size(), qsizetype(entry.tags.size())) << entry.table.toStdString();
+  rt::dbf::Table land;
+  ASSERT_TRUE(land.open(dir + "LAND"));
+  EXPECT_EQ(land.recCount(), 2u);
+  // No old index is left beside the new ones.
+  EXPECT_EQ(QDir(dir).entryList({"*.alt*"}, QDir::Files), QStringList());
+}
+
+TEST_F(RebuildTest, MissingTableIsReportedAndTheRestRebuilt) {
+  makeCatalogueTables(dir);
+  QFile::remove(dir + "TIPS.DBF");
+  RecordingView view;
+  INDEX index(dir, &view);
+  index.setRepairPass(false);
+  EXPECT_FALSE(index.run());
+  EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8("TIPS nicht verfügbar !")});
+  EXPECT_EQ(tagsOf("WEINSTIL").size(), 2);
+  EXPECT_NE(view.percentLines.back(), "Indexiert        100 %");
+}
+
+TEST_F(RebuildTest, TableThatCannotBeOpenedKeepsItsIndex) {
+  makeCatalogueTables(dir);
+  {
+    INDEX first(dir);
+    first.setRepairPass(false);
+    ASSERT_TRUE(first.run());
+  }
+  const QByteArray index = readFile(dir + "LAND.CDX");
+  rt::dbf::Table holder;  // another object holds the table: no exclusive open
+  ASSERT_TRUE(holder.open(dir + "LAND", true, true));
+  INDEX again(dir);
+  again.setRepairPass(false);
+  EXPECT_FALSE(again.run());
+  holder.close();
+  EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8("LAND nicht verfügbar !")});
+  EXPECT_EQ(readFile(dir + "LAND.CDX"), index);
+}
+
+TEST_F(RebuildTest, WriteProtectedIndexLeavesTheTableUntouched) {
+  makeCatalogueTables(dir);
+  {
+    rt::dbf::Table t;
+    ASSERT_TRUE(t.open(dir + "FARBE", false));
+    ASSERT_TRUE(t.append());
+    t.commit();
+    t.deleteRecord();
+  }
+  writeFile(dir + "FARBE.CDX", "old index");
+  QFile::setPermissions(dir + "FARBE.CDX", QFileDevice::ReadOwner);
+  const QByteArray table = readFile(dir + "FARBE.DBF");
+  INDEX index(dir);
+  index.setRepairPass(false);
+  EXPECT_FALSE(index.run());
+  EXPECT_EQ(boxes.texts(), QStringList({QString::fromUtf8("Fehler beim löschen der Alten Index-Datei"),
+                                        QString::fromUtf8("FARBE nicht verfügbar !")}));
+  EXPECT_EQ(readFile(dir + "FARBE.CDX"), QByteArray("old index"));
+  EXPECT_EQ(readFile(dir + "FARBE.DBF"), table);
+  for (const auto& box : boxes.shown) EXPECT_EQ(box.caption, "Fehler");
+}
+
+TEST_F(RebuildTest, TagThatCannotBeMadeIsNamedAndTheOthersAreBuilt) {
+  makeTable(dir + "LAND.DBF", {N("L_ID", 3), C("BEZEICHNUN", 30)}, {{1.0, "A"}});
+  struct OneTable : WINDEX {
+    QString d;
+    QString GETPFAD() const override { return d; }
+    rt::Value GETDBUNDINDEX(int entry, QString& table, std::vector<rt::dbf::TagSpec>& tags) const override {
+      tags.clear();
+      if (entry == 0) return rt::Value(3.0);
+      if (entry != 1) return rt::Value(false);
+      table = "LAND";
+      tags = {{"L_ID", "L_ID", {}, false, false}, {"KAPUTT", "FEHLT+", {}, false, false},
+              {"BEZ", "BEZEICHNUN", {}, false, false}};
+      return rt::Value(true);
+    }
+  } w;
+  w.d = dir;
+  EXPECT_FALSE(w.run());
+  EXPECT_EQ(boxes.texts(), QStringList{"Indextag : KAPUTT konnte nicht erstellt werden"});
+  EXPECT_EQ(tagsOf("LAND"), QStringList({"BEZ", "L_ID"}));
+  EXPECT_EQ(w.percentLine(), "Indexiert        100 %");
+}
+
+TEST_F(RebuildTest, InitSynonymRebuildsTheMainNames) {
+  makeTable(dir + "TRAUBEN.DBF", {N("T_ID", 5), C("NAME", 30), L("SYSTEM")},
+            {{1.0, "Riesling", true}, {2.0, "Eigene", false}});
+  makeTable(dir + "Tsynonym.dbf", {N("T_ID", 5), C("SYNONYM", 30), C("BEMERKUNG", 30), N("HAUPTNAME", 1), L("SYSTEM")},
+            {{1.0, "Alt", "", 1.0, true}, {1.0, "Rheinriesling", "x", 2.0, true}});
+  INITSYNONYM(dir);
+  rt::dbf::Table t;
+  ASSERT_TRUE(t.open(dir + "TSYNONYM"));
+  QStringList rows;
+  for (t.goTop(); !t.eof(); t.skip())
+    rows << t.fieldGet(1).toString().trimmed() + "/" + QString::number(t.fieldGet(3).toNumber()) + "/" +
+                (t.fieldGet(4).toLogic() ? "S" : "-");
+  EXPECT_EQ(rows, QStringList({"Rheinriesling/2/S", "Riesling/1/S", "Eigene/1/-"}));
+  EXPECT_EQ(t.recCount(), 4u);  // the old main name stays, deleted, until the pack
+}
+
+TEST_F(RebuildTest, MenuQuestionDeclinedDoesNothing) {
+  makeCatalogueTables(dir);
+  boxes.answers = {rt::MsgResult::No};
+  int closed = 0;
+  EXPECT_FALSE(STARTINDEX(nullptr, dir, {[] { return true; }, [&] { ++closed; }}));
+  EXPECT_EQ(closed, 0);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("Vor dem Indexieren müssen alle Fenster\ngeschlossen werden.\n"
+                                                   "Wollen Sie weiter machen ?"));
+  EXPECT_FALSE(QFile::exists(dir + "LAND.CDX"));
+  boxes.answers = {rt::MsgResult::Yes};
+  EXPECT_TRUE(STARTINDEX(nullptr, dir, {[] { return true; }, [&] { ++closed; }}));
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(QFile::exists(dir + "LAND.CDX"));
+  EXPECT_TRUE(readFile(journal::filePath()).contains("Startwindow:Index DBSERVERPFAD :" + dir.toUtf8()));
+}
+
+}  // namespace
