@@ -1,0 +1,209 @@
+#include "data/cellar/stockrules.h"
+
+#include "data/cellar/kauf.h"
+#include "data/cellar/konsumat.h"
+#include "data/cellar/lager.h"
+
+#include <algorithm>
+#include <map>
+
+using rt::Symbol;
+using rt::Value;
+
+namespace {
+
+constexpr int kMaxCount = 9999;
+
+bool walkVintage(TableClass& table, int wineId, int year, const std::function<bool()>& each) {
+  if (!table.SETORDER(QStringLiteral("W_IDJAHR"))) return false;
+  table.SEEK(Value(vintageKey(wineId, year)), Value(false));
+  while (!table.EoF() && intOf(table.FIELDGET(Symbol("W_ID"))) == wineId &&
+         intOf(table.FIELDGET(Symbol("JAHR"))) == year) {
+    if (!each()) return false;
+    if (!table.SKIP(1)) break;
+  }
+  return true;
+}
+
+qint64 count(const rt::DBSERVER& table, const char* field = "MENGE") {
+  return qint64(table.FIELDGET(Symbol(field)).toNumber());
+}
+
+}  // namespace
+
+int clampStockCount(qint64 count) { return int(std::clamp<qint64>(count, 0, kMaxCount)); }
+
+bool bookStock(int wineId, int year, int bottleType, qint64 delta, std::optional<double> price,
+               bool priceIsMarketPrice) {
+  LAGER lager;
+  if (!lager.isOpen() || !lager.SETORDER(QStringLiteral("W_IDJFT"))) return false;
+  bool ok = false;
+  if (lager.SEEK(Value(stockKey(wineId, year, bottleType)), Value(false))) {
+    ok = putFields(lager, {{QStringLiteral("MENGE"), Value(clampStockCount(count(lager) + delta))}});
+  } else {
+    FieldValues values = {{QStringLiteral("W_ID"), Value(wineId)},
+                          {QStringLiteral("JAHR"), Value(year)},
+                          {QStringLiteral("FL_ID"), Value(bottleType)},
+                          {QStringLiteral("MENGE"), Value(clampStockCount(delta))}};
+    if (price && priceIsMarketPrice) values.push_back({QStringLiteral("AKTPREIS"), Value(*price)});
+    ok = appendRecordWith(lager, values);
+  }
+  return lager.CLOSE() && ok;
+}
+
+std::vector<StockBooking> stockBookingsFor(StockEvent event, int oldType, qint64 oldCount, int newType,
+                                           qint64 newCount) {
+  switch (event) {
+    case StockEvent::NewPurchase:
+      return {{newType, newCount, true, true}};
+    case StockEvent::PurchaseDeleted:
+      return {{newType, -newCount, true, false}};
+    case StockEvent::NewConsumption:
+      return {{newType, -newCount, true, false}};
+    case StockEvent::ConsumptionDeleted:
+      return {{newType, newCount, true, false}};
+    case StockEvent::PurchaseChanged:
+      if (oldType == newType) return {{newType, newCount - oldCount, true, false}};
+      return {{oldType, -oldCount, false, false}, {newType, newCount, true, false}};
+    case StockEvent::ConsumptionChanged:
+      if (oldType == newType) return {{newType, oldCount - newCount, true, false}};
+      return {{oldType, oldCount, false, false}, {newType, -newCount, true, false}};
+  }
+  return {};
+}
+
+bool bookStockEvent(int wineId, int year, StockEvent event, int oldType, qint64 oldCount, int newType,
+                    qint64 newCount, std::optional<double> price, bool priceIsMarketPrice) {
+  for (const StockBooking& b : stockBookingsFor(event, oldType, oldCount, newType, newCount))
+    if (!bookStock(wineId, year, b.bottleType, b.delta, b.passPrice ? price : std::nullopt, priceIsMarketPrice))
+      return false;
+  return true;
+}
+
+QString bookOutMissingInputText() {
+  return QStringLiteral("Erfassen Sie zuerst die Menge getrunkener Flaschen und das Trinkdatum !");
+}
+
+QString bookOutTooManyText(qint64 stock) {
+  return QStringLiteral("Es sind nur ") + QString::number(stock) + QStringLiteral(" am Lager, bitte") + u'\n' +
+         QStringLiteral("reduzieren Sie getrunkene Menge.");
+}
+
+BookOutOutcome bookOut(int wineId, int year, int bottleType, qint64 bottles, const rt::Date& date,
+                       const QString& remark, qint64 shownStock) {
+  if (bottles <= 0 || date.isEmpty()) return {BookOutResult::MissingInput, bookOutMissingInputText()};
+  if (bottles > shownStock) return {BookOutResult::TooMany, bookOutTooManyText(shownStock)};
+  LAGER lager;
+  KONSUMAT konsumat;
+  if (!lager.isOpen() || !konsumat.isOpen() || !lager.SETORDER(QStringLiteral("W_IDJFT"))) return {};
+  if (!lager.SEEK(Value(stockKey(wineId, year, bottleType)), Value(false))) return {BookOutResult::NoStockRow, {}};
+  // The stock is lowered only when the consumption row was written.
+  if (!appendRecordWith(konsumat, {{QStringLiteral("W_ID"), Value(wineId)},
+                                   {QStringLiteral("JAHR"), Value(year)},
+                                   {QStringLiteral("FT_ID"), Value(bottleType)},
+                                   {QStringLiteral("AUSGANG"), Value(date)},
+                                   {QStringLiteral("BEMERKUNG"), Value(remark)},
+                                   {QStringLiteral("MENGE"), Value(bottles)}}) ||
+      !konsumat.CLOSE())
+    return {};
+  if (!putFields(lager, {{QStringLiteral("MENGE"), Value(clampStockCount(count(lager) - bottles))}}) || !lager.CLOSE())
+    return {};
+  return {BookOutResult::Booked, {}};
+}
+
+bool recomputeVintageStock(int wineId, int year) {
+  struct Line {
+    int type;
+    qint64 count;
+    double price;
+  };
+  std::vector<Line> lines;
+  auto lineOf = [&lines](int type) -> Line* {
+    for (Line& l : lines)
+      if (l.type == type) return &l;
+    return nullptr;
+  };
+  KAUF kauf(QString(), Value(Symbol("SHARED")), Value(Symbol("READONLY")));
+  KONSUMAT konsumat(QString(), Value(Symbol("SHARED")), Value(Symbol("READONLY")));
+  LAGER lager;
+  if (!kauf.isOpen() || !konsumat.isOpen() || !lager.isOpen()) return false;
+  const bool read = walkVintage(kauf, wineId, year, [&] {
+    const int type = intOf(kauf.FIELDGET(Symbol("FT_ID")));
+    if (Line* l = lineOf(type)) l->count += count(kauf);
+    else lines.push_back({type, count(kauf), 0.0});
+    return true;
+  }) && walkVintage(konsumat, wineId, year, [&] {
+    const int type = intOf(konsumat.FIELDGET(Symbol("FT_ID")));
+    if (Line* l = lineOf(type)) l->count -= count(konsumat);
+    else lines.push_back({type, -count(konsumat), 0.0});
+    return true;
+  });
+  if (!read) return false;
+  kauf.CLOSE();
+  konsumat.CLOSE();
+  // Every value must fit before the first row goes.
+  for (const Line& l : lines)
+    if (!fitsField(lager, QStringLiteral("W_ID"), Value(wineId)) || !fitsField(lager, QStringLiteral("JAHR"), Value(year)) ||
+        !fitsField(lager, QStringLiteral("FL_ID"), Value(l.type)))
+      return false;
+  if (!walkVintage(lager, wineId, year, [&] {
+        if (Line* l = lineOf(intOf(lager.FIELDGET(Symbol("FL_ID"))))) l->price = lager.FIELDGET(Symbol("AKTPREIS")).toNumber();
+        return lager.DELETE();
+      }) ||
+      !lager.COMMIT())
+    return false;
+  for (const Line& l : lines)
+    if (!appendRecordWith(lager, {{QStringLiteral("W_ID"), Value(wineId)},
+                                  {QStringLiteral("JAHR"), Value(year)},
+                                  {QStringLiteral("FL_ID"), Value(l.type)},
+                                  {QStringLiteral("AKTPREIS"), Value(l.price)},
+                                  {QStringLiteral("MENGE"), Value(clampStockCount(l.count))}}))
+      return false;
+  return lager.CLOSE();
+}
+
+bool importStock(int wineId, int year, int bottleType, qint64 quantity, double price, bool vintageIsNew,
+                 int* appended) {
+  LAGER lager;
+  if (!lager.isOpen()) return false;
+  qint64 found = 0;
+  if (!vintageIsNew &&
+      !walkVintage(lager, wineId, year, [&] {
+        if (intOf(lager.FIELDGET(Symbol("FL_ID"))) == bottleType) found = lager.RECNO();
+        return true;
+      }))
+    return false;
+  bool ok;
+  if (found != 0) {
+    lager.GOTO(found);
+    ok = putFields(lager, {{QStringLiteral("MENGE"), Value(clampStockCount(count(lager) + quantity))}});
+  } else {
+    ok = appendRecordWith(lager, {{QStringLiteral("W_ID"), Value(wineId)},
+                                  {QStringLiteral("JAHR"), Value(year)},
+                                  {QStringLiteral("FL_ID"), Value(bottleType)},
+                                  {QStringLiteral("MENGE"), Value(clampStockCount(quantity))},
+                                  {QStringLiteral("AKTPREIS"), Value(price)}});
+    if (ok && appended) ++*appended;
+  }
+  return lager.CLOSE() && ok;
+}
+
+bool appendCopiedStock(int newWineId, const std::vector<CopiedPurchase>& purchases, double price) {
+  std::vector<std::pair<std::pair<int, int>, qint64>> sums;  // in the order met
+  for (const CopiedPurchase& p : purchases) {
+    auto it = std::find_if(sums.begin(), sums.end(),
+                           [&](const auto& s) { return s.first == std::pair(p.year, p.bottleType); });
+    if (it == sums.end()) sums.push_back({{p.year, p.bottleType}, p.bottles});
+    else it->second += p.bottles;
+  }
+  LAGER lager;
+  if (!lager.isOpen()) return false;
+  for (const auto& [key, bottles] : sums)
+    if (!appendRecordWith(lager, {{QStringLiteral("W_ID"), Value(newWineId)},
+                                  {QStringLiteral("JAHR"), Value(key.first)},
+                                  {QStringLiteral("FL_ID"), Value(key.second)},
+                                  {QStringLiteral("MENGE"), Value(clampStockCount(bottles))},
+                                  {QStringLiteral("AKTPREIS"), Value(price)}}))
+      return false;
+  return lager.CLOSE();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The rules every writer of the stock table follows: one row per stock key,
+// counts kept within 0 to 9999, bookings of purchases and consumption, the
+// book-out of bottles drunk, the recompute of a vintage from its purchases
+// and consumption, the import and the stock of a copied wine. Each function
+// opens its own table objects and closes them; announcing the change (the
+// symbol LAGER) is the calling window's.
+#include "runtime/core/date.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Rule 2: a count kept within 0 to 9999.
+int clampStockCount(qint64 count);
+
+// Rule 3: adds `delta` to the stock row of the key (found through tag
+// W_IDJFT), kept within 0 to 9999; appends the row when there is none (also
+// when that gives 0), with `price` as its market price when `price` is given
+// and `priceIsMarketPrice` (the EP2AP option) is on. False when a table
+// cannot be opened or a value does not fit its field (nothing written).
+bool bookStock(int wineId, int year, int bottleType, qint64 delta, std::optional<double> price = std::nullopt,
+               bool priceIsMarketPrice = false);
+
+// Rule 4: what a purchase or consumption event books, in order.
+enum class StockEvent {
+  NewPurchase,
+  PurchaseChanged,
+  PurchaseDeleted,
+  NewConsumption,
+  ConsumptionChanged,
+  ConsumptionDeleted,
+};
+struct StockBooking {
+  int bottleType = 0;
+  qint64 delta = 0;
+  bool announce = true;   // false for the first half of a move to another bottle type
+  bool passPrice = false; // only a new purchase passes its price
+  friend bool operator==(const StockBooking&, const StockBooking&) = default;
+};
+// New and deleted events use the new (or only) type and count; changes
+// compare the stored row (old) with the entry (new).
+std::vector<StockBooking> stockBookingsFor(StockEvent event, int oldType, qint64 oldCount, int newType,
+                                           qint64 newCount);
+// Runs the bookings of an event; false at the first booking that fails.
+bool bookStockEvent(int wineId, int year, StockEvent event, int oldType, qint64 oldCount, int newType,
+                    qint64 newCount, std::optional<double> price = std::nullopt, bool priceIsMarketPrice = false);
+
+// Rule 6: booking out bottles drunk.
+enum class BookOutResult { Booked, MissingInput, TooMany, NoStockRow, Failed };
+struct BookOutOutcome {
+  BookOutResult result = BookOutResult::Failed;
+  QString message;  // the warning or error to show; empty otherwise
+};
+// `shownStock` is the stock the window shows for the chosen row.
+BookOutOutcome bookOut(int wineId, int year, int bottleType, qint64 bottles, const rt::Date& date,
+                       const QString& remark, qint64 shownStock);
+// The texts of rule 6.
+QString bookOutMissingInputText();
+QString bookOutTooManyText(qint64 stock);
+
+// Rule 7: the vintage's stock recomputed from its purchases and
+// consumption; each bottle type keeps the market price of its former row.
+bool recomputeVintageStock(int wineId, int year);
+
+// Rule 9: one imported line. A new vintage appends a row; otherwise the last
+// stock row of the line's bottle type gets the quantity added, or a row is
+// appended. `appended` counts the rows appended.
+bool importStock(int wineId, int year, int bottleType, qint64 quantity, double price, bool vintageIsNew,
+                 int* appended = nullptr);
+
+// Rule 10: the stock rows of a copied wine, one per year and bottle type of
+// the copied purchases with their bottles summed.
+struct CopiedPurchase {
+  int year = 0;
+  int bottleType = 0;
+  qint64 bottles = 0;
+};
+bool appendCopiedStock(int newWineId, const std::vector<CopiedPurchase>& purchases, double price);
