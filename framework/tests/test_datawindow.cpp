@@ -1,0 +1,200 @@
+#include "framework/datawindow.h"
+
+#include "forms_fixture.h"
+#include "runtime/data/fieldspec.h"
+
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+class DataWindowTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    path = makeCountries();
+  }
+  // A form on its own table object over LAND.DBF, ordered by name.
+  WLANDTEST* openForm() {
+    auto* w = new WLANDTEST(&shell);
+    auto table = std::make_unique<rt::DBSERVER>(path);
+    table->SETORDER(QStringLiteral("BEZ"));
+    table->GOTOP();
+    w->USE(std::move(table));
+    w->SHOW();
+    return w;
+  }
+  QString path;
+};
+
+TEST_F(DataWindowTest, BoundControlsShowTheRecordAndUnboundOnesKeepTheirs) {
+  WLANDTEST* w = openForm();
+  EXPECT_EQ(shell.children.size(), 1);
+  EXPECT_EQ(w->name->text(), "Deutschland");
+  EXPECT_EQ(w->id->text(), "40");
+  w->FIELDPUT("NOTIZ", rt::Value("frei"));
+  w->SERVER()->SKIP(1);
+  EXPECT_EQ(w->name->text(), "Frankreich");
+  EXPECT_EQ(w->FIELDGET("NOTIZ").toString(), "frei");
+  EXPECT_EQ(w->FIELDGET("L_ID").toNumber(), 20);
+}
+
+TEST_F(DataWindowTest, CommitWritesThroughTheSpecAndBroadcasts) {
+  WLANDTEST* a = openForm();
+  WLANDTEST* b = openForm();
+  auto* other = new WLANDTEST(&shell);  // a form on another table
+  const QString wein = makeCountries("WEIN.DBF");
+  other->USE(std::make_unique<rt::DBSERVER>(wein));
+
+  a->name->setText("Dänemark");
+  a->COMMIT();
+  EXPECT_EQ(shell.broadcasts, QStringList({"LAND"}));
+  EXPECT_EQ(b->received, QStringList({"LAND"}));
+  EXPECT_EQ(other->received, QStringList({"LAND"}));
+  EXPECT_EQ(b->name->text(), "Dänemark");  // refreshed from the file
+  EXPECT_EQ(other->name->text(), "Italien");
+  EXPECT_TRUE(a->received.isEmpty());  // never its own broadcast
+
+  // Committing without a change still broadcasts.
+  a->COMMIT();
+  EXPECT_EQ(shell.broadcasts.size(), 2);
+
+  // A refused value: its message, nothing written.
+  auto spec = std::make_shared<rt::FIELDSPEC>(rt::HYPERLABEL(rt::Symbol("L_ID"), "Nr."), "N", 4, 0);
+  spec->SETRANGE(rt::Value(1), rt::Value(500), rt::HYPERLABEL(rt::Symbol("R"), "", "Nummer 1 bis 500 !"));
+  a->setFieldSpec("L_ID", spec);
+  a->id->setText("900");
+  a->name->setText("Schweden");
+  EXPECT_FALSE(a->writeControls());
+  EXPECT_EQ(boxes.texts(), QStringList({"Nummer 1 bis 500 !"}));
+  EXPECT_EQ(a->SERVER()->FIELDGET(rt::Symbol("BEZEICHNUN")).toString().trimmed(), "Dänemark");
+  EXPECT_FALSE(a->SERVER()->ISDIRTY());
+}
+
+TEST_F(DataWindowTest, ConfirmDeleteAsksAndDeletesOnlyOnYes) {
+  WLANDTEST* w = openForm();
+  boxes.answers = {rt::MsgResult::No};
+  w->CONFIRMDELETE();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "löschen");
+  EXPECT_EQ(boxes.shown[0].text, "Wollen Sie diesen Datensatz wirklich löschen ?");
+  EXPECT_FALSE(w->SERVER()->DELETED());
+  EXPECT_TRUE(shell.broadcasts.isEmpty());
+
+  boxes.answers = {rt::MsgResult::Yes};
+  w->CONFIRMDELETE();
+  EXPECT_TRUE(w->SERVER()->DELETED());
+  EXPECT_EQ(shell.broadcasts, QStringList({"LAND"}));  // the table reported code 6
+}
+
+TEST_F(DataWindowTest, ClosingCommitsBroadcastsAndLeavesTheList) {
+  WLANDTEST* w = openForm();
+  w->SETMODAL(true);
+  auto* second = openForm();
+  (void)second;
+  w->HIGHLIGHTFOCUS(true);
+  ASSERT_NE(w->BRUSHHIGHLIGHTFOCUS(), nullptr);
+  EXPECT_EQ(w->BRUSHHIGHLIGHTFOCUS()->color(), QColor(255, 255, 0));
+  ASSERT_TRUE(w->ENDWINDOW());
+  EXPECT_EQ(shell.broadcasts, QStringList({"LAND"}));
+  EXPECT_EQ(shell.children.size(), 1);
+  for (QMdiSubWindow* s : shell.mdiArea()->subWindowList()) EXPECT_TRUE(s->isEnabled());
+}
+
+TEST_F(DataWindowTest, SetModalDisablesTheOtherForms) {
+  WLANDTEST* a = openForm();
+  WLANDTEST* b = openForm();
+  b->SETMODAL(true);
+  EXPECT_FALSE(a->subWindow()->isEnabled());
+  EXPECT_TRUE(b->subWindow()->isEnabled());
+  b->SETMODAL(false);
+  EXPECT_TRUE(a->subWindow()->isEnabled());
+}
+
+TEST_F(DataWindowTest, HotKeysFirstBlockWins) {
+  WLANDTEST* w = openForm();
+  QStringList ran;
+  w->SETKEY(13, [&ran](QObject*) { ran << "erster"; });
+  w->SETKEY(13, [&ran](QObject*) { ran << "zweiter"; });
+  w->SETKEY(113, [&ran](QObject* window) { ran << (dynamic_cast<WLANDTEST*>(window) ? "F2" : "?"); });
+  QTest::keyClick(w, Qt::Key_Return);
+  QTest::keyClick(w, Qt::Key_F2);
+  EXPECT_EQ(ran, QStringList({"erster", "F2"}));
+}
+
+TEST_F(DataWindowTest, QuickSearchAndOrderBox) {
+  WLANDTEST* w = openForm();
+  w->INDEX(true, {{QStringLiteral("Eröffnungsreihenf."), "L_ID", "9"}, {"Land", "BEZ", "X"}});
+  w->SUCHE(true);
+  w->INDEX(true, {{"Anders", "L_ID", "X"}});  // a second call changes nothing
+  QComboBox* box = w->orderBox();
+  QLineEdit* search = w->searchField();
+  ASSERT_TRUE(box && search);
+  EXPECT_EQ(box->count(), 2);
+  EXPECT_EQ(box->currentText(), "Land");
+  EXPECT_EQ(controlIdOf(box), 202);
+  EXPECT_EQ(controlIdOf(search), 201);
+  EXPECT_EQ(hyperLabelOf(search).HELPCONTEXT(), "IDH_Suche__999");
+
+  rt::DBSERVER* t = w->SERVER();
+  search->setText("Sp");
+  EXPECT_EQ(w->name->text(), "Spanien");
+  search->setText("Spx");  // no key begins so: end of file, not the next key
+  EXPECT_TRUE(t->EoF());
+  search->setText("   ");
+  EXPECT_EQ(t->FIELDGET(rt::Symbol("BEZEICHNUN")).toString().trimmed(), "Deutschland");
+  search->setText("Un");
+  EXPECT_EQ(w->name->text(), "Ungarn");
+
+  box->setCurrentIndex(0);  // "Eröffnungsreihenf."
+  EXPECT_EQ(t->ORDERINFO(rt::ORDERINFO_NAME).toString(), "L_ID");
+  EXPECT_EQ(search->text(), "");
+  EXPECT_EQ(w->name->text(), "Italien");  // the lowest L_ID
+  EXPECT_EQ(w->GETTOLLBARSLEFORMATSTRING(), "9");
+  QTest::keyClicks(search, "3a0");  // the letter is filtered out
+  EXPECT_EQ(search->text(), "30");
+  EXPECT_EQ(w->name->text(), "Spanien");
+
+  box->setCurrentIndex(1);
+  QTest::keyClicks(search, "Ö");
+  EXPECT_EQ(w->name->text(), "Österreich");
+}
+
+TEST_F(DataWindowTest, SeekPerOrderKeepsTheFormsOrder) {
+  WLANDTEST* w = openForm();
+  w->SEEKPERORDER(rt::Value(50), "L_ID");
+  EXPECT_EQ(w->name->text(), "Österreich");
+  EXPECT_EQ(w->SERVER()->ORDERINFO(rt::ORDERINFO_NAME).toString(), "BEZ");
+  w->SEEKPERORDER(rt::Value(55), "L_ID");
+  EXPECT_EQ(w->name->text(), "Italien");  // not found: the first in that order
+}
+
+TEST_F(DataWindowTest, UpdateComboBoxKeepsTheSelection) {
+  WLANDTEST* w = openForm();
+  auto* combo = w->addControl(new QComboBox, 110, "CMBLAND");
+  w->UPDATECOMBOBOX(std::make_unique<rt::DBSERVER>(path), "BEZ", combo, rt::Symbol("BEZEICHNUN"),
+                    rt::Symbol("L_ID"));
+  ASSERT_EQ(combo->count(), 7);
+  EXPECT_EQ(combo->itemText(0), "Deutschland");
+  combo->setCurrentIndex(combo->findText("Spanien"));
+  {
+    rt::DBSERVER t(path);
+    t.GOTO(1);
+    t.DELETE();  // Italien goes
+  }
+  w->UPDATECOMBOBOX(std::make_unique<rt::DBSERVER>(path), "BEZ", combo, rt::Symbol("BEZEICHNUN"),
+                    rt::Symbol("L_ID"));
+  EXPECT_EQ(combo->count(), 6);
+  EXPECT_EQ(combo->currentText(), "Spanien");
+}
+
+TEST_F(DataWindowTest, ToolTipsFromDescriptionsFollowTheSetting) {
+  WLANDTEST* w = openForm();
+  w->AKTIVATETOOLTIPS();
+  EXPECT_EQ(w->name->toolTip(), "Name des Landes");
+  shell.tooltips = false;
+  w->AKTIVATETOOLTIPS();
+  EXPECT_EQ(w->name->toolTip(), "");
+}
+
+}  // namespace
