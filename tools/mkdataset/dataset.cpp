@@ -125,8 +125,10 @@ bool createDataSet(const QString& directory, QString* error) {
   }
 
   // One change time for every file, so that the start-up finds the tables
-  // that come from outside in step with their index files.
-  const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+  // that come from outside in step with their index files. Whole seconds,
+  // since an install copies no finer times; rounded up, so that the files
+  // are never older than the tool that made them (the build compares them).
+  const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() / 1000 + 1);
   const QStringList files = QDir(staging).entryList(QDir::Files, QDir::Name);
   for (const QString& name : files)
     if (!setChangeTime(staging + u'/' + name, now))

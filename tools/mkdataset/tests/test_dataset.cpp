@@ -272,3 +272,50 @@ TEST_F(DataSet, AFailedCreationLeavesTheTargetAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The install step: a fresh install tree gets the whole set with its change
+// times; an existing table is never replaced, a missing one is added.
+bool runInstall(const QString& dataset, const QString& prefix, QString* output) {
+  QProcess p;
+  p.start(QStringLiteral(KELL_CMAKE_COMMAND),
+          {"-DKELL_DATASET_DIR=" + dataset, "-DCMAKE_INSTALL_PREFIX=" + prefix, "-P",
+           QStringLiteral(KELL_INSTALL_DATASET_SCRIPT)});
+  if (!p.waitForFinished(60000)) return false;
+  *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST(DataSetInstall, FreshTreeGetsEveryFileWithItsTimesAndACellarIsKept) {
+  QTemporaryDir work;
+  QString error;
+  ASSERT_TRUE(createDataSet(work.filePath("set"), &error)) << error.toStdString();
+  const QString prefix = work.filePath("inst");
+  QString out;
+  ASSERT_TRUE(runInstall(work.filePath("set"), prefix, &out)) << out.toStdString();
+  const QStringList files = QDir(work.filePath("set")).entryList(QDir::Files);
+  EXPECT_EQ(QDir(prefix + "/DBF").entryList(QDir::Files), files);
+  for (const QString& f : files)
+    EXPECT_EQ(QFileInfo(prefix + "/DBF/" + f).lastModified(), QFileInfo(work.filePath("set/" + f)).lastModified())
+        << f.toStdString();
+
+  // The user's cellar: a wine in WEINSTAM (under another letter case), LAND gone.
+  {
+    rt::dbf::Table t;
+    ASSERT_TRUE(t.open(prefix + "/DBF/WEINSTAM.DBF"));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.close());
+  }
+  ASSERT_TRUE(QFile::rename(prefix + "/DBF/WEINSTAM.DBF", prefix + "/DBF/weinstam.dbf"));
+  for (const char* f : {"LAND.DBF", "LAND.CDX"}) ASSERT_TRUE(QFile::remove(prefix + "/DBF/" + f));
+  ASSERT_TRUE(runInstall(work.filePath("set"), prefix, &out)) << out.toStdString();
+  EXPECT_FALSE(QFileInfo(prefix + "/DBF/WEINSTAM.DBF").exists());
+  rt::dbf::Table t;
+  ASSERT_TRUE(t.open(prefix + "/DBF/weinstam.dbf", true, true)) << t.status().toStdString();
+  EXPECT_EQ(t.recCount(), 1u);
+  EXPECT_TRUE(QFileInfo(prefix + "/DBF/LAND.DBF").isFile());
+  EXPECT_TRUE(QFileInfo(prefix + "/DBF/LAND.CDX").isFile());
+}
+
+}  // namespace
