@@ -1,5 +1,6 @@
 #include "print/avreport.h"
 
+#include "print/avspool.h"
 #include "print/printabortdialog.h"
 #include "runtime/core/date.h"
 #include "runtime/core/strings.h"
@@ -315,10 +316,14 @@ void AVREPORT::SPOOLSHOW() {
     result.fonts.push_back(SpoolFont{f, SIZETEXT(QStringLiteral("h"))});
   }
   FONT(basisFont_);
-  if (previewHandler) {
-    spoolHandedOver_ = true;  // the viewer owns the file now
+  spoolHandedOver_ = true;  // the viewer owns the file now
+  if (previewHandler)
     previewHandler(std::move(result));
-  }
+  else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    AVSPOOL::showSpoolResult(qobject_cast<QWidget*>(owner_.data()), std::move(result),
+                             rt::DIMENSION{seitenBreite_, seitenHoehe_}, surfaceShared());
+  else
+    spoolHandedOver_ = false;
 }
 
 void AVREPORT::cleanUp() {
@@ -335,7 +340,7 @@ void AVREPORT::cleanUp() {
     spoolFile_.reset();
   }
   if (exportFile_) {
-    exportFile_->write(exportBuffer_);
+    if (exportFile_->isOpen()) exportFile_->write(exportBuffer_);
     exportBuffer_.clear();
     exportFile_->close();
     exportFile_.reset();

@@ -187,6 +187,9 @@ class PRINTER {
   void DRAWLINE(POINT from, POINT to, PrintPen pen);
 
   PrintSurface* surface() const { return surface_.get(); }
+  const std::shared_ptr<PrintSurface>& surfaceShared() const { return surface_; }
+  // Whether START began a job on the device.
+  bool jobStarted() const { return begun_; }
   int currentPage() const { return page_; }
 
  private:

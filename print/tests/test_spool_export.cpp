@@ -1,4 +1,5 @@
 #include "print/avreport.h"
+#include "print/avspool.h"
 #include "print/avspoolprint.h"
 
 #include "fixture.h"
@@ -7,7 +8,13 @@
 #include "runtime/core/messages.h"
 #include "shell/services/helpers.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -182,22 +189,133 @@ TEST(SpoolFile, CannotBeCreated) {
   EXPECT_EQ(surface->jobs, 0);
 }
 
-TEST(SpoolFile, UnusedSpoolFileIsErased) {
+TEST(Preview, PagingZoomReprintAndClose) {
   testApp();
   QTemporaryDir dir;
   platform::ScopedRecordingDesktop noViewer;
-  auto db = makeTable(dir.path(), {{"A", "B", 1, {}}});
+  std::vector<Row> data;
+  for (int i = 1; i <= 120; ++i) data.push_back({QString("Wein %1").arg(i), "A", double(i), {}});
+  auto db = makeTable(dir.path(), data);
   AVREPORT::setSpoolDirectory(dir.path());
   auto surface = std::make_shared<RecordingSurface>();
   {
     AVREPORT report("Vorschau", nullptr, surface);
     report.DB(db.get());
     report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
+    report.TITEL("Liste");
     report.SPOOL(true);
-    report.START();  // no viewer takes the file
+    report.START();
   }
   AVREPORT::setSpoolDirectory({});
+  AVSPOOL* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = dynamic_cast<AVSPOOL*>(w); p && p->isVisible()) preview = p;
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->windowTitle(), "Druck-Vorschau");
+  EXPECT_EQ(preview->TOTALSEITEN->text(), "3");
+  EXPECT_EQ(preview->SEITE->text(), "1");
+  EXPECT_EQ(preview->ZOOM->count(), 4);
+  EXPECT_EQ(preview->ZOOM->itemText(0), "100 %");
+  EXPECT_EQ(preview->ZOOM->itemText(3), "200 %");
+  AVSPOOLCHILD* child = preview->SPOOLCHILD();
+  ASSERT_TRUE(child);
+  auto hasText = [&](const QString& t) {
+    for (const auto& o : child->texts())
+      if (o.text == t) return true;
+    return false;
+  };
+  EXPECT_TRUE(hasText("Wein 1"));
+  preview->PB_PREV();  // nothing before page 1
+  EXPECT_EQ(preview->AKTSEITE(), 1);
+  preview->PB_NEXT();
+  EXPECT_EQ(preview->SEITE->text(), "2");
+  EXPECT_TRUE(hasText("Wein 59"));
+  preview->PB_LAST();
+  EXPECT_EQ(preview->AKTSEITE(), 3);
+  EXPECT_TRUE(hasText("Ende der Liste"));
+  preview->PB_NEXT();
+  EXPECT_EQ(preview->AKTSEITE(), 3);
+  preview->PB_FIRST();
+  EXPECT_EQ(preview->AKTSEITE(), 1);
+  // At 100 % the page fills the view; at 200 % scroll bars of 1..21 show.
+  child->grab();
+  const int all = child->drawnCount();
+  EXPECT_EQ(all, int(child->texts().size() + child->rects().size() + child->lines().size()));
+  preview->ZOOMSELECT(3);
+  EXPECT_EQ(preview->AKTSEITE(), 1);
+  EXPECT_EQ(child->ZOOM(), 200);
+  EXPECT_EQ(child->verticalScrollBar()->minimum(), 1);
+  EXPECT_EQ(child->verticalScrollBar()->maximum(), 21);
+  EXPECT_EQ(child->VISIBLEBOX().y(), child->height());
+  child->grab();
+  EXPECT_LT(child->drawnCount(), all);  // only the upper left part
+  preview->ZOOMSELECT(0);
+  EXPECT_EQ(child->VISIBLEBOX(), QRect(0, 0, child->width(), child->height()));
+  // Re-print ranges through the scripted print dialog.
+  struct Case {
+    QString von, bis;
+    int jobs, pages;
+  } cases[] = {{"1", "1", 1, 1}, {"2", "3", 1, 2}, {"2", "1", 0, 0}};
+  preview->PB_NEXT();
+  for (const Case& c : cases) {
+    auto printer = std::make_shared<RecordingSurface>();
+    preview->PRINTINGDEVICE(printer, {"PDF-Datei", "FILE:", "pdf"});
+    AVSPOOL::setPrintQuestion([&](AVWASPRINTEN& d) {
+      EXPECT_EQ(d.DRUCKERNAME->text(), "PDF-Datei");
+      d.VON->setText(c.von);
+      d.EDITCHANGE(d.VON);
+      d.BIS->setText(c.bis);
+      d.KOPIEN_->setText("2");
+      d.PB_OK();
+    });
+    preview->PB_PRINT();
+    EXPECT_EQ(printer->jobs, c.jobs) << c.von.toStdString() << "-" << c.bis.toStdString();
+    EXPECT_EQ(printer->pages(), c.pages);
+    if (c.jobs) {
+      EXPECT_EQ(printer->copies, 2);
+    }
+    EXPECT_EQ(preview->AKTSEITE(), 2);  // the same page again
+  }
+  // Cancelled: nothing printed.
+  auto printer = std::make_shared<RecordingSurface>();
+  preview->PRINTINGDEVICE(printer);
+  AVSPOOL::setPrintQuestion([](AVWASPRINTEN& d) { d.PB_CANCEL(); });
+  preview->PB_PRINT();
+  EXPECT_EQ(printer->jobs, 0);
+  AVSPOOL::setPrintQuestion({});
+  // Closing erases the spool file.
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.TMP"}, QDir::Files).size(), 1);
+  preview->PB_ENDE();
   EXPECT_TRUE(QDir(dir.path()).entryList({"*.TMP"}, QDir::Files).isEmpty());
+}
+
+TEST(Preview, PrintDialogChoices) {
+  testApp();
+  {
+    AVWASPRINTEN d(nullptr, 7, {"Drucker", "lp0", "cups"});
+    EXPECT_EQ(d.windowTitle(), "Drucken");
+    EXPECT_TRUE(d.ALLES->isChecked());
+    d.KOPIEN_->setText("0");
+    d.PB_OK();
+    EXPECT_EQ(d.RESULT(), 0);
+    EXPECT_EQ(d.BEREICH(), std::make_pair(1, 7));
+    EXPECT_EQ(d.KOPIEN(), 1);
+  }
+  {
+    AVWASPRINTEN d(nullptr, 7, {});
+    d.BUTTONCLICK(d.SEITEN);
+    EXPECT_EQ(d.VON->text(), "1");
+    EXPECT_EQ(d.BIS->text(), "7");
+    d.VON->clear();
+    d.BIS->clear();
+    d.PB_OK();
+    EXPECT_EQ(d.BEREICH(), std::make_pair(1, 7));
+  }
+  {
+    AVWASPRINTEN d(nullptr, 7, {});
+    d.reject();  // the window frame
+    EXPECT_EQ(d.RESULT(), 1);
+  }
 }
 
 TEST(ExportFile, BytesAndCsvReader) {
