@@ -21,6 +21,8 @@ class ZIMODATATABWINDOW : public ZIMODATAWINDOW {
   Q_OBJECT
  public:
   struct TabPage {
+    TabPage(QString cls, QString text, int imageIndex = 0, std::optional<QString> tipText = std::nullopt)
+        : classSymbol(std::move(cls)), caption(std::move(text)), image(imageIndex), tip(std::move(tipText)) {}
     QString classSymbol;
     QString caption;
     int image = 0;                  // 0 = no image
