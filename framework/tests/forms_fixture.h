@@ -25,7 +25,7 @@
 inline QApplication* formsApp() {
   if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return a;
   static int argc = 1;
-  static char name[] = "framework_tests";
+  static char name[] = "ft";  // short: temporary folders are named after it
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return app;
