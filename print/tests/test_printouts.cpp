@@ -1,0 +1,150 @@
+#include "print/dbdrucken.h"
+
+#include "fixture.h"
+#include "pdfcheck.h"
+
+#include "runtime/core/messages.h"
+#include "runtime/gui/classregistry.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using rt::RecordingSurface;
+
+namespace {
+std::shared_ptr<rt::PrintSurface> pdfSurface() {
+  static QTemporaryDir dir;
+  static QPrinter* printer = nullptr;
+  delete printer;
+  printer = new QPrinter(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  printer->setOutputFileName(dir.filePath("dbdrucken.pdf"));
+  return std::make_shared<rt::QPrinterSurface>(printer);
+}
+}  // namespace
+
+TEST(DbDrucken, LayoutOnTheRecordingDevice) {
+  testApp();
+  QTemporaryDir dir;
+  auto db = makeTable(dir.path(), {{"Alpha", "ROT", 1, "kurz"}, {"Beta", "WEISS", 2, ""}});
+  db->GOTO(2);
+  auto surface = std::make_shared<RecordingSurface>();
+  QWidget window;
+  DBDRUCKEN p(&window, db.get(), "Drucken aus WEIN", false, surface);
+  ASSERT_TRUE(p.STATUSOK);
+  p.START();
+  // 4800 / 50 = 96 characters per line; columns from 2 (+2 margin when printed).
+  ASSERT_EQ(p.fields().size(), 4u);
+  EXPECT_EQ(p.fields()[0].column, 2);
+  EXPECT_EQ(p.fields()[1].column, 2 + 20 + 2);
+  const RecordingSurface& s = *surface;
+  EXPECT_EQ(s.jobName, "Drucken aus WEIN");
+  EXPECT_EQ(s.findText("WEIN")->at.y, 6600 - 300);  // the table's name as title
+  EXPECT_EQ(s.findText("NAME")->at.y, 6600 - 500);
+  EXPECT_EQ(s.findText("NAME")->at.x, 4 * 50);
+  const auto* first = s.findText("Alpha               ");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->at.y, 6600 - 700);
+  EXPECT_EQ(s.findText("kurz")->at.y, 6600 - 700);
+  EXPECT_EQ(s.findText("Ende der Liste")->at.y, 6600 - 1000);
+  EXPECT_EQ(db->RECNO(), 2);  // back where it was
+  EXPECT_TRUE(window.isEnabled());
+}
+
+TEST(DbDrucken, TwoMemosKeepTheirOwnLinesOverAPageBreak) {
+  testApp();
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/NOTIZEN.DBF";
+  ASSERT_TRUE(rt::DBSERVER::CREATETABLE(path, {{"NAME", "C", 10, 0}, {"A", "M", 10, 0}, {"B", "M", 10, 0}}));
+  rt::DBSERVER db(path, rt::Value(false), rt::Value(false));
+  QStringList a, b;
+  for (int i = 1; i <= 70; ++i) a << QString("a%1").arg(i, 2, 10, QChar('0'));
+  for (int i = 1; i <= 3; ++i) b << QString("b%1").arg(i);
+  db.APPEND();
+  db.FIELDPUT(1, rt::Value("Eins"));
+  db.FIELDPUT(2, rt::Value(a.join("\r\n")));
+  db.FIELDPUT(3, rt::Value(b.join("\r\n")));
+  db.COMMIT();
+  auto surface = std::make_shared<RecordingSurface>();
+  DBDRUCKEN p(nullptr, &db, "Job", false, surface);
+  p.START();
+  for (const QString& line : a + b) {
+    int seen = 0;
+    for (const auto& op : surface->texts())
+      if (op.text == line) ++seen;
+    EXPECT_EQ(seen, 1) << line.toStdString();
+  }
+  EXPECT_EQ(surface->findText("a70")->page, 2);
+  EXPECT_EQ(surface->findText("b3")->page, 1);
+  EXPECT_TRUE(surface->findText("Ende der Liste"));
+}
+
+TEST(DbDrucken, WideTableWrapsAndCentres) {
+  testApp();
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/BREIT.DBF";
+  ASSERT_TRUE(rt::DBSERVER::CREATETABLE(path, {{"BEZEICHNUN", "C", 60, 0}, {"ORT", "C", 40, 0}, {"KURZ", "C", 5, 0}}));
+  rt::DBSERVER db(path, rt::Value(false), rt::Value(false));
+  {
+    DBDRUCKEN p(nullptr, &db, "Job", false, std::make_shared<RecordingSurface>());
+    p.DBSTRUCTERMITTELN();
+    EXPECT_EQ(p.fields()[0].caption, "BEZEICHNUNG");
+    EXPECT_EQ(p.fields()[1].line, 1);
+    EXPECT_EQ(p.fields()[1].column, 4);
+    EXPECT_EQ(p.fields()[2].line, 1);
+  }
+  const QString small = dir.path() + "/KLEIN.DBF";
+  ASSERT_TRUE(rt::DBSERVER::CREATETABLE(small, {{"A", "C", 10, 0}}));
+  rt::DBSERVER k(small, rt::Value(false), rt::Value(false));
+  DBDRUCKEN p(nullptr, &k, "Job", true, std::make_shared<RecordingSurface>());
+  p.DBSTRUCTERMITTELN();
+  EXPECT_EQ(p.fields()[0].column, (96 - 12 - 2) / 2);
+}
+
+TEST(DbDrucken, PrinterNotReady) {
+  testApp();
+  rt::ScopedRecordingMessages boxes;
+  auto surface = std::make_shared<RecordingSurface>();
+  surface->ready_ = false;
+  DBDRUCKEN p(nullptr, nullptr, "Job", false, surface);
+  EXPECT_FALSE(p.STATUSOK);
+  EXPECT_EQ(boxes.texts(), QStringList{"Drucker nicht bereit !"});
+}
+
+TEST(DbDrucken, ThroughTheRegistryIntoAPdfModePrinter) {
+  testApp();
+  QTemporaryDir dir;
+  std::vector<Row> rows;
+  for (int i = 1; i <= 90; ++i) rows.push_back({QString("Wein %1").arg(i), "ROT", double(i), i == 3 ? "Ein längerer Text" : ""});
+  auto db = makeTable(dir.path(), rows);
+  rt::setDefaultSurfaceFactory(&pdfSurface);
+  registerPrintClasses();
+  QWidget window;
+  QObject* job = rt::ClassRegistry::instance().create(
+      "DBDRUCKEN", &window, {QVariant::fromValue<QObject*>(&window), QVariant::fromValue(static_cast<void*>(db.get())),
+                             QString("Drucken aus  "), true});
+  ASSERT_TRUE(job);
+  bool ok = false;
+  QMetaObject::invokeMethod(job, "STATUSOK", Q_RETURN_ARG(bool, ok));
+  EXPECT_TRUE(ok);
+  QMetaObject::invokeMethod(job, "START");
+  delete job;
+  rt::setDefaultSurfaceFactory(nullptr);
+  rt::ClassRegistry::instance().remove("DBDRUCKEN");
+  // The device wrote into the factory's temporary folder.
+  auto probe = pdfSurface();
+  const QString pdf = static_cast<rt::QPrinterSurface*>(probe.get())->printer()->outputFileName();
+  ASSERT_TRUE(QFile::exists(pdf));
+  EXPECT_TRUE(qpdfCheck(pdf));
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains("WEIN"));
+  EXPECT_TRUE(text.contains("GRUPPE"));
+  EXPECT_TRUE(text.contains("Wein 90"));
+  EXPECT_TRUE(text.contains("Ein längerer Text"));
+  EXPECT_TRUE(text.contains("Ende der Liste"));
+  EXPECT_GE(pdfPages(pdf), 2);
+}
