@@ -5,7 +5,8 @@
 
 #include <QFontMetrics>
 
-GUIINDEX::GUIINDEX(QWidget* ownerForm, int controlId) : ZIMOBBROWSER(ownerForm, controlId) {
+GUIINDEX::GUIINDEX(QWidget* ownerForm, int controlId, const QRect& geometry) : ZIMOBBROWSER(ownerForm, controlId) {
+  if (geometry.isValid()) setGeometry(geometry);
   // The form owns its table; the list never closes it.
   setAUTOCLOSE(false);
   setEDITABLE(false);

@@ -7,7 +7,8 @@
 class GUIINDEX : public ZIMOBBROWSER {
   Q_OBJECT
  public:
-  explicit GUIINDEX(QWidget* ownerForm, int controlId = -1);
+  // `geometry`: the list's place on the form as the layout gives it.
+  explicit GUIINDEX(QWidget* ownerForm, int controlId = -1, const QRect& geometry = {});
   ~GUIINDEX() override;
 
   // The form's own table (shared record pointer; never closed here).

@@ -35,7 +35,7 @@ rt::Value BDATACOLUMN::valueOf(const GridRow& row) const {
 
 QString BDATACOLUMN::textOf(const rt::Value& v) const {
   if (v.isNil()) return {};
-  if (!picture_.isEmpty()) return rt::Transform(v, picture_);
+  if (!picture_.isEmpty()) return rt::RTrim(rt::Transform(v, picture_));
   if (v.isString()) return rt::RTrim(v.toString());
   if (v.isDate()) return rt::DToC(v.toDate());
   if (v.isLogic()) return v.toLogic() ? QStringLiteral("T") : QStringLiteral("F");
