@@ -178,14 +178,15 @@ bool WINDEX::INDEXNEU(const QString& table, const std::vector<rt::dbf::TagSpec>&
   return failed;
 }
 
-INDEX::INDEX(QString dataDir, RebuildView* view) : WINDEX(view), dir_(std::move(dataDir)) {}
+INDEX::INDEX(QString dataDir, RebuildView* view)
+    : WINDEX(view), dir_(std::move(dataDir)), settings_(repairSettingsFromMainWindow()) {}
 
 rt::Value INDEX::GETDBUNDINDEX(int entry, QString& table, std::vector<rt::dbf::TagSpec>& tags) const {
   return catalogueEntry(entry, table, tags);
 }
 
 void INDEX::POSTINDEX() {
-  if (repair_) REPAIRPASS(*this);
+  if (repair_) REPAIRPASS(*this, settings_);
 }
 
 void INITSYNONYM(const QString& dataDir) {

@@ -8,6 +8,7 @@
 // removed once the new one is built, so a table that cannot be opened keeps
 // its index. An old index file that cannot be replaced (write-protected) is
 // found before the pack, and that table is left untouched.
+#include "maintenance/repair.h"
 #include "runtime/core/value.h"
 #include "runtime/dbf/table.h"
 
@@ -68,10 +69,13 @@ class INDEX : public WINDEX {
   void POSTINDEX() override;
   // The repair pass is switched off (tests of the rebuild alone).
   void setRepairPass(bool on) { repair_ = on; }
+  // The settings the repair pass uses (by default the main window's).
+  void setRepairSettings(const RepairSettings& settings) { settings_ = settings; }
 
  private:
   QString dir_;
   bool repair_ = true;
+  RepairSettings settings_;
 };
 
 // Rebuilds the main-name rows of the grape synonym table from the grapes:

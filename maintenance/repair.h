@@ -1,9 +1,23 @@
 #pragma once
 // The repair pass after a rebuild without failures: rows that hang on
-// nothing are deleted, references to missing reference rows set to 0, each
-// wine's vintages rewritten in year order, pictures of the exchange table
-// written out, the sort texts recomputed and the wine and tasting tables
-// rebuilt once more.
+// nothing are deleted (wines and vintages with everything that hangs on
+// them), references to missing reference rows set to 0, each wine's vintages
+// rewritten in year order, pictures of the exchange table written out, the
+// sort texts recomputed and the wine and tasting tables rebuilt once more.
+// It asks nothing; its only message is the one for a failed picture export.
+#include <QString>
+
 class INDEX;
 
-void REPAIRPASS(INDEX& index);
+struct RepairSettings {
+  bool jahrgangDesc = false;      // vintages newest first
+  QString exchangePictureDir;     // where exchange pictures go (trailing "/")
+};
+// The main window's settings (defaults when there is none).
+RepairSettings repairSettingsFromMainWindow();
+
+void REPAIRPASS(INDEX& index, const RepairSettings& settings);
+
+// The sort texts of every wine and of every tasting of the data directory.
+void SETWEININDEXFELDER(const QString& dataDir);
+void SETDEGUINDEXFELDER(const QString& dataDir);

@@ -32,19 +32,50 @@ inline std::vector<rt::dbf::DbfField> fieldsFromKeys(const CatalogueEntry& entry
   return fields;
 }
 
-// Creates every catalogue table in `dir` with `extra` fields added per table.
+// Creates every catalogue table in `dir`; a table named in `structures`
+// gets that structure instead of the one made from its keys.
 inline void makeCatalogueTables(const QString& dir,
-                                const std::map<QString, std::vector<rt::dbf::DbfField>>& extra = {}) {
+                                const std::map<QString, std::vector<rt::dbf::DbfField>>& structures = {}) {
   for (const CatalogueEntry& entry : tableCatalogue()) {
-    auto fields = fieldsFromKeys(entry);
-    if (auto it = extra.find(entry.table); it != extra.end())
-      for (const auto& f : it->second) {
-        bool present = false;
-        for (const auto& g : fields) present = present || g.name == f.name;
-        if (!present) fields.push_back(f);
-      }
-    makeTable(dir + entry.table + ".DBF", fields, {});
+    const auto it = structures.find(entry.table);
+    makeTable(dir + entry.table + ".DBF", it != structures.end() ? it->second : fieldsFromKeys(entry), {});
   }
+}
+
+// Appends a row given as field name → value.
+inline void addRow(const QString& dir, const QString& table, const std::map<QString, rt::Value>& values) {
+  rt::dbf::Table t;
+  ASSERT_TRUE(t.open(dir + table, false)) << table.toStdString();
+  ASSERT_TRUE(t.append());
+  for (const auto& [name, value] : values) {
+    const int p = t.fieldIndex(name);
+    ASSERT_GE(p, 0) << table.toStdString() << "." << name.toStdString();
+    ASSERT_TRUE(t.fieldPut(p, value)) << t.status().toStdString();
+  }
+  ASSERT_TRUE(t.commit());
+}
+
+// The visible rows of a table in record order, each as the listed fields
+// joined by "|" (texts without trailing blanks, numbers without decimals).
+inline QStringList rows(const QString& dir, const QString& table, const QStringList& fields) {
+  QStringList out;
+  rt::dbf::Table t;
+  if (!t.open(dir + table, true, true)) return {"<not open>"};
+  for (t.goTop(); !t.eof(); t.skip()) {
+    QStringList parts;
+    for (const QString& f : fields) {
+      const rt::Value v = t.fieldGet(t.fieldIndex(f));
+      if (v.isNumber()) parts << QString::number(v.toNumber());
+      else if (v.isLogic()) parts << (v.toLogic() ? "T" : "F");
+      else {
+        QString s = v.toString();
+        while (s.endsWith(' ')) s.chop(1);
+        parts << s;
+      }
+    }
+    out << parts.join('|');
+  }
+  return out;
 }
 
 }  // namespace mtest

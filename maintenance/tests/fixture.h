@@ -12,6 +12,11 @@
 
 #include <vector>
 
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace mtest {
 
 // The application object the widget tests need (made once).
