@@ -59,7 +59,7 @@ DLGDIB::DLGDIB(QWidget* owner) : QWidget(owner, Qt::Window), owner_(owner) {
   QFont f(rt::mapFontFace(QStringLiteral("MS Sans Serif")), 8);
   f.setBold(true);
   setFont(f);
-  menu_ = new DIBMENU(this);
+  menu_ = std::make_unique<DIBMENU>(this);
   menu_->bar()->setFixedHeight(GetSystemMetrics(platform::SM_CYMENU));
   canvas_ = new QWidget(this);
   canvas_->installEventFilter(this);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QMenuBar;
@@ -50,7 +51,7 @@ class DLGDIB : public QWidget {
   rt::DIMENSION SIZE() const;
   void setSIZE(rt::DIMENSION outer);
   QString NAMESYM() const { return QStringLiteral("_DLGDIB"); }
-  DIBMENU* menu() const { return menu_; }
+  DIBMENU* menu() const { return menu_.get(); }
   // The area the picture is painted in.
   QWidget* canvas() const { return canvas_; }
   // Places the dialog at the centre of the screen.
@@ -72,7 +73,7 @@ class DLGDIB : public QWidget {
   int toolBarHeight() const;
 
  private:
-  DIBMENU* menu_ = nullptr;
+  std::unique_ptr<DIBMENU> menu_;
   QWidget* canvas_ = nullptr;
   QPointer<QWidget> owner_;
   bool ended_ = false;
