@@ -28,7 +28,7 @@ constexpr int kLeafHead = 24;
 constexpr int kLeafSpace = kCdxPageSize - kLeafHead;  // 488
 constexpr int kInteriorHead = 12;
 constexpr int kInteriorSpace = kCdxPageSize - kInteriorHead;  // 500
-constexpr int kMaxDepth = 48;
+constexpr int kMaxDepth = 4096;  // far beyond any sound tree; stops cycles
 constexpr int kMaxEmptyRun = 64;
 constexpr int kMaxTags = 1000;
 constexpr std::size_t kMaxCachedNodes = 20000;
@@ -817,6 +817,24 @@ struct CdxFile::Impl {
       auto [pp, pi] = path[level - 1];
       Node* parent = load(t, pp);
       if (!parent) return false;
+      if (small(*n)) {
+        // a thin node joins a neighbour under the same parent when the two
+        // fit in one page, so that removals keep the tree shallow
+        bool merged = false;
+        if (pi + 1 < parent->count()) {
+          if (!tryMerge(t, pp, pi, &merged)) return false;
+        } else if (pi > 0) {
+          if (!tryMerge(t, pp, pi - 1, &merged)) return false;
+        }
+        if (merged) {
+          page = pp;
+          --level;
+          continue;
+        }
+        parent = load(t, pp);
+        n = load(t, page);
+        if (!parent || !n) return false;
+      }
       if (parent->sameKey(pi, n->key(n->count() - 1), n->rec.back())) return true;
       touch(t, pp, parent);
       n = load(t, page);
@@ -824,6 +842,65 @@ struct CdxFile::Impl {
       page = pp;
       --level;
     }
+  }
+
+  bool small(Node& n) const {
+    if (n.leaf()) return n.usageBound >= 0 && n.usageBound * 2 < kLeafSpace;
+    return n.count() * 2 * (n.keyLen + 8) <= kInteriorSpace;
+  }
+
+  // Space of two neighbouring leaves as one.
+  static int pairUsage(const Node& l, const Node& r) {
+    const int kl = l.keyLen;
+    std::uint32_t maxRec = 0;
+    for (auto x : l.rec) maxRec = std::max(maxRec, x);
+    for (auto x : r.rec) maxRec = std::max(maxRec, x);
+    int stored = 0;
+    const int total = l.count() + r.count();
+    const std::uint8_t* prev = nullptr;
+    for (int i = 0; i < total; ++i) {
+      const std::uint8_t* k = i < l.count() ? l.key(i) : r.key(i - l.count());
+      stored += l.stored(prev, k);
+      prev = k;
+    }
+    return total * entryBytes(kl, maxRec) + stored;
+  }
+
+  // Moves the entries of child li+1 of `parentPage` into child li when they
+  // fit in one page.
+  bool tryMerge(State& t, std::uint32_t parentPage, int li, bool* merged) {
+    *merged = false;
+    Node* parent = load(t, parentPage);
+    if (!parent) return false;
+    const std::uint32_t lp = parent->child[std::size_t(li)], rp = parent->child[std::size_t(li + 1)];
+    Node* l = load(t, lp);
+    Node* r = load(t, rp);
+    if (!l || !r) return false;
+    if (l->leaf() != r->leaf() || l->right != rp || r->left != lp || r->count() == 0) return true;
+    const bool fitsTogether = l->leaf() ? pairUsage(*l, *r) <= kLeafSpace
+                                        : (l->count() + r->count()) * (l->keyLen + 8) <= kInteriorSpace;
+    if (!fitsTogether) return true;
+    touch(t, lp, l);
+    l->keys.insert(l->keys.end(), r->keys.begin(), r->keys.end());
+    l->rec.insert(l->rec.end(), r->rec.begin(), r->rec.end());
+    if (!l->leaf()) l->child.insert(l->child.end(), r->child.begin(), r->child.end());
+    l->maxRec = std::max(l->maxRec, r->maxRec);
+    for (auto x : r->rec) l->maxRec = std::max(l->maxRec, x);
+    l->usageBound = -1;
+    l->right = r->right;
+    if (r->right != kNone) {
+      Node* rr = load(t, r->right);
+      if (!rr) return false;
+      touch(t, l->right, rr);
+      rr->left = lp;
+    }
+    parent = load(t, parentPage);
+    touch(t, parentPage, parent);
+    parent->setKey(li, l->key(l->count() - 1), l->rec.back());
+    parent->eraseAt(li + 1);
+    freePage(rp);
+    *merged = true;
+    return true;
   }
 
   bool unlink(State& t, Node* n) {
@@ -1163,7 +1240,9 @@ struct CdxFile::Impl {
     const bool wasDamaged = damaged;
     const QString err = error;
     if (fd >= 0 && !headerDisk.isEmpty()) {
-      nodes.clear();
+      // every change went through touch(), so the clean nodes still show
+      // the file; only the changed ones are read again
+      for (auto page : dirty) nodes.erase(page);
       dirty.clear();
       rawWrites.clear();
       before.clear();

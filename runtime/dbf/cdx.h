@@ -17,7 +17,8 @@
 // of the table's code page and are padded with blanks; numeric and date keys
 // are 8 bytes (encodeNumericKey / encodeDateKey) padded with zero bytes.
 // Descending tags are stored ascending with the flag in the tag header; the
-// tag object walks them backwards.
+// tag object walks them backwards (so equal keys come in falling record
+// numbers there).
 //
 // Updates and "all or nothing":
 //   Every change (insert, remove, new tag) is made on decoded nodes held in
@@ -47,7 +48,13 @@
 // alignment, range, attributes, key count, bit widths, compressed lengths),
 // descents are depth-limited and leaf walks require strictly rising keys, so
 // cyclic or crossed pointers are caught. A fault gives a clear German text
-// in errorString() and damaged() turns true; cursors then come back invalid.
+// in errorString() and damaged() turns true; cursors then come back invalid
+// and changes are refused until the index is rebuilt (rebuildAll).
+//
+// Space: pages freed by removals go to the free list in the file header and
+// are used again (a list entry is trusted only if the page is zero past its
+// link). Page pointers are 32-bit, so a file stops growing short of 4 GB
+// (the change that would pass it fails).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <optional>
 
 using namespace rt::dbf;
 
@@ -61,8 +62,21 @@ QByteArray keyFor(const TagSpec& s, const QByteArray& name, double number) {
 struct Model {
   std::map<std::uint32_t, std::pair<QByteArray, double>> records;
   std::vector<std::set<Entry>> sets = std::vector<std::set<Entry>>(std::size(kSpecs));
+  // While a batch runs: every change, so that a rollback can be undone exactly.
+  struct SetChange {
+    std::size_t set;
+    Entry entry;
+    bool inserted;
+  };
+  std::vector<SetChange> setLog;
+  std::vector<std::pair<std::uint32_t, std::optional<std::pair<QByteArray, double>>>> recordLog;
 
+  void remember(std::uint32_t rec) {
+    auto it = records.find(rec);
+    recordLog.emplace_back(rec, it == records.end() ? std::nullopt : std::optional(it->second));
+  }
   void add(std::uint32_t rec, const QByteArray& name, double num) {
+    remember(rec);
     records[rec] = {name, num};
     for (std::size_t i = 0; i < std::size(kSpecs); ++i) {
       const QByteArray k = keyFor(kSpecs[i], name, num);
@@ -70,13 +84,36 @@ struct Model {
         auto it = sets[i].lower_bound({k, 0});
         if (it != sets[i].end() && it->first == k) continue;  // the first record of a key stays
       }
-      sets[i].insert({k, rec});
+      if (sets[i].insert({k, rec}).second) setLog.push_back({i, {k, rec}, true});
     }
   }
   void drop(std::uint32_t rec) {
+    remember(rec);
     auto [name, num] = records.at(rec);
-    for (std::size_t i = 0; i < std::size(kSpecs); ++i) sets[i].erase({keyFor(kSpecs[i], name, num), rec});
+    for (std::size_t i = 0; i < std::size(kSpecs); ++i) {
+      const Entry e{keyFor(kSpecs[i], name, num), rec};
+      if (sets[i].erase(e)) setLog.push_back({i, e, false});
+    }
     records.erase(rec);
+  }
+  void forget() {
+    setLog.clear();
+    recordLog.clear();
+  }
+  void undo() {
+    for (auto it = setLog.rbegin(); it != setLog.rend(); ++it) {
+      if (it->inserted)
+        sets[it->set].erase(it->entry);
+      else
+        sets[it->set].insert(it->entry);
+    }
+    for (auto it = recordLog.rbegin(); it != recordLog.rend(); ++it) {
+      if (it->second)
+        records[it->first] = *it->second;
+      else
+        records.erase(it->first);
+    }
+    forget();
   }
   std::vector<Entry> ordered(std::size_t i) const {
     std::vector<Entry> v(sets[i].begin(), sets[i].end());
@@ -132,10 +169,12 @@ void compare(CdxFile& cdx, const Model& m, std::mt19937& rng) {
   }
 }
 
-TEST(CdxModel, RandomChangesMatchASortedModel) {
+class CdxModel : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(CdxModel, RandomChangesMatchASortedModel) {
   QTemporaryDir dir;
   const QString path = dir.filePath("M.CDX");
-  std::mt19937 rng(20261221);
+  std::mt19937 rng(GetParam());
   auto randomName = [&] {
     static const char letters[] = "ABCDE";
     QByteArray n;
@@ -159,9 +198,9 @@ TEST(CdxModel, RandomChangesMatchASortedModel) {
   }
   Model model;
   std::uint32_t nextRec = 1;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 40; ++round) {
     for (int batch = 0; batch < 40; ++batch) {
-      const Model saved = model;
+      model.forget();
       const bool useUpdate = rng() % 3 != 0;
       if (useUpdate) cdx->beginUpdate();
       const int ops = 1 + int(rng() % 12);
@@ -190,7 +229,7 @@ TEST(CdxModel, RandomChangesMatchASortedModel) {
       if (useUpdate) {
         if (rng() % 8 == 0) {
           cdx->rollback();
-          model = saved;
+          model.undo();
         } else {
           ASSERT_TRUE(cdx->commit()) << cdx->errorString().toStdString();
         }
@@ -204,6 +243,32 @@ TEST(CdxModel, RandomChangesMatchASortedModel) {
     ASSERT_TRUE(cdx->open(path, false)) << cdx->errorString().toStdString();
     openTags(*cdx);
     compare(*cdx, model, rng);
+  }
+  // most records go, in random order: thin nodes join their neighbours
+  {
+    std::vector<std::uint32_t> recs;
+    for (auto& [rec, v] : model.records) recs.push_back(rec);
+    std::shuffle(recs.begin(), recs.end(), rng);
+    recs.resize(recs.size() - std::min<std::size_t>(recs.size(), 25));
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+      if (i % 7 == 0) cdx->beginUpdate();
+      const auto [name, num] = model.records.at(recs[i]);
+      dropRecord(*cdx, recs[i], name, num);
+      model.drop(recs[i]);
+      if (i % 7 == 6 || i + 1 == recs.size()) {
+        ASSERT_TRUE(cdx->commit());
+      }
+    }
+    compare(*cdx, model, rng);
+    const auto size = readAll(path).size();
+    for (int i = 0; i < 300; ++i) {
+      const QByteArray name = randomName();
+      const double num = randomNumber();
+      addRecord(*cdx, nextRec, name, num);
+      model.add(nextRec++, name, num);
+    }
+    compare(*cdx, model, rng);
+    EXPECT_LE(readAll(path).size(), size + 64 * 1024);  // freed pages were used again
   }
   // a rebuild from the model's records gives the same walks, packed
   std::vector<CdxTagDef> defs = cdx->tagDefinitions();
@@ -221,6 +286,10 @@ TEST(CdxModel, RandomChangesMatchASortedModel) {
   ASSERT_TRUE(cdx->rebuildAll(defs, entries));
   compare(*cdx, rebuilt, rng);
 }
+
+// The second seed once drove a tag of 200-byte keys (two entries per
+// interior node) into a tree deeper than any sound file.
+INSTANTIATE_TEST_SUITE_P(Seeds, CdxModel, ::testing::Values(20261221u, 1797899406u));
 
 // ---- damaged files -------------------------------------------------------
 
