@@ -390,3 +390,53 @@ void ZIMODIBFABCTRL::MOUSEBUTTONDOWN(QMouseEvent*) {
   if (auto* receiver = dynamic_cast<ImageControlClickReceiver*>(parentWidget()))
     receiver->ZIMOIMAGEWINDOWCONTROLCLICKED(CONTROLID());
 }
+
+// ------------------------------------------------- child-window control
+
+ZIMOIMAGECHILDWINDOWDIBCONTROL::ZIMOIMAGECHILDWINDOWDIBCONTROL(QWidget* owner) : QWidget(owner) { show(); }
+
+void ZIMOIMAGECHILDWINDOWDIBCONTROL::BILDPUT(const QString& fileName) {
+  const QString name = fileName.trimmed();
+  if (name == file_) return;
+  file_ = fileExists(name) ? name : QString();
+  systemName_ = QFile::encodeName(file_);
+  repaint();
+}
+
+void ZIMOIMAGECHILDWINDOWDIBCONTROL::DISABLE() {
+  const QString kept = file_;
+  file_.clear();
+  systemName_.clear();
+  active_ = true;
+  repaint();
+  active_ = false;
+  file_ = kept;
+  systemName_ = QFile::encodeName(file_);
+}
+
+void ZIMOIMAGECHILDWINDOWDIBCONTROL::ENABLE() {
+  active_ = true;
+  repaint();
+}
+
+void ZIMOIMAGECHILDWINDOWDIBCONTROL::paintEvent(QPaintEvent*) {
+  if (!active_) return;
+  ++paints_;
+  QPainter p(this);
+  erase(this, p);  // also when the file is there but no picture could be read
+  if (file_.isEmpty()) return;
+  HDIB dib = LoadDIB(systemName_.constData());
+  if (!dib) return;
+  HPALETTE palette = CreateDIBPalette(dib);
+  const BILDKIT_RECT dest{0, 0, width(), height()};
+  const BILDKIT_RECT source{0, 0, DIBWIDTH(dib), DIBHEIGHT(dib)};
+  PaintDIB(&p, &dest, dib, &source, palette);
+  DeleteObject(palette);
+  DestroyDIB(dib);
+}
+
+void ZIMOIMAGECHILDWINDOWDIBCONTROL::mousePressEvent(QMouseEvent* event) {
+  QWidget::mousePressEvent(event);
+  if (auto* receiver = dynamic_cast<ChildImageControlClickReceiver*>(owner_.data()))
+    receiver->ZIMOIMAGEWINDOWCONTROLCLICKED(this);
+}

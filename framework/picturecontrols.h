@@ -211,3 +211,42 @@ class ZIMODIBFABCTRL : public platform::FABPAINTLIBCTRL {
   bool hasBox_ = false;
   rt::DIMENSION box_;
 };
+
+// What an owner implements to hear of clicks on a child-window picture
+// control (which passes itself, not a layout id).
+class ChildImageControlClickReceiver {
+ public:
+  virtual ~ChildImageControlClickReceiver() = default;
+  virtual void ZIMOIMAGEWINDOWCONTROLCLICKED(QWidget* control) = 0;
+};
+
+// A child window that reads a bitmap file through the bitmap library on
+// every paint and paints it stretched over itself; it keeps no picture
+// between paints.
+class ZIMOIMAGECHILDWINDOWDIBCONTROL : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ZIMOIMAGECHILDWINDOWDIBCONTROL(QWidget* owner);
+
+  // Trimmed; only a different name changes anything: kept when such a
+  // file exists, else "", then repainted.
+  void BILDPUT(const QString& fileName);
+  QString fileName() const { return file_; }
+  void DISABLE();
+  void ENABLE();
+  bool AKTIV() const { return active_; }
+  QObject* OWNER() const { return owner_; }
+  void setOWNER(QObject* owner) { owner_ = owner; }
+  int paints() const { return paints_; }  // paints done (tests)
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QString file_;
+  QByteArray systemName_;  // the file name for the bitmap library
+  bool active_ = true;
+  QPointer<QObject> owner_;
+  int paints_ = 0;
+};

@@ -409,3 +409,40 @@ TEST_F(Pictures, ResourceClassesAndTheFormIcon) {
   EXPECT_FALSE(hidden.widget()->isVisible());
   EXPECT_TRUE(shown.widget()->isVisible());
 }
+
+namespace {
+class ChildClickForm : public QWidget, public ChildImageControlClickReceiver {
+ public:
+  QList<QWidget*> clicks;
+  void ZIMOIMAGEWINDOWCONTROLCLICKED(QWidget* control) override { clicks << control; }
+};
+}  // namespace
+
+TEST_F(Pictures, ChildWindowControlReadsTheFileOnEveryPaint) {
+  QImage image(20, 10, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  const QString bmp = dir.filePath("kind.bmp");
+  ASSERT_TRUE(image.save(bmp, "BMP"));
+  ChildClickForm form;
+  form.resize(200, 200);
+  ZIMOIMAGECHILDWINDOWDIBCONTROL control(&form);
+  control.setOWNER(&form);
+  control.setGeometry(0, 0, 40, 20);
+  form.show();
+  control.BILDPUT(QStringLiteral(" ") + bmp + QStringLiteral(" "));
+  EXPECT_EQ(control.fileName(), bmp);
+  const int paints = control.paints();
+  control.BILDPUT(bmp);  // the same name: not even a repaint
+  EXPECT_EQ(control.paints(), paints);
+  const QImage shown = control.grab().toImage();
+  EXPECT_EQ(shown.pixel(39, 19), QColor(Qt::blue).rgb());  // stretched over the control
+
+  control.DISABLE();
+  EXPECT_EQ(control.fileName(), bmp);
+  EXPECT_FALSE(control.AKTIV());
+  control.ENABLE();
+  control.BILDPUT(dir.filePath("fehlt.bmp"));
+  EXPECT_EQ(control.fileName(), QString());
+  QTest::mouseClick(&control, Qt::LeftButton);
+  EXPECT_EQ(form.clicks, QList<QWidget*>{&control});
+}
