@@ -446,3 +446,23 @@ TEST_F(Pictures, ChildWindowControlReadsTheFileOnEveryPaint) {
   QTest::mouseClick(&control, Qt::LeftButton);
   EXPECT_EQ(form.clicks, QList<QWidget*>{&control});
 }
+
+TEST_F(Pictures, PictureDialogPrintsItsCaptionAndPicture) {
+  const QString pdf = dir.filePath("dialog.pdf");
+  QPrinter device(QPrinter::HighResolution);
+  device.setOutputFormat(QPrinter::PdfFormat);
+  device.setOutputFileName(pdf);
+  auto* dlg = new DLGBMP(nullptr, picture("druck.png", 120, 80), &device, {}, QStringLiteral("Bild von : Barolo"));
+  dlg->PB_PRINT();
+  EXPECT_NE(dlg->picture(), nullptr);  // the printer loaded a copy of its own
+  QProcess text;
+  text.start("pdftotext", {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Bild von : Barolo")));
+  QProcess images;
+  images.start("pdfimages", {"-list", pdf});
+  ASSERT_TRUE(images.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(), 3);
+  dlg->PB_ENDE();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
