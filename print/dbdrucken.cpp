@@ -1,5 +1,6 @@
 #include "print/dbdrucken.h"
 
+#include "print/dlgprintersetup.h"
 #include "print/printabortdialog.h"
 #include "runtime/core/date.h"
 #include "runtime/core/strings.h"
@@ -222,6 +223,7 @@ void DbDruckenJob::START() {
 }
 
 void registerPrintClasses() {
+  rt::registerClass(QStringLiteral("DLGPRINTERSETUP"), [](QWidget* owner) -> QObject* { return new DLGPRINTERSETUP(owner); });
   rt::registerClass(QStringLiteral("DBDRUCKEN"), [](QWidget* owner, const QVariantList& args) -> QObject* {
     QWidget* window = args.size() > 0 ? qobject_cast<QWidget*>(args[0].value<QObject*>()) : nullptr;
     auto* table = args.size() > 1 ? static_cast<rt::DBSERVER*>(args[1].value<void*>()) : nullptr;

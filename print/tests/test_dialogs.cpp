@@ -74,3 +74,94 @@ TEST(PrintOptionDialog, FilterRowsSwitchesAndCancel) {
   DLGPRINTOPTION::setRunner({});
   EXPECT_EQ(c.GETWERTEBEREICH(1), std::make_pair(0.0, 0.0));
 }
+
+#include "print/dlgprintersetup.h"
+#include "runtime/core/messages.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+class FakeCatalogue : public PrinterCatalogue {
+ public:
+  std::vector<Entry> list;
+  QString def;
+  std::vector<Entry> set;
+  std::vector<Entry> printers() const override { return list; }
+  QString defaultDevice() const override { return def; }
+  void setDefault(const Entry& p) override {
+    set.push_back(p);
+    def = p.name + "," + p.driver + "," + p.port;
+  }
+};
+
+struct ScopedCatalogue {
+  FakeCatalogue fake;
+  ScopedCatalogue() { setPrinterCatalogue(&fake); }
+  ~ScopedCatalogue() { setPrinterCatalogue(nullptr); }
+};
+}  // namespace
+
+TEST(PrinterSetup, Token) {
+  EXPECT_EQ(TOKEN("a,b,c", 2), "b");
+  EXPECT_EQ(TOKEN("a,b,c", 5), "c");
+  EXPECT_EQ(TOKEN("a,b,c", 0), "a");
+  EXPECT_EQ(TOKEN("abc", 3), "abc");
+  EXPECT_EQ(TOKEN("", 1), "");
+}
+
+TEST(PrinterSetup, ListDefaultAndChoosing) {
+  testApp();
+  ScopedCatalogue c;
+  // Names that begin like one another: the default is found by its exact name.
+  c.fake.list = {{"Laser", "cups", "Laser:"}, {"Laser2", "cups", "Laser2:"}, {"PDF-Datei", "pdf", "FILE:"}};
+  c.fake.def = "Laser2,cups,Laser2:";
+  auto given = std::make_shared<rt::PRINTINGDEVICE>("PDF-Datei");
+  DLGPRINTERSETUP d(nullptr, given);
+  EXPECT_EQ(d.windowTitle(), "Druckereinrichtung");
+  ASSERT_EQ(d.ALLEDRUCKER->count(), 3);
+  EXPECT_EQ(d.ALLEDRUCKER->item(0)->text(), "Laser on Laser:");
+  EXPECT_EQ(d.DRUCKERNR(), 2);
+  EXPECT_EQ(d.ALLEDRUCKER->currentRow(), 1);
+  EXPECT_EQ(d.DRUCKER->text(), "Laser2 an Laser2:");
+  EXPECT_EQ(d.HINWEIS->text(), "Ändern des Druckers oder der Optionen ändert die Einstellungen für alle Windows Applikationen");
+  EXPECT_EQ(d.PB_OK_->text(), "Abbrechen");
+  // Closing without a change hands back the device it got.
+  EXPECT_EQ(d.resultDevice(), given);
+  // Making the PDF device the default: written whole, the same device kept.
+  d.ALLEDRUCKER->setCurrentRow(2);
+  d.PB_STANDARD();
+  ASSERT_EQ(c.fake.set.size(), 1u);
+  EXPECT_EQ(c.fake.set[0].name, "PDF-Datei");
+  EXPECT_EQ(d.DRUCKER->text(), "PDF-Datei an FILE:");
+  EXPECT_EQ(d.PB_OK_->text(), "Schliessen");
+  EXPECT_EQ(d.resultDevice(), given);
+  EXPECT_EQ(d.PRINTER(), "PDF-Datei");
+  EXPECT_EQ(d.DRIVER(), "pdf");
+  EXPECT_EQ(d.DEVICE(), "FILE:");
+}
+
+TEST(PrinterSetup, NoDefaultSelectsTheFirstAndOptionsOfAnUnusablePrinter) {
+  testApp();
+  rt::ScopedRecordingMessages boxes;
+  ScopedCatalogue c;
+  c.fake.list = {{"Gibt es nicht", "cups", "Gibt es nicht:"}, {"PDF-Datei", "pdf", "FILE:"}};
+  DLGPRINTERSETUP d(nullptr);
+  EXPECT_EQ(d.DRUCKER->text(), "(Kein)");
+  EXPECT_EQ(d.ALLEDRUCKER->currentRow(), 0);
+  // No such device can be made: the warning, nothing changes.
+  const auto before = d.resultDevice();
+  d.PB_OPTION();
+  EXPECT_EQ(boxes.texts(), QStringList{"Drucker kann nicht bearbeitet werden."});
+  EXPECT_EQ(d.resultDevice(), before);
+  // Options of the PDF device: its settings dialog runs, the device is kept.
+  int setups = 0;
+  DLGPRINTERSETUP::setSetupRunner([&](rt::PRINTINGDEVICE&) { return ++setups > 0; });
+  d.ALLEDRUCKER->setCurrentRow(1);
+  d.PB_OPTION();
+  DLGPRINTERSETUP::setSetupRunner({});
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(d.resultDevice()->DEVICE(), "PDF-Datei");
+  EXPECT_TRUE(c.fake.set.empty());  // the default stays
+  EXPECT_EQ(d.PB_OK_->text(), "Schliessen");
+}
