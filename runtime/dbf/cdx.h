@@ -34,7 +34,10 @@
 //   reports failure and the file is as it was. A crash between the two
 //   header writes leaves the mark set: the next open reports
 //   needsRebuild(), and the table rebuilds the index from its tag
-//   definitions. rollback() drops all uncommitted changes.
+//   definitions. Commits are not synced to the disk (an fsync per record
+//   would cost milliseconds): this guards against a crashed or killed
+//   process, not against a power failure, after which the table's own
+//   checks decide. rollback() drops all uncommitted changes.
 //   Whole-index rebuilds (rebuildAll) write a complete new file beside the
 //   old one and rename it over it, so they are atomic too.
 //
@@ -51,7 +54,8 @@
 // in errorString() and damaged() turns true; cursors then come back invalid
 // and changes are refused until the index is rebuilt (rebuildAll).
 //
-// Space: pages freed by removals go to the free list in the file header and
+// Space: a thin node joins its neighbour when a removal lets both fit in
+// one page, so trees stay shallow; pages freed so go to the free list in the file header and
 // are used again (a list entry is trusted only if the page is zero past its
 // link). Page pointers are 32-bit, so a file stops growing short of 4 GB
 // (the change that would pass it fails).
