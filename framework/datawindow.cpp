@@ -2,6 +2,7 @@
 
 #include "framework/guiindex.h"
 #include "framework/zimodbserver.h"
+#include "platform/grid/grid.h"
 #include "runtime/core/date.h"
 #include "runtime/core/messages.h"
 #include "runtime/core/strings.h"
@@ -44,9 +45,15 @@ ZIMODATAWINDOW::ZIMODATAWINDOW(QWidget* owner) : ZIMODATAWINDOWABSTRACT(owner) {
   addCommand(QStringLiteral("HILFE"), [this] { HILFE(); });
 }
 
-ZIMODATAWINDOW::~ZIMODATAWINDOW() { detach(); }
+ZIMODATAWINDOW::~ZIMODATAWINDOW() {
+  // The browse view follows the table: it goes first.
+  delete browseView_;
+  browseView_ = nullptr;
+  detach();
+}
 
 void ZIMODATAWINDOW::detach() {
+  if (browseView_) browseView_->USE(nullptr);
   if (server_) server_->UNREGISTERCLIENT(this);
   server_ = nullptr;
   ownedServer_.reset();
@@ -60,6 +67,7 @@ void ZIMODATAWINDOW::USE(rt::DBSERVER* server, bool owned) {
   ownedServer_ = std::move(keep);
   if (server_) {
     server_->REGISTERCLIENT(this);
+    if (browseView_) browseView_->USE(server_);
     UPDATE();
   }
 }
@@ -300,6 +308,39 @@ void ZIMODATAWINDOW::UPDATECOMBOBOX(std::unique_ptr<rt::DBSERVER> table, const Q
   table->CLOSE();
 }
 
+// --- Browse view -----------------------------------------------------------------------
+
+void ZIMODATAWINDOW::VIEWTABLE() {
+  if (!server_) return;
+  if (!browseView_) {
+    browseView_ = new platform::BBROWSER(this);
+    browseView_->setObjectName(QStringLiteral("DATABROWSER"));
+    for (QWidget* c : ACONTROLS()) {
+      if (!isBound(c->objectName())) continue;
+      auto column = std::make_unique<platform::BDATACOLUMN>(rt::Symbol(c->objectName()));
+      const QString caption = hyperLabelOf(c).CAPTION();
+      column->setCAPTION(caption.isEmpty() ? c->objectName() : caption);
+      browseView_->OPENCOLUMN(browseView_->ADDCOLUMN(std::move(column)));
+    }
+    browseView_->USE(server_);
+  }
+  browseView_->setGeometry(rect());
+  for (QWidget* c : ACONTROLS())
+    if (c->parentWidget() == this) c->hide();
+  browseView_->show();
+  browseView_->raise();
+  tableView_ = true;
+}
+
+void ZIMODATAWINDOW::VIEWFORM() {
+  if (!tableView_) return;
+  if (browseView_) browseView_->hide();
+  for (QWidget* c : ACONTROLS())
+    if (c->parentWidget() == this && c != searchField_ && c != orderBox_) c->show();
+  tableView_ = false;
+  UPDATE();
+}
+
 // --- Keys, highlight, modality ---------------------------------------------------------
 
 void ZIMODATAWINDOW::SETKEY(int keyCode, KeyBlock block) { hotKeys_.push_back({keyCode, std::move(block)}); }
@@ -364,6 +405,7 @@ void ZIMODATAWINDOW::POINTER(const QCursor& cursor) {
 
 void ZIMODATAWINDOW::resizeEvent(QResizeEvent* event) {
   ZIMODATAWINDOWABSTRACT::resizeEvent(event);
+  if (tableView_ && browseView_) browseView_->setGeometry(rect());
   if (auto* list = dynamic_cast<GUIINDEX*>(GUIINDEXWIDGET())) list->AVRESIZE(width());
 }
 

@@ -93,6 +93,14 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   // The last refused value's message (empty after a passed commit).
   const QString& STATUS() const { return status_; }
 
+  // Browse view: the table as a grid with one column per bound control
+  // (caption from the control's label), the form view hidden; VIEWFORM
+  // switches back.
+  void VIEWTABLE();
+  void VIEWFORM();
+  bool isTableView() const { return tableView_; }
+  platform::BBROWSER* browseView() const { return browseView_; }
+
   // --- Keys, highlight, modality ---------------------------------------------------
   virtual void SETKEY(int keyCode, KeyBlock block);
   virtual const std::vector<HotKey>& hotKeys() const { return hotKeys_; }
@@ -103,6 +111,8 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   void SETMODAL(bool modal);
   bool isModal() const { return modal_; }
   void AKTIVATETOOLTIPS();
+  // The data window's post-initialisation: tool tips (the window base's
+  // buffer settings are not copied here).
   void POSTINIT() { AKTIVATETOOLTIPS(); }
   // The mouse pointer of the window and its sub-windows.
   virtual void POINTER(const QCursor& cursor);
@@ -125,8 +135,6 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
 
   // The record list at the form's right edge, when it has one.
   virtual QWidget* GUIINDEXWIDGET() const { return nullptr; }
-  // The window's grid, when it shows one (refreshed with the window).
-  virtual platform::BBROWSER* BROWSER() const { return nullptr; }
 
  protected:
   void CLOSE() override;
@@ -159,4 +167,6 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   QHash<QString, std::shared_ptr<rt::FIELDSPEC>> controlSpecs_;
   QString status_;
   bool updating_ = false;
+  bool tableView_ = false;
+  platform::BBROWSER* browseView_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "framework/windowbase.h"
 
+#include "framework/libadditions.h"
+#include "platform/grid/grid.h"
 #include "platform/outside/desktop.h"
 #include "runtime/core/strings.h"
 #include "runtime/gui/shellwindow.h"
@@ -265,6 +267,19 @@ qint64 FormControls::DISPATCH(WinEvent&) { return 0; }
 bool FormControls::filterEvent(QObject* watched, QEvent* event) {
   WinEvent w = winEventOf(watched, event);
   if (w.message == 0) return false;
+  // Windows asks before these: a click first activates (WM_MOUSEACTIVATE),
+  // a paint first erases the background (WM_ERASEBKGND).
+  if (w.message == wm::LBUTTONDOWN || w.message == wm::RBUTTONDOWN) {
+    WinEvent a = w;
+    a.message = wm::MOUSEACTIVATE;
+    a.wParam = 0;
+    a.lParam = 0;
+    DISPATCH(a);
+  } else if (w.message == wm::PAINT) {
+    WinEvent e = w;
+    e.message = wm::ERASEBKGND;
+    if (DISPATCH(e) != 0) return true;
+  }
   const qint64 result = DISPATCH(w);
   // F1 is answered once, by the control that has the focus; it must not
   // travel on to the form as an unhandled key.
@@ -359,6 +374,14 @@ void ZIMODATAWINDOWABSTRACT::HIDE() {
 }
 
 bool ZIMODATAWINDOWABSTRACT::ENDWINDOW() { return rt::DATAWINDOW::ENDWINDOW(); }
+
+void ZIMODATAWINDOWABSTRACT::POSTINIT() {
+  platform::BBROWSER* browser = BROWSER();
+  if (!browser) return;
+  const BrowserBufferSettings& app = applicationBrowserSettings();
+  if (app.granularity) browser->AVENHANCED_BUFFERGRANULARITY(*app.granularity);
+  if (app.maximum) browser->AVENHANCED_BUFFERMAXIMUM(*app.maximum);
+}
 
 bool ZIMODATAWINDOWABSTRACT::LOADPLACEMENT() {
   const QString key = placementKey();

@@ -32,6 +32,9 @@
 #include <QRect>
 
 class QKeyEvent;
+namespace platform {
+class BBROWSER;
+}
 
 // Windows message numbers of the events DISPATCH sees.
 namespace wm {
@@ -169,6 +172,12 @@ class ZIMODATAWINDOWABSTRACT : public rt::DATAWINDOW, public FormControls, publi
   bool ISSHOW() const { return shown_; }
   // Closes the window (saving the placement on the way).
   bool ENDWINDOW();
+
+  // The window base's post-initialisation: the data browser (when the
+  // window has one) takes the application's buffer settings.
+  void POSTINIT();
+  // The window's grid, when it shows one (refreshed with the window).
+  virtual platform::BBROWSER* BROWSER() const { return nullptr; }
 
   bool LOADPLACEMENT();
   bool SAVEPLACEMENT();

@@ -152,6 +152,8 @@ class GridModel : public QAbstractTableModel {
   quint32 recnoOf(int row) const { return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)] : 0; }
   int walks() const { return walks_; }
   void dropBuffer() { buffer_.clear(); }
+  // At least one screen of rows stays buffered whatever is asked.
+  void setBufferSize(qint32 rows) { buffer_.setMaxCost(qMax<qint32>(rows, 64)); }
 
  private:
   const BDATACOLUMN* column(const QModelIndex& index) const {
@@ -370,6 +372,17 @@ void BBROWSER::setCAPTIONHEIGHT(int pixels) {
 
 void BBROWSER::setHORIZONTALSCROLLBAR(bool on) {
   setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+qint32 BBROWSER::AVENHANCED_BUFFERMAXIMUM(qint32 rows) {
+  bufferMaximum_ = rows;
+  model_->setBufferSize(rows);
+  return rows;
+}
+
+qint32 BBROWSER::AVENHANCED_BUFFERGRANULARITY(qint32 rows) {
+  bufferGranularity_ = rows;
+  return rows;
 }
 
 int BBROWSER::rowCount() const { return model_->rowCount(); }

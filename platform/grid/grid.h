@@ -143,6 +143,12 @@ class BBROWSER : public QTableView, public rt::DataClient {
   void setCAPTIONHEIGHT(int pixels);  // 0 = no header line
   void setHORIZONTALSCROLLBAR(bool on);
 
+  // The row buffer's size and the rows read per step (stored as given).
+  qint32 AVENHANCED_BUFFERMAXIMUM(qint32 rows);
+  qint32 AVENHANCED_BUFFERGRANULARITY(qint32 rows);
+  qint32 bufferMaximum() const { return bufferMaximum_; }
+  qint32 bufferGranularity() const { return bufferGranularity_; }
+
   // Rows in the view and the row of the server's record (-1 none).
   int rowCount() const;
   int currentRow() const;
@@ -168,6 +174,8 @@ class BBROWSER : public QTableView, public rt::DataClient {
   bool autoClose_ = false;
   bool editable_ = true;
   bool following_ = false;
+  qint32 bufferMaximum_ = 256;
+  qint32 bufferGranularity_ = 32;
   std::vector<std::unique_ptr<BDATACOLUMN>> columns_;
   std::vector<BCOLORCONDITION> rowConditions_;
   GridModel* model_ = nullptr;
