@@ -29,8 +29,12 @@ function(kell_tests target)
     KELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KELL_BINARY_DIR="${PROJECT_BINARY_DIR}"
     KELL_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+  if(KELL_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/lsan_suppressions.cpp)
+  endif()
+  # One variable only: the discovery script flattens the property list.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KELL_TEST=1" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
