@@ -1,6 +1,7 @@
 #include "print/printer.h"
 
 #include "runtime/gui/drawing.h"
+#include "runtime/gui/printingdevice.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -134,6 +135,10 @@ void QPrinterSurface::line(POINT from, POINT to, PrintPen pen) {
   painter_->drawLine(QPoint(from.x, h - from.y), QPoint(to.x, h - to.y));
 }
 
+void QPrinterSurface::image(const QImage& picture, QRect target) {
+  if (painter_) painter_->drawImage(target, picture);
+}
+
 // --- Recording ----------------------------------------------------------------
 
 RecordingSurface::Op RecordingSurface::makeOp(Kind kind, int page) {
@@ -188,6 +193,14 @@ void RecordingSurface::line(POINT from, POINT to, PrintPen pen) {
   op.at = from;
   op.to = to;
   op.pen = pen;
+  ops.push_back(op);
+}
+
+void RecordingSurface::image(const QImage& picture, QRect target) {
+  Op op = makeOp(Kind::Image, page_);
+  op.at = POINT{target.x(), target.y()};
+  op.size = DIMENSION{target.width(), target.height()};
+  op.text = QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
   ops.push_back(op);
 }
 
@@ -284,6 +297,10 @@ void PRINTER::DRAWLINE(POINT from, POINT to, PrintPen pen) {
   if (drawing()) surface_->line(from, to, pen);
 }
 
+void PRINTER::DRAWIMAGE(const QImage& picture, QRect target) {
+  if (drawing() && !picture.isNull()) surface_->image(picture, target);
+}
+
 // --- Default surface ----------------------------------------------------------
 
 namespace {
@@ -302,17 +319,16 @@ void setDefaultSurfaceFactory(SurfaceFactory factory) { defaultFactory = factory
 
 std::shared_ptr<PrintSurface> makeDefaultSurface() {
   if (defaultFactory) return defaultFactory();
+  return surfaceFor(PRINTINGDEVICE());
+}
+
+std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (!info.isNull()) {
-    printer->setPrinterName(info.printerName());
-  } else {
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty()) dir = QDir::homePath();
-    printer->setOutputFileName(QDir(dir).filePath(QStringLiteral("Druck.pdf")));
-  }
+  QString dir = pdfDirectory;
+  if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (dir.isEmpty()) dir = QDir::homePath();
+  // The virtual device prints into a PDF file; a real one ignores the name.
+  device.setUp(*printer, QDir(dir).filePath(QStringLiteral("Druck.pdf")));
   return std::make_shared<OwnedPrinterSurface>(std::move(printer));
 }
 

@@ -9,6 +9,8 @@
 #include "runtime/gui/geometry.h"
 
 #include <QFont>
+#include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -78,6 +80,9 @@ class PrintSurface {
   virtual void text(const PRINTFONT& font, const QString& text, POINT at) = 0;
   virtual void rect(POINT origin, DIMENSION size, PrintPen pen, int brush) = 0;
   virtual void line(POINT from, POINT to, PrintPen pen) = 0;
+  // A picture stretched into a rectangle given in device pixels from the
+  // top left corner of the printable area.
+  virtual void image(const QImage& picture, QRect target) = 0;
 };
 
 // A real printer or PDF file through QPrinter + QPainter. The QPrinter is
@@ -95,6 +100,7 @@ class QPrinterSurface : public PrintSurface {
   void text(const PRINTFONT& font, const QString& text, POINT at) override;
   void rect(POINT origin, DIMENSION size, PrintPen pen, int brush) override;
   void line(POINT from, POINT to, PrintPen pen) override;
+  void image(const QImage& picture, QRect target) override;
   QPrinter* printer() const { return printer_; }
 
  private:
@@ -107,7 +113,7 @@ class QPrinterSurface : public PrintSurface {
 // "E" of a 10-point font is 50 wide and 91 high, so the list pitch is 100.
 class RecordingSurface : public PrintSurface {
  public:
-  enum class Kind { Begin, Text, Rect, Line, NewPage, End, Abort };
+  enum class Kind { Begin, Text, Rect, Line, NewPage, End, Abort, Image };
   struct Op {
     Kind kind = Kind::Text;
     int page = 0;
@@ -132,6 +138,7 @@ class RecordingSurface : public PrintSurface {
   void text(const PRINTFONT& font, const QString& text, POINT at) override;
   void rect(POINT origin, DIMENSION size, PrintPen pen, int brush) override;
   void line(POINT from, POINT to, PrintPen pen) override;
+  void image(const QImage& picture, QRect target) override;
 
   bool ready_ = true;
   bool ready() const override { return ready_; }
@@ -185,6 +192,8 @@ class PRINTER {
   void TEXTPRINT(const QString& text, POINT at);
   void DRAWRECT(POINT origin, DIMENSION size, PrintPen pen, int brush);
   void DRAWLINE(POINT from, POINT to, PrintPen pen);
+  // A picture in device pixels from the top left corner (PRINTFABDIB).
+  void DRAWIMAGE(const QImage& picture, QRect target);
 
   PrintSurface* surface() const { return surface_.get(); }
   const std::shared_ptr<PrintSurface>& surfaceShared() const { return surface_; }
@@ -213,6 +222,10 @@ class PRINTER {
 using SurfaceFactory = std::shared_ptr<PrintSurface> (*)();
 void setDefaultSurfaceFactory(SurfaceFactory factory);
 std::shared_ptr<PrintSurface> makeDefaultSurface();
+class PRINTINGDEVICE;
+// A surface on a printing device (a PDF file in `pdfDirectory` for the
+// virtual PDF device).
+std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory = {});
 
 // Points and sizes from computed coordinates, each rounded to a whole number.
 POINT ROUNDPOINT(double x, double y);

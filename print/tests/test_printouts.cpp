@@ -148,3 +148,79 @@ TEST(DbDrucken, ThroughTheRegistryIntoAPdfModePrinter) {
   EXPECT_TRUE(text.contains("Ende der Liste"));
   EXPECT_GE(pdfPages(pdf), 2);
 }
+
+#include "print/avprinter.h"
+
+#include <QDateTime>
+#include <QImage>
+
+namespace {
+class CardPrint : public AVPRINTER {
+ public:
+  using AVPRINTER::AVPRINTER;
+  bool PRINTEREXPOSE(int) override {
+    PAGEBREAK(false);
+    AVTEXTPRINTCENTER(YPOS - ZEILENHOEHE, "Mitte");
+    PAGEBREAK(true);
+    PAGEBREAK();
+    return false;
+  }
+};
+}  // namespace
+
+TEST(FreeLayout, HeaderLinePerPage) {
+  testApp();
+  rt::ScopedTestClock clock(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+  auto surface = std::make_shared<RecordingSurface>();
+  CardPrint card("Weinkarte", nullptr, surface);
+  card.MARGIN(2);
+  card.VERSION("Kellaris 5.30");
+  card.BENUTZER("Besitzer");
+  card.START();
+  // "E" of 10 points: 50 wide, 91 high; pitch 95; header 2 pitches below the top.
+  const auto* left = surface->findText("Kellaris 5.30/Besitzer");
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->at.x, 100);
+  EXPECT_EQ(left->at.y, 6600 - 190);
+  const QString right = "20.12.2026 / Seite: 1";
+  EXPECT_EQ(surface->findText(right)->at.x, 4800 - right.size() * 50);
+  EXPECT_EQ(surface->findText("Mitte")->at.x, 100 + (4800 - 100 - 250) / 2);
+  EXPECT_TRUE(surface->findText("20.12.2026 / Seite: 3"));
+  EXPECT_EQ(surface->pages(), 3);  // page 1 without an empty page before it
+}
+
+TEST(LineArray, PicturesScaledAndMissingOnesTakeNoSpace) {
+  testApp();
+  QTemporaryDir dir;
+  QImage picture(1000, 750, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const QString good = dir.filePath("etikett.png");
+  ASSERT_TRUE(picture.save(good));
+  const QString broken = dir.filePath("kaputt.png");
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Bild");
+  }
+  auto surface = std::make_shared<RecordingSurface>();
+  ARRAYDRUCKEN p("Etikette", surface);
+  p.CAPTION("Kellaris 5.30 / Besitzer");
+  p.MARGIN(2);
+  p.WERTE({"@@@" + dir.filePath("fehlt.png") + "@@@040@@@040", "@@@" + broken + "@@@040@@@040", "Wein : Riesling",
+           "@@@" + good + "@@@040@@@040", "Jahrgang : 2020"});
+  p.START();
+  const int pitch = 91 + 4;
+  const int y0 = 6600 - 2 * pitch;
+  EXPECT_EQ(surface->findText("Kellaris 5.30 / Besitzer")->at.y, y0);
+  EXPECT_EQ(surface->findText("Wein : Riesling")->at.y, y0 - 2 * pitch);
+  const RecordingSurface::Op* image = nullptr;
+  for (const auto& op : surface->ops)
+    if (op.kind == RecordingSurface::Kind::Image) image = &op;
+  ASSERT_TRUE(image);
+  const int free = y0 - 3 * pitch;
+  const int boxW = 4800 * 40 / 100, boxH = free * 40 / 100;
+  // 1000 x 750 into the box, proportions kept.
+  EXPECT_EQ(image->size.width, std::min(boxW, int(std::lround(boxH * 1000.0 / 750))));
+  EXPECT_EQ(image->at.x, (4800 - image->size.width) / 2);
+  EXPECT_EQ(surface->findText("Jahrgang : 2020")->at.y, free - image->size.height - pitch);
+}
