@@ -2,6 +2,7 @@
 #include "maintenance/indexrebuild.h"
 #include "maintenance/tests/catalogue_fixture.h"
 #include "runtime/core/messages.h"
+#include "shell/services/globals.h"
 #include "shell/services/journal.h"
 
 #include <gtest/gtest.h>
@@ -183,4 +184,22 @@ TEST_F(RebuildTest, MenuQuestionDeclinedDoesNothing) {
   EXPECT_TRUE(readFile(journal::filePath()).contains("Startwindow:Index DBSERVERPFAD :" + dir.toUtf8()));
 }
 
+}  // namespace
+
+#include "maintenance/registration.h"
+#include "runtime/gui/classregistry.h"
+
+namespace {
+TEST_F(RebuildTest, RegisteredIndexClassRebuildsTheDataDirectory) {
+  mtest::app();
+  makeCatalogueTables(dir);
+  registerMaintenanceClasses();
+  DATENPFAD = dir;
+  EXPECT_EQ(rt::ClassRegistry::instance().create("INDEX", nullptr), nullptr);
+  DATENPFAD.clear();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+  EXPECT_EQ(tagsOf("WEINSTAM").size(), 10);
+  for (const char* symbol : {"SAVEDBF", "RESTOREDBF", "GETVORGAENGERVERSION", "VERSIONUPDATE"})
+    EXPECT_TRUE(rt::ClassRegistry::instance().has(symbol)) << symbol;
+}
 }  // namespace

@@ -1,0 +1,121 @@
+#include "maintenance/registration.h"
+
+#include "maintenance/backup.h"
+#include "maintenance/indexrebuild.h"
+#include "maintenance/predecessor.h"
+#include "maintenance/update510.h"
+#include "runtime/gui/classregistry.h"
+#include "shell/services/globals.h"
+#include "shell/services/helpers.h"
+#include "shell/services/mainwindow.h"
+
+#include <QDialog>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// The rebuild dialog: the percentage line, the table line and the bar,
+// drawn at each progress step.
+class RebuildDialog : public QDialog, public RebuildView {
+ public:
+  explicit RebuildDialog(QWidget* owner) : QDialog(owner) {
+    setWindowTitle("Index-Dateien neu erstellen");
+    setFixedSize(338, 215);
+    ok_ = new QPushButton("OK", this);
+    ok_->setGeometry(126, 171, 65, 21);
+    ok_->setEnabled(false);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+  }
+  void paint(const QString& percentLine, const QString& tableLine, int barWidth) override {
+    percent_ = percentLine;
+    table_ = tableLine;
+    bar_ = barWidth;
+    repaint();
+  }
+  void finished() { ok_->setEnabled(true); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int u = height() / 10, left = width() / 10;
+    p.drawText(left, height() - 3 * u, percent_);
+    p.drawText(left, height() - 2 * u + 4, table_);
+    p.fillRect(left, height() - 5 * u - 2 * u, bar_, 2 * u, QColor(0, 0, 128));
+  }
+
+ private:
+  QPushButton* ok_;
+  QString percent_, table_;
+  int bar_ = 0;
+};
+
+QWidget* ownerOr(QWidget* owner) {
+  if (owner) return owner;
+  return mainWindow() ? mainWindow()->widget() : nullptr;
+}
+
+void runRebuild(QWidget* owner) {
+  const QString dir = mainWindow() ? mainWindow()->DBSERVERPFAD() : DATENPFAD;
+  RebuildDialog dialog(ownerOr(owner));
+  dialog.show();
+  dialog.setCursor(Qt::WaitCursor);
+  INITSYNONYM(dir);
+  INDEX index(dir, &dialog);
+  index.run();
+  dialog.unsetCursor();
+  dialog.finished();
+}
+
+IndexMenuHooks windowHooks(QWidget* owner) {
+  return {[owner] {
+            QWidget* w = ownerOr(owner);
+            return w && !w->findChildren<QMdiSubWindow*>().isEmpty();
+          },
+          [] {
+            if (mainWindow()) mainWindow()->callMethod("CLOSEALLCHILDREN");
+          }};
+}
+
+}  // namespace
+
+void registerMaintenanceClasses() {
+  rt::registerClass("INDEX", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
+                      runRebuild(owner);
+                      return nullptr;
+                    }));
+  rt::registerClass("SAVEDBF", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
+                      const MaintenanceDirs dirs = mainWindowDirs();
+                      const QStringList files = mainWindow() && !mainWindow()->DATEILISTE().isEmpty()
+                                                    ? mainWindow()->DATEILISTE()
+                                                    : standardTableFiles();
+                      const int own = mainWindow() && !mainWindow()->DATEILISTE().isEmpty()
+                                          ? mainWindow()->ANZAHLDATENDATEIEN()
+                                          : kStandardOwnFileCount;
+                      SAVEDBF(ownerOr(owner), dirs, files, own);
+                      return nullptr;
+                    }));
+  rt::registerClass("RESTOREDBF", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
+                      const IndexMenuHooks hooks = windowHooks(owner);
+                      RESTOREDBF(ownerOr(owner), mainWindowDirs(),
+                                 {[owner, hooks] { return askToCloseWindows(ownerOr(owner), hooks); },
+                                  [owner] { runRebuild(owner); }});
+                      return nullptr;
+                    }));
+  rt::registerClass("GETVORGAENGERVERSION", rt::OwnerOnlyFactory([](QWidget*) -> QObject* {
+                      GETVORGAENGERVERSION({ALTEVERSION, BESITZERNAME, {}});
+                      return nullptr;
+                    }));
+  rt::registerClass("VERSIONUPDATE", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
+                      // The take-over of the predecessor's data is not built yet.
+                      const QString dir = mainWindow() ? mainWindow()->DBSERVERPFAD() : DATENPFAD;
+                      VUPDATE510(dir, [owner] {
+                        if (askToCloseWindows(ownerOr(owner), windowHooks(owner))) runRebuild(owner);
+                      });
+                      return nullptr;
+                    }));
+}
