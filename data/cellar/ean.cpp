@@ -23,6 +23,7 @@ QString EAN::inHouseCode(int number) {
 }
 
 QString EAN::GETFIRSTFREEBARCODE() {
+  if (!USED()) return {};
   const QString order = ORDERINFO(rt::ORDERINFO_NAME).toString();
   const qint64 record = RECNO();
   SUSPENDNOTIFICATION();
@@ -55,6 +56,8 @@ QString EAN::GETFIRSTFREEBARCODE() {
 }
 
 bool EAN::ISBARCODEUNIQUE(qint64 recNo, const QString& barcode) {
+  // A table that is not open cannot vouch for any code.
+  if (!USED()) return false;
   const QString order = ORDERINFO(rt::ORDERINFO_NAME).toString();
   const bool switched = order.compare(u"BARCODE", Qt::CaseInsensitive) != 0;
   if (switched) SETORDER(QStringLiteral("BARCODE"));

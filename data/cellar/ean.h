@@ -18,9 +18,11 @@ class EAN : public TableClass {
   static QString inHouseCode(int number);
   // The lowest in-house code no row uses; empty when every number up to
   // 99999 is taken or the candidate is held already. Order, record and
-  // notification are as they were afterwards.
+  // notification are as they were afterwards. Empty on a table that is not
+  // open.
   QString GETFIRSTFREEBARCODE();
   // False when a row other than record `recNo` holds `barcode`. The order is
-  // restored; the record pointer stays where the search stopped.
+  // restored; the record pointer stays where the search stopped. False on a
+  // table that is not open.
   bool ISBARCODEUNIQUE(qint64 recNo, const QString& barcode);
 };

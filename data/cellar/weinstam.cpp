@@ -57,8 +57,10 @@ Value WEINSTAM::ASSIGN(Symbol field, const Value& value) {
   static const Symbol kName("NAME"), kLand("L_ID"), kProducer("H_ID"), kStyle("WS_ID"), kType("WT_ID");
   if (field != kName && field != kLand && field != kProducer && field != kStyle && field != kType)
     return TableClass::ASSIGN(field, value);
-  // An id too wide for its field is refused before the sort texts change.
+  // An id too wide for its field, or not a number, is refused before the
+  // sort texts change.
   if (!USED() || !fitsField(*this, field.name(), value)) return Value();
+  if (field != kName && !value.isNumber() && !value.isNil()) return FIELDPUT(field, value);
   const int id = intOf(value);
   if (field == kName) {
     const Value stored = FIELDPUT(field, value);

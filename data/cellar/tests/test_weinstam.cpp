@@ -132,6 +132,9 @@ TEST_F(WeinstamTest, IdsThatDoNotFitAreRefused) {
   EXPECT_TRUE(w->H_ID(Value(100000)).isNil());
   EXPECT_TRUE(w->G_ID(Value(100000)).isNil());
   EXPECT_EQ(intOf(w->G_ID()), 10);
+  w->WT_ID(Value(1));
+  EXPECT_TRUE(w->WT_ID(Value("1")).isNil());  // not a number: refused, text kept
+  EXPECT_EQ(w->I_TYP().toString().trimmed(), "Rotwein");
   w->CLOSE();
 
   // A new wine id past 99999 is refused before the append.
