@@ -103,6 +103,7 @@ void ZIMODATAWINDOW::showValue(QWidget* c, const rt::Value& v, const rt::FIELDSP
 void ZIMODATAWINDOW::UPDATE() {
   if (!server_) return;
   updating_ = true;
+  resetValueChanged();
   for (QWidget* c : ACONTROLS()) {
     const int pos = server_->FIELDPOS(c->objectName());
     if (pos <= 0) continue;
@@ -450,7 +451,7 @@ void ZIMODATAWINDOW::INDEX(bool show, const std::vector<OrderEntry>& orders) {
   if (toolbarPos_ == 0)
     if (auto* bar = qobject_cast<rt::TOOLBAR*>(host)) {
       const int n = bar->buttonCount();
-      toolbarPos_ = n * (bar->iconSize().width() + 7) + n * 5;
+      toolbarPos_ = n * bar->iconSize().width() + n * 5;  // the button size is the icon size
     }
   const QFontMetrics fm(font());
   const int w1 = fm.horizontalAdvance(QStringLiteral("Sort:")) - 6;

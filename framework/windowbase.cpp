@@ -185,12 +185,14 @@ void FormControls::takeControl(QWidget* control, int id, const QString& name, co
     });
   } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
     QObject::connect(e, &QLineEdit::textChanged, e, [this, e] { EDITCHANGE(e); });
+    QObject::connect(e, &QLineEdit::textEdited, e, [this, e] { changed_.insert(e); });
   } else if (auto* t = qobject_cast<QTextEdit*>(control)) {
     QObject::connect(t, &QTextEdit::textChanged, t, [this, t] { EDITCHANGE(t); });
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(control)) {
     QObject::connect(p, &QPlainTextEdit::textChanged, p, [this, p] { EDITCHANGE(p); });
   } else if (auto* cb = qobject_cast<QComboBox*>(control)) {
     QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [this, cb] { LISTBOXSELECT(cb); });
+    QObject::connect(cb, &QComboBox::activated, cb, [this, cb] { changed_.insert(cb); });
   } else if (auto* lw = qobject_cast<QListWidget*>(control)) {
     QObject::connect(lw, &QListWidget::currentRowChanged, lw, [this, lw] { LISTBOXSELECT(lw); });
   } else if (auto* sb = qobject_cast<QScrollBar*>(control)) {
@@ -280,6 +282,9 @@ bool FormControls::filterEvent(QObject* watched, QEvent* event) {
     e.message = wm::ERASEBKGND;
     if (DISPATCH(e) != 0) return true;
   }
+  if ((w.message == wm::SETFOCUS || w.message == wm::KILLFOCUS) &&
+      (qobject_cast<QLineEdit*>(watched) || qobject_cast<QTextEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched)))
+    EDITFOCUSCHANGE(static_cast<QWidget*>(watched), w.message == wm::SETFOCUS);
   const qint64 result = DISPATCH(w);
   // F1 is answered once, by the control that has the focus; it must not
   // travel on to the form as an unhandled key.

@@ -30,6 +30,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 
 class QKeyEvent;
 namespace platform {
@@ -115,6 +116,11 @@ class FormControls {
   // Sizes the canvas (pixels) before controls are placed by runtime pixels.
   void setCanvasSize(rt::DIMENSION size);
 
+  // Whether the user changed the control's value since the window last
+  // showed a record in it.
+  bool VALUECHANGED(const QWidget* control) const { return changed_.contains(control); }
+  void resetValueChanged() { changed_.clear(); }
+
   // A control's text as a value and back (unbound controls by name).
   QString controlText(const QString& name) const;
   void setControlText(const QString& name, const QString& text);
@@ -144,6 +150,7 @@ class FormControls {
   void takeControl(QWidget* control, int id, const QString& name, const rt::HYPERLABEL& label);
   QList<QPointer<QWidget>> controls_;
   QHash<QWidget*, int> lastTab_;
+  QSet<const QWidget*> changed_;
 };
 
 // Forms that can show help topics.

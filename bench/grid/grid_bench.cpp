@@ -57,7 +57,7 @@ void BM_OpenGrid(benchmark::State& state) {
     addColumns(grid);
     grid.USE(&server);
     (void)grid.grab();
-    benchmark::DoNotOptimize(grid.rowCount());
+    state.counters["rows"] = grid.rowCount();  // 100,000 less the 5,882 deleted
   }
 }
 BENCHMARK(BM_OpenGrid)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 #include "runtime/data/fieldspec.h"
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTest>
+#include "runtime/gui/toolbar.h"
 
 namespace {
 
@@ -195,6 +197,66 @@ TEST_F(DataWindowTest, ToolTipsFromDescriptionsFollowTheSetting) {
   shell.tooltips = false;
   w->AKTIVATETOOLTIPS();
   EXPECT_EQ(w->name->toolTip(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataWindowTest, OrderBoxAndSearchSitOnTheMenusToolbarRightOfItsButtons) {
+  WLANDTEST* w = openForm();
+  auto* menu = new rt::MENU;
+  auto* bar = new rt::TOOLBAR;
+  bar->setButtonSize(23, 22);
+  for (int i = 0; i < 10; ++i) bar->appendItem(100 + i, i + 1, "CMD", QIcon(), "Knopf");
+  menu->setToolBar(bar);
+  w->setMenu(menu);
+  w->INDEX(true, {{"Land", "BEZ", "X"}});
+  const int w1 = QFontMetrics(w->font()).horizontalAdvance("Sort:") - 6;
+  EXPECT_EQ(w->toolbarPosition(), 280 + w1 + 100 + 2);
+  EXPECT_EQ(w->orderBox()->parentWidget(), bar);
+  w->SUCHE(true);
+  EXPECT_EQ(w->searchField()->parentWidget(), bar);
+  EXPECT_EQ(w->searchField()->size(), QSize(80, 23));
+}
+
+TEST_F(DataWindowTest, FocusChangesTabVetoesAndUserChanges) {
+  struct Form : WLANDTEST {
+    using WLANDTEST::WLANDTEST;
+    QStringList focus;
+    bool allowLeave = true;
+    QList<int> left;
+    void EDITFOCUSCHANGE(QWidget* c, bool gained) override { focus << c->objectName() + (gained ? "+" : "-"); }
+    bool TABSELECTIONCHANGING(QWidget*, int leaving) override {
+      left << leaving;
+      return allowLeave;
+    }
+  };
+  auto* w = new Form(&shell);
+  w->USE(std::make_unique<rt::DBSERVER>(path));
+  auto* tabs = w->addControl(new QTabWidget, 120, "TABS");
+  tabs->addTab(new QWidget, "Eins");
+  tabs->addTab(new QWidget, "Zwei");
+  w->SHOW();
+  shell.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
+  w->name->setFocus();
+  w->id->setFocus();
+  EXPECT_EQ(w->focus, QStringList({"BEZEICHNUN+", "BEZEICHNUN-", "L_ID+"}));
+
+  w->allowLeave = false;
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  w->allowLeave = true;
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(w->left, QList<int>({0, 0}));
+
+  EXPECT_FALSE(w->VALUECHANGED(w->name));
+  QTest::keyClicks(w->name, "x");
+  EXPECT_TRUE(w->VALUECHANGED(w->name));
+  w->SERVER()->SKIP(1);
+  EXPECT_FALSE(w->VALUECHANGED(w->name));
 }
 
 }  // namespace

@@ -136,3 +136,46 @@ TEST_F(GridTest, ColumnsComputedHiddenColouredAndPictured) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, AChildOfASelectiveRelationShowsOnlyItsRows) {
+  // Parent: the groups; child: the wines of the parent's group.
+  const QString groups = dir.path() + "/GRUPPEN.DBF";
+  ASSERT_TRUE(rt::DBSERVER::CREATETABLE(groups, {{"GRUPPE", "C", 2, 0}}));
+  rt::DBSERVER parent(groups);
+  for (const char* g : {"A", "B", "C"}) {
+    parent.APPEND();
+    parent.FIELDPUT(rt::Symbol("GRUPPE"), rt::Value(g));
+    parent.COMMIT();
+  }
+  rt::DBSERVER child(path);
+  child.SETORDER(QStringLiteral("GRUPPE"));
+  ASSERT_TRUE(parent.SETSELECTIVERELATION(&child, rt::Value(rt::Symbol("GRUPPE"))));
+  platform::BBROWSER grid;
+  grid.USE(&child);
+  grid.OPENCOLUMN(grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NR"))));
+  parent.GOTOP();  // A: 100 records, 10 deleted
+  EXPECT_EQ(grid.rowCount(), 90);
+  parent.SKIP(1);  // B
+  EXPECT_EQ(grid.rowCount(), 180);
+  parent.SKIP(1);  // C: none
+  EXPECT_EQ(grid.rowCount(), 0);
+  EXPECT_EQ(grid.currentRow(), -1);
+}
+
+TEST_F(GridTest, EditableCellsWriteThroughTheTable) {
+  platform::BBROWSER grid;
+  grid.USE(&server);
+  grid.OPENCOLUMN(grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NAME"))));
+  QAbstractItemModel* m = grid.model();
+  ASSERT_TRUE(m->flags(m->index(1, 0)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(m->setData(m->index(1, 0), "Neuer Name", Qt::EditRole));
+  EXPECT_EQ(server.RECNO(), 2);
+  EXPECT_EQ(server.FIELDGET(rt::Symbol("NAME")).toString().trimmed(), "Neuer Name");
+  EXPECT_EQ(m->data(m->index(1, 0)).toString(), "Neuer Name");
+  grid.setEDITABLE(false);
+  EXPECT_FALSE(m->flags(m->index(1, 0)) & Qt::ItemIsEditable);
+}
+
+}  // namespace
