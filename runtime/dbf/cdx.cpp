@@ -743,7 +743,10 @@ struct CdxFile::Impl {
   }
 
   // -- changes ------------------------------------------------------------
-  bool settle(State& t, Path& path, std::uint32_t page) {
+  // Brings the nodes on `path` back into shape after `page` changed: empty
+  // nodes go, full ones split, thin ones (after a removal) join a neighbour,
+  // parents get their greatest keys.
+  bool settle(State& t, Path& path, std::uint32_t page, bool removal) {
     const std::uint8_t pad = t.pad();
     std::size_t level = path.size();
     while (true) {
@@ -817,7 +820,7 @@ struct CdxFile::Impl {
       auto [pp, pi] = path[level - 1];
       Node* parent = load(t, pp);
       if (!parent) return false;
-      if (small(*n)) {
+      if (removal && small(*n)) {
         // a thin node joins a neighbour under the same parent when the two
         // fit in one page, so that removals keep the tree shallow
         bool merged = false;
@@ -985,7 +988,7 @@ struct CdxFile::Impl {
     if (p.idx < leaf->count() && leaf->sameKey(p.idx, k, recno)) return true;
     touch(t, p.page, leaf);
     leaf->insertAt(p.idx, k, recno, 0);
-    return settle(t, path, p.page);
+    return settle(t, path, p.page, false);
   }
 
   bool removeEntry(State& t, const QByteArray& key, std::uint32_t recno) {
@@ -998,7 +1001,7 @@ struct CdxFile::Impl {
     if (p.idx >= leaf->count() || !leaf->sameKey(p.idx, k, recno)) return true;
     touch(t, p.page, leaf);
     leaf->eraseAt(p.idx);
-    return settle(t, path, p.page);
+    return settle(t, path, p.page, true);
   }
 
   // Pages of a tag's tree (for freeing); false on any fault (nothing freed then).
