@@ -49,12 +49,14 @@ QString DBDRUCKEN::tableName() const {
   return tabelle_ ? QFileInfo(tabelle_->FILESPEC()).completeBaseName().toUpper() : QString();
 }
 
-void DBDRUCKEN::DBSTRUCTERMITTELN() {
-  fields_.clear();
-  if (!tabelle_) return;
+void DBDRUCKEN::DBSTRUCTERMITTELN() { fields_ = layout(tabelle_, AUSRICHTUNG); }
+
+std::vector<DbDruckenField> DBDRUCKEN::layout(rt::DBSERVER* table, bool centre) const {
+  std::vector<Field> fields_;
+  if (!table) return fields_;
   int total = 0;
   int memo = -1;
-  for (const rt::DbStructEntry& s : tabelle_->DBSTRUCT()) {
+  for (const rt::DbStructEntry& s : table->DBSTRUCT()) {
     Field f;
     f.name = s.name;
     f.caption = s.name == QLatin1String("BEZEICHNUN") ? QStringLiteral("BEZEICHNUNG") : s.name;
@@ -70,7 +72,7 @@ void DBDRUCKEN::DBSTRUCTERMITTELN() {
     fields_[size_t(memo)].width = std::max(1, fields_[size_t(memo)].width - (total + MARGIN - zeichenProZeile_));
     total = zeichenProZeile_ - MARGIN;
   }
-  const int start = AUSRICHTUNG && total + MARGIN <= zeichenProZeile_ ? (zeichenProZeile_ - total - MARGIN) / 2 : MARGIN;
+  const int start = centre && total + MARGIN <= zeichenProZeile_ ? (zeichenProZeile_ - total - MARGIN) / 2 : MARGIN;
   for (size_t j = 0; j < fields_.size(); ++j) {
     Field& f = fields_[j];
     if (j == 0) {
@@ -88,6 +90,7 @@ void DBDRUCKEN::DBSTRUCTERMITTELN() {
       f.column = next;
     }
   }
+  return fields_;
 }
 
 void DBDRUCKEN::DBTEXTPRINT(int column, int y, const QString& text) {
@@ -145,13 +148,15 @@ void DBDRUCKEN::PRINTKOPF(const QString& title) {
   ypos_ -= ((fields_.empty() ? 0 : fields_.back().line) + 2) * zeilenHoehe_;
 }
 
-bool DBDRUCKEN::printRecord() {
+bool DBDRUCKEN::printRecord() { return printRecord(tabelle_, fields_); }
+
+bool DBDRUCKEN::printRecord(rt::DBSERVER* table, std::vector<Field>& fields_) {
   const int base = ypos_;
   int lowest = base;
   bool pending = false;
   for (size_t e = 0; e < fields_.size(); ++e) {
     Field& f = fields_[e];
-    const QString value = tabelle_->FIELDGETFORMATTED(int(e) + 1);
+    const QString value = table->FIELDGETFORMATTED(int(e) + 1);
     if (f.type == "M") {
       // Every memo keeps its own line count from the record's base line; a
       // memo finished on an earlier page (0) prints no more for this record.
@@ -203,10 +208,14 @@ void DBDRUCKEN::START() {
   if (owner_) owner_->setEnabled(false);
   PRINTER::START();
   if (abortDialog) abortDialog->ENDDIALOG();
-  if (tabelle_) tabelle_->GOTO(startSatz_);
+  restorePositions();
   if (owner_) owner_->setEnabled(true);
   FONT(basisFont_);
   DESTROY();
+}
+
+void DBDRUCKEN::restorePositions() {
+  if (tabelle_) tabelle_->GOTO(startSatz_);
 }
 
 // --- Registration -------------------------------------------------------------------

@@ -14,6 +14,14 @@ namespace rt {
 class DBSERVER;
 }
 
+// One column of the generic printout.
+struct DbDruckenField {
+  QString name, caption, type;
+  int width = 0, decimals = 0;
+  int column = 0, line = 0;
+  int memoNext = 1;  // next memo line still to print
+};
+
 class DBDRUCKEN : public rt::PRINTER {
  public:
   // The device: the given surface, or the default one when none is given.
@@ -33,6 +41,8 @@ class DBDRUCKEN : public rt::PRINTER {
   bool PRINTEREXPOSE(int page) override;
 
   void DBSTRUCTERMITTELN();
+  // The column layout of a table's structure.
+  std::vector<DbDruckenField> layout(rt::DBSERVER* table, bool centre) const;
   void ABSTIMMEN_PHYSICHE_LOGISCHE_KOORDINATEN();
   void PRINTKOPF(const QString& title);
   void DBTEXTPRINT(int column, int y, const QString& text);
@@ -44,12 +54,7 @@ class DBDRUCKEN : public rt::PRINTER {
   // printed in `lastY` (unchanged when none was).
   int DBMEMOPRINT(int column, int y, const QString& memo, int width, int next, int& lastY);
 
-  struct Field {
-    QString name, caption, type;
-    int width = 0, decimals = 0;
-    int column = 0, line = 0;
-    int memoNext = 1;  // next memo line still to print
-  };
+  using Field = DbDruckenField;
   const std::vector<Field>& fields() const { return fields_; }
   int ZEICHENPROZEILE() const { return zeichenProZeile_; }
   int ZEILENHOEHE() const { return zeilenHoehe_; }
@@ -60,6 +65,9 @@ class DBDRUCKEN : public rt::PRINTER {
   QString tableName() const;
   // One record at YPOS; true when it is finished (no memo continues).
   bool printRecord();
+  bool printRecord(rt::DBSERVER* table, std::vector<Field>& fields);
+  // Puts the tables back where they were (before the printout goes).
+  virtual void restorePositions();
   bool roomFor(int lines) const { return ypos_ - lines * zeilenHoehe_ >= 0; }
 
   QPointer<QWidget> owner_;

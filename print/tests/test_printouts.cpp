@@ -224,3 +224,117 @@ TEST(LineArray, PicturesScaledAndMissingOnesTakeNoSpace) {
   EXPECT_EQ(image->at.x, (4800 - image->size.width) / 2);
   EXPECT_EQ(surface->findText("Jahrgang : 2020")->at.y, free - image->size.height - pitch);
 }
+
+#include "print/avbrief.h"
+#include "print/dbdrucken_masterdetail.h"
+
+TEST(MasterDetail, DetailRecordsBelowEachMasterRecordIntoAPdf) {
+  testApp();
+  QTemporaryDir dir;
+  const QString master = dir.path() + "/WEINE.DBF", detail = dir.path() + "/LAGER.DBF";
+  ASSERT_TRUE(rt::DBSERVER::CREATETABLE(master, {{"W_ID", "N", 5, 0}, {"NAME", "C", 20, 0}}, {{"W_ID", "W_ID", {}}}));
+  ASSERT_TRUE(rt::DBSERVER::CREATETABLE(detail, {{"W_ID", "N", 5, 0}, {"ORT", "C", 12, 0}, {"MENGE", "N", 5, 0}},
+                                        {{"W_ID", "W_ID", {}}}));
+  rt::DBSERVER m(master, rt::Value(false), rt::Value(false));
+  rt::DBSERVER d(detail, rt::Value(false), rt::Value(false));
+  for (int i = 1; i <= 3; ++i) {
+    m.APPEND();
+    m.FIELDPUT(1, rt::Value(i));
+    m.FIELDPUT(2, rt::Value(QString("Wein %1").arg(i)));
+  }
+  m.COMMIT();
+  // Wine 1: 80 stock records (over a page), wine 2: none, wine 3: one.
+  auto stock = [&](int w, const QString& ort, int n) {
+    d.APPEND();
+    d.FIELDPUT(1, rt::Value(w));
+    d.FIELDPUT(2, rt::Value(ort));
+    d.FIELDPUT(3, rt::Value(n));
+  };
+  for (int i = 1; i <= 80; ++i) stock(1, QString("Keller %1").arg(i), i);
+  stock(3, "Dachboden", 7);
+  d.COMMIT();
+  m.SETORDER("W_ID");
+  d.SETORDER("W_ID");
+  ASSERT_TRUE(m.SETSELECTIVERELATION(&d, rt::Value(rt::Symbol("W_ID"))));
+  m.GOTO(3);
+  const qint64 detailBefore = d.RECNO();
+  auto surface = std::make_shared<RecordingSurface>();
+  DBDRUCKEN_MASTERDETAIL p(nullptr, &m, &d, "Job", false, false, surface);
+  p.START();
+  const RecordingSurface& s = *surface;
+  EXPECT_TRUE(s.findText("WEINE  und LAGER"));
+  // Captions: master, then the detail's directly below.
+  EXPECT_EQ(s.findText("ORT")->at.y, s.findText("NAME")->at.y - 100);
+  // Wine 1 repeats at the top of page 2 before its remaining stock.
+  int wein1 = 0;
+  for (const auto& op : s.texts())
+    if (op.text.startsWith("Wein 1 ")) ++wein1;
+  EXPECT_EQ(wein1, 2);
+  EXPECT_EQ(s.findText("Keller 80   ")->page, 2);
+  const auto* w2 = s.findText("Wein 2              ");
+  const auto* w3 = s.findText("Wein 3              ");
+  ASSERT_TRUE(w2 && w3);
+  EXPECT_EQ(w3->at.y, w2->at.y - 100);  // no detail records: directly the next master
+  EXPECT_EQ(s.findText("Dachboden   ")->at.y, w3->at.y - 100);
+  EXPECT_TRUE(s.findText("Ende der Liste"));
+  EXPECT_EQ(m.RECNO(), 3);
+  EXPECT_EQ(d.RECNO(), detailBefore);
+
+  // The same into a PDF-mode printer, read back by pdftotext.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("md.pdf"));
+  DBDRUCKEN_MASTERDETAIL pdf(nullptr, &m, &d, "Job", false, false, std::make_shared<rt::QPrinterSurface>(&printer));
+  pdf.START();
+  const QString text = pdfText(dir.filePath("md.pdf"));
+  EXPECT_TRUE(text.contains("Dachboden"));
+  EXPECT_TRUE(text.contains("Keller 80"));
+  EXPECT_TRUE(text.contains("WEINE und LAGER") || text.contains("WEINE  und LAGER"));
+}
+
+TEST(Letter, BlocksAtTheirColumnsIntoAPdf) {
+  testApp();
+  rt::ScopedTestClock clock(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+  auto surface = std::make_shared<RecordingSurface>();
+  AVBRIEF letter("Bestellung", nullptr, surface);
+  ASSERT_TRUE(letter.STATUS());
+  letter.NORMALFONT(rt::PRINTFONT::standard(1));
+  for (int i = 1; i <= 8; ++i) letter.AABSENDER << QString("Absender %1").arg(i);
+  letter.AEMPFAENGER = {"Weinhandel Muster", QString(), "Hauptstraße 1"};
+  letter.UEBERSCHRIFT = "Bestellung";
+  letter.ATEXT = {"Bitte liefern Sie:", "12 Flaschen Riesling"};
+  letter.AGRUESSE = {"Mit freundlichen Grüßen"};
+  letter.START();
+  letter.DESTROY();  // a second call does nothing
+  const RecordingSurface& s = *surface;
+  const int p = 100;  // 10-point "E": 91 high, pitch 100; 50 wide
+  const int top = 6600 - 3 * p;
+  EXPECT_EQ(s.findText("Absender 1")->at.y, top);
+  EXPECT_EQ(s.findText("Absender 1")->at.x, 7 * 50);
+  EXPECT_EQ(s.findText("20.12.2026")->at.y, top - 7 * p);
+  EXPECT_EQ(s.findText("20.12.2026")->at.x, 47 * 50);
+  EXPECT_EQ(s.findText("Weinhandel Muster")->at.y, top - 10 * p);
+  EXPECT_EQ(s.findText("Hauptstraße 1")->at.y, top - 12 * p);
+  const auto* heading = s.findText("Bestellung");
+  EXPECT_EQ(heading->at.y, top - 17 * p);
+  EXPECT_EQ(heading->pointSize, 12);
+  EXPECT_EQ(heading->at.x, 7 * 60);
+  EXPECT_EQ(s.findText("Bitte liefern Sie:")->at.y, top - 20 * p);
+  EXPECT_EQ(s.findText("Mit freundlichen Grüßen")->at.y, top - 24 * p);
+  EXPECT_EQ(s.pages(), 1);
+
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("brief.pdf"));
+  AVBRIEF pdf("Bestellung", nullptr, std::make_shared<rt::QPrinterSurface>(&printer));
+  pdf.AABSENDER = {"Besitzer"};
+  pdf.AEMPFAENGER = {"Weinhandel Muster"};
+  pdf.UEBERSCHRIFT = "Bestellung";
+  pdf.ATEXT = {"12 Flaschen Riesling"};
+  pdf.START();
+  const QString text = pdfText(dir.filePath("brief.pdf"));
+  EXPECT_TRUE(text.contains("Weinhandel Muster"));
+  EXPECT_TRUE(text.contains("12 Flaschen Riesling"));
+  EXPECT_LT(text.indexOf("Besitzer"), text.indexOf("Bestellung"));
+}
