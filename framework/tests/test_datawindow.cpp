@@ -2,6 +2,7 @@
 
 #include "forms_fixture.h"
 #include "runtime/data/fieldspec.h"
+#include "runtime/gui/classregistry.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -260,3 +261,49 @@ TEST_F(DataWindowTest, FocusChangesTabVetoesAndUserChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands in for the print engine's generic table printout.
+class FakePrintout : public QObject {
+  Q_OBJECT
+ public:
+  static inline QVariantList lastArgs;
+  static inline int started = 0;
+  static inline bool ready = true;
+  explicit FakePrintout(const QVariantList& args) { lastArgs = args; }
+  Q_INVOKABLE bool STATUSOK() { return ready; }
+  Q_INVOKABLE void START() { ++started; }
+};
+
+TEST_F(DataWindowTest, PrintCreatesThePrintoutBySymbol) {
+  WLANDTEST* w = openForm();
+  rt::ScopedClassRegistration reg("DBDRUCKEN", [](QWidget*, const QVariantList& args) -> QObject* {
+    return new FakePrintout(args);
+  });
+  FakePrintout::started = 0;
+  FakePrintout::ready = true;
+  w->PRINT();
+  ASSERT_EQ(FakePrintout::lastArgs.size(), 4);
+  EXPECT_EQ(FakePrintout::lastArgs[0].value<QObject*>(), w);
+  EXPECT_EQ(FakePrintout::lastArgs[1].value<void*>(), static_cast<void*>(w->SERVER()));
+  EXPECT_EQ(FakePrintout::lastArgs[2].toString(), "Drucken aus  ");
+  EXPECT_TRUE(FakePrintout::lastArgs[3].toBool());
+  EXPECT_EQ(FakePrintout::started, 1);
+  FakePrintout::ready = false;  // the printer is not ready: nothing printed
+  w->PRINT();
+  EXPECT_EQ(FakePrintout::started, 1);
+}
+
+TEST_F(DataWindowTest, KeyAppendWithoutATableAppendsNothing) {
+  auto* w = new WLANDTEST(&shell);
+  EXPECT_FALSE(w->CREATEKEYAPPEND("L_ID", "L_ID"));
+  WLANDTEST* withTable = openForm();
+  const qint64 before = withTable->SERVER()->RECCOUNT();
+  EXPECT_TRUE(withTable->CREATEKEYAPPEND("L_ID", "L_ID"));  // a plain table appends plainly
+  EXPECT_EQ(withTable->SERVER()->RECCOUNT(), before + 1);
+}
+
+}  // namespace
+
+#include "test_datawindow.moc"
