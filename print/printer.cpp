@@ -220,7 +220,7 @@ const RecordingSurface::Op* RecordingSurface::findText(const QString& text) cons
 // --- PRINTER --------------------------------------------------------------------
 
 PRINTER::PRINTER(const QString& jobName, std::shared_ptr<PrintSurface> surface)
-    : jobName_(jobName), surface_(std::move(surface)) {}
+    : jobName_(jobName), surface_(std::move(surface)), font_(PRINTFONT::standard(10)) {}
 
 PRINTER::~PRINTER() = default;
 

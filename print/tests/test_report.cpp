@@ -343,3 +343,69 @@ TEST(PrintAbortDialog, CaptionAndCancel) {
   PRINTABORTDIALOG empty(nullptr, &printer, "");
   EXPECT_EQ(empty.windowTitle(), "Drucken");
 }
+
+TEST(ListReport, MemoWithNoRoomLeftContinuesOnTheNextPage) {
+  QTemporaryDir dir;
+  // 57 rows fill page 1 down to y 300; row 58 starts at y 200, two pitches
+  // above the foot, where no memo line fits.
+  std::vector<Row> rows = numberedRows(57);
+  rows.push_back({"Memo", "A", 100, "erste zweite dritte"});
+  auto db = makeTable(dir.path(), rows);
+  ReportRun run;
+  run.report->DB(db.get());
+  run.report->AFELDER = {col("NAME", db.get(), 0, 0, 10, "Name"), col("MENGE", db.get(), 0, 12, 10, "Menge"),
+                         col("NOTIZ", db.get(), 0, 24, 6, "Notiz")};
+  run.report->KUMMUL({ReportTotal{99, 2, "Gesamt", 0}});
+  run.report->START();
+  const RecordingSurface& s = *run.surface;
+  EXPECT_EQ(s.findText("Wein 57")->at.y, 300);
+  for (const char* word : {"erste", "zweite", "dritte"}) {
+    const auto* t = s.findText(word);
+    ASSERT_TRUE(t) << word;
+    EXPECT_EQ(t->page, 2) << word;
+  }
+  EXPECT_EQ(s.findText("erste")->at.y, 6600 - 700);
+  // Counted once: 57*58/2 + 100.
+  EXPECT_TRUE(s.findText(QString("%1").arg("1753.00", 14)));
+}
+
+TEST(Printer, CoordinatesSaturateAndRoundPoints) {
+  EXPECT_EQ(rt::saturate16(40000), 32767);
+  EXPECT_EQ(rt::saturate16(-40000), -32768);
+  EXPECT_EQ(rt::saturate16(1234), 1234);
+  EXPECT_EQ(rt::ROUNDPOINT(1.4, 2.6), (rt::POINT{1, 3}));
+  EXPECT_EQ(rt::ROUNDDIMENSION(10.5, -0.4), (rt::DIMENSION{11, 0}));
+  // One font object is one handle, two objects two.
+  const rt::FontPtr a = rt::PRINTFONT::standard(10), b = rt::PRINTFONT::standard(10);
+  EXPECT_NE(a->handle(), b->handle());
+  EXPECT_EQ(a->pointSize(), 10);
+  EXPECT_EQ(rt::PRINTFONT::standard(13, true)->pointSize(), 18);
+  EXPECT_EQ(rt::PRINTFONT::standard(2)->face(), "Liberation Mono");
+  EXPECT_EQ(rt::PRINTFONT::standard(5)->face(), "Liberation Serif");
+}
+
+TEST(Printer, PageRangeOfTheRuntimeLoopAndCopies) {
+  struct ThreePages : rt::PRINTER {
+    using PRINTER::PRINTER;
+    bool PRINTEREXPOSE(int page) override {
+      TEXTPRINT(QString("Seite %1").arg(page), rt::POINT{0, 0});
+      return page < 3;
+    }
+  };
+  testApp();
+  struct Case {
+    int from, to, jobs, pages;
+  } cases[] = {{0, 0, 1, 3}, {2, 3, 1, 2}, {2, 2, 1, 1}, {3, 2, 0, 0}};
+  for (const Case& c : cases) {
+    auto surface = std::make_shared<RecordingSurface>();
+    ThreePages p("Job", surface);
+    p.COPIES(0);
+    p.START(c.from, c.to);
+    EXPECT_EQ(surface->jobs, c.jobs);
+    EXPECT_EQ(surface->pages(), c.pages);
+    EXPECT_EQ(int(surface->texts().size()), c.pages);
+    if (c.jobs) {
+      EXPECT_EQ(surface->copies, 1);  // 0 copies print one
+    }
+  }
+}
