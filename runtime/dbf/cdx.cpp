@@ -2,7 +2,6 @@
 
 #include "runtime/core/win1252.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
