@@ -2,6 +2,7 @@
 
 #include "runtime/gui/drawing.h"
 #include "runtime/gui/printingdevice.h"
+#include "shell/services/mainwindow.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -322,13 +323,16 @@ std::shared_ptr<PrintSurface> makeDefaultSurface() {
   return surfaceFor(PRINTINGDEVICE());
 }
 
-std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory) {
+std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory, bool landscape) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QString dir = pdfDirectory;
+  if (dir.isEmpty())
+    if (MainWindowAccess* main = mainWindow()) dir = main->EXPORTPFAD();
   if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (dir.isEmpty()) dir = QDir::homePath();
   // The virtual device prints into a PDF file; a real one ignores the name.
   device.setUp(*printer, QDir(dir).filePath(QStringLiteral("Druck.pdf")));
+  printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   return std::make_shared<OwnedPrinterSurface>(std::move(printer));
 }
 

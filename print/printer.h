@@ -223,9 +223,11 @@ using SurfaceFactory = std::shared_ptr<PrintSurface> (*)();
 void setDefaultSurfaceFactory(SurfaceFactory factory);
 std::shared_ptr<PrintSurface> makeDefaultSurface();
 class PRINTINGDEVICE;
-// A surface on a printing device (a PDF file in `pdfDirectory` for the
-// virtual PDF device).
-std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory = {});
+// A surface on a printing device, portrait or landscape. The virtual PDF
+// device writes "Druck.pdf" into `pdfDirectory`, by default the export
+// directory of the main window.
+std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory = {},
+                                         bool landscape = false);
 
 // Points and sizes from computed coordinates, each rounded to a whole number.
 POINT ROUNDPOINT(double x, double y);

@@ -124,3 +124,29 @@ TEST(PdfPreview, TitleAsFileName) {
   EXPECT_EQ(pdfFileTitle("../../etc"), ".._.._etc");
   EXPECT_EQ(pdfFileTitle(""), "");
 }
+
+#include "runtime/gui/printingdevice.h"
+
+TEST(PrinterDevice, VirtualPdfDeviceLandscape) {
+  testApp();
+  QTemporaryDir dir;
+  const rt::PRINTINGDEVICE device(rt::PRINTINGDEVICE::virtualPdfName());
+  auto portrait = rt::surfaceFor(device, dir.path());
+  auto landscape = rt::surfaceFor(device, dir.path(), true);
+  // A4 at 600 dpi: the printable area fits the spool's 16-bit coordinates.
+  EXPECT_LT(portrait->canvas().width(), portrait->canvas().height());
+  EXPECT_GT(landscape->canvas().width(), landscape->canvas().height());
+  EXPECT_LT(portrait->canvas().height(), 32767);
+  EXPECT_GT(portrait->canvas().height(), 6000);
+  auto db = makeTable(dir.path(), rows(5));
+  AVREPORT report("Liste", nullptr, landscape);
+  report.DB(db.get());
+  report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
+  report.TITEL("Quer");
+  report.START();
+  const QString file = dir.filePath("Druck.pdf");
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_TRUE(qpdfCheck(file));
+  EXPECT_TRUE(pdfText(file).contains("Wein 5"));
+  EXPECT_TRUE(runTool("pdfinfo", {file}).contains("landscape") || runTool("pdfinfo", {file}).contains("842 x 595"));
+}
