@@ -3,6 +3,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/indexrebuild.h"
 #include "maintenance/predecessor.h"
+#include "maintenance/takeover.h"
 #include "maintenance/update510.h"
 #include "runtime/gui/classregistry.h"
 #include "shell/services/globals.h"
@@ -111,9 +112,19 @@ void registerMaintenanceClasses() {
                       return nullptr;
                     }));
   rt::registerClass("VERSIONUPDATE", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
-                      // The take-over of the predecessor's data is not built yet.
-                      const QString dir = mainWindow() ? mainWindow()->DBSERVERPFAD() : DATENPFAD;
-                      VUPDATE510(dir, [owner] {
+                      const MaintenanceDirs dirs = mainWindowDirs();
+                      TakeOverSetup setup;
+                      setup.dataDir = dirs.data.isEmpty() ? DATENPFAD : dirs.data;
+                      setup.pictureDir = dirs.pictures;
+                      setup.labelDir = dirs.labels;
+                      setup.alteVersion = ALTEVERSION;
+                      setup.today = QDate::currentDate();
+                      setup.closeAllChildren = [] {
+                        if (mainWindow()) mainWindow()->callMethod("CLOSEALLCHILDREN");
+                      };
+                      setup.rebuildIndexes = [owner] { runRebuild(owner); };
+                      VUPDATE500(setup);
+                      VUPDATE510(setup.dataDir, [owner] {
                         if (askToCloseWindows(ownerOr(owner), windowHooks(owner))) runRebuild(owner);
                       });
                       return nullptr;

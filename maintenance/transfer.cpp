@@ -73,6 +73,10 @@ void dropFailedRow(rt::DBSERVER& target) {
 
 }  // namespace
 
+bool COPYROW(rt::DBSERVER& source, rt::DBSERVER& target, QString* error) {
+  return copyRow(source, target, {}, 0, {}, {}, error);
+}
+
 qint64 maxFieldValue(rt::DBSERVER& table, const QString& field) {
   const int position = table.FIELDPOS(field);
   if (position == 0) return 0;

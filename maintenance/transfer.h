@@ -44,6 +44,11 @@ int UMSPULDATA(rt::DBSERVER& source, rt::DBSERVER& target, const RowFilter& filt
 int UPDATEDATA(rt::DBSERVER& table, const QString& field, const IdPairs& pairs, bool ownRowsOnly = false,
                QString* error = nullptr);
 
+// Writes the fields of the source's current row into the target's current
+// row, by name (fields the target lacks are skipped); false at the first
+// value that does not fit, with the reason.
+bool COPYROW(rt::DBSERVER& source, rt::DBSERVER& target, QString* error = nullptr);
+
 // The highest value of a numeric field over all rows (0 for none above 0);
 // the current record and order stay.
 qint64 maxFieldValue(rt::DBSERVER& table, const QString& field);

@@ -67,6 +67,7 @@ inline QStringList rows(const QString& dir, const QString& table, const QStringL
       const rt::Value v = t.fieldGet(t.fieldIndex(f));
       if (v.isNumber()) parts << QString::number(v.toNumber());
       else if (v.isLogic()) parts << (v.toLogic() ? "T" : "F");
+      else if (v.isDate()) parts << v.toDate().toQDate().toString("yyyyMMdd");
       else {
         QString s = v.toString();
         while (s.endsWith(' ')) s.chop(1);

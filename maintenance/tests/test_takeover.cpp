@@ -1,0 +1,202 @@
+#include "maintenance/takeover.h"
+#include "maintenance/tests/catalogue_fixture.h"
+#include "runtime/core/messages.h"
+#include "shell/services/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace mtest;
+using V = rt::Value;
+
+namespace {
+
+V n(double x) { return V(x); }
+using Fields = std::vector<rt::dbf::DbfField>;
+
+const Fields kLand{N("L_ID", 3), C("BEZEICHNUN", 30), L("SYSTEM")};
+const Fields kGebiet{N("G_ID", 5), N("L_ID", 3), C("BEZEICHNUN", 30), N("OG_ID", 5), L("SYSTEM")};
+const Fields kFlaschen{N("FT_ID", 2), C("BEZEICHNUN", 30), L("SYSTEM")};
+const Fields kWeintyp{N("WT_ID", 2), C("BEZEICHNUN", 20), L("SYSTEM")};
+const Fields kTrauben{N("T_ID", 5), C("NAME", 30), N("FUER_WT_ID", 2), C("GRAFIKFILE", 40), L("SYSTEM")};
+const Fields kSynonym{N("T_ID", 5), C("SYNONYM", 30), C("BEMERKUNG", 30), N("HAUPTNAME", 1), L("SYSTEM")};
+const Fields kLabel{N("LA_ID", 5), C("FILE", 30), L("SYSTEM")};
+const Fields kJahrgang{N("W_ID", 5), N("JAHR", 4), N("STERNE", 1), N("HOLZLAND", 3)};
+const Fields kVintageRow{N("W_ID", 5), N("JAHR", 4), N("FL_ID", 2)};
+const Fields kBuy{N("W_ID", 5), N("JAHR", 4), N("FT_ID", 2)};
+const Fields kVerkaeuf{N("V_ID", 5), C("NAME", 30), N("L_ID", 3)};
+const Fields kHerstell{N("H_ID", 5), C("NAME", 30), N("L_ID", 3), N("G_ID", 5)};
+const Fields kLink{N("D_ID", 6), N("ID", 5)};
+const Fields kDegu{N("D_ID", 6), N("W_ID", 5), N("JAHR", 4), L("DEKANTIERT"), L("TMEXPORT"),
+                   {"CREATED", 'D', 8, 0, 0, false}, {"MODIFIED", 'D', 8, 0, 0, false}};
+const Fields kWein{N("W_ID", 5), C("NAME", 50), N("L_ID", 3), N("G_ID", 5), N("WT_ID", 2), N("WS_ID", 3), N("A_ID", 3),
+                   N("H_ID", 5), C("GRAFIKFILE", 40), N("MINMENGE", 3), {"CREATED", 'D', 8, 0, 0, false},
+                   {"MODIFIED", 'D', 8, 0, 0, false}};
+const Fields kTrausatz{N("W_ID", 5), N("T_ID", 5), N("ANTEIL", 3)};
+const Fields kId5{N("ID_", 5)};
+
+class TakeOverTest : public ::testing::Test {
+ protected:
+  QTemporaryDir tmp;
+  QString cur, old, oldPics, oldLabels;
+  TakeOverSetup setup;
+  rt::ScopedRecordingMessages boxes;
+
+  QString dir(const QString& name) {
+    QDir(tmp.path()).mkpath(name);
+    return tmp.filePath(name) + "/";
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    qputenv("KELL_JOURNAL_DIR", QFile::encodeName(dir("journal")));
+    journal::resetForTests();
+    cur = dir("cur");
+    old = dir("old");
+    oldPics = dir("oldbmp");
+    oldLabels = dir("oldlabel");
+    setup.dataDir = cur;
+    setup.pictureDir = dir("bmp");
+    setup.labelDir = dir("label");
+    setup.today = QDate(2026, 12, 21);
+
+    // The current data set: our shipped rows, and cellar rows to be replaced.
+    makeCatalogueTables(cur, {{"LAND", kLand}, {"GEBIET", kGebiet}, {"FLASCHEN", kFlaschen}, {"WEINTYP", kWeintyp},
+                              {"TRAUBEN", kTrauben}, {"TSYNONYM", kSynonym}, {"LABEL", kLabel},
+                              {"JAHRGANG", kJahrgang}, {"LAGER", kVintageRow}, {"KAUF", kBuy}, {"KONSUMAT", kBuy},
+                              {"VERKAEUF", kVerkaeuf}, {"HERSTELL", kHerstell}, {"ABGANG", kLink},
+                              {"AUSSEHEN", kLink}, {"BOUQUET", kLink}, {"GESCHMA", kLink}, {"PASSEND", kLink},
+                              {"DEGU", kDegu}, {"WEINSTAM", kWein}, {"TRAUSATZ", kTrausatz},
+                              {"EAN", {N("W_ID", 5), N("JAHR", 4), N("FT_ID", 2), C("BARCODE", 13)}}});
+    addRow(cur, "LAND", {{"L_ID", n(1)}, {"BEZEICHNUN", V("Unser Land 1")}, {"SYSTEM", V(true)}});
+    addRow(cur, "LAND", {{"L_ID", n(30)}, {"BEZEICHNUN", V("Unser Land 30")}, {"SYSTEM", V(true)}});
+    addRow(cur, "GEBIET", {{"G_ID", n(1)}, {"L_ID", n(1)}, {"BEZEICHNUN", V("Unsere Region")}, {"SYSTEM", V(true)}});
+    for (int i = 1; i <= 13; ++i) addRow(cur, "FLASCHEN", {{"FT_ID", n(i)}, {"SYSTEM", V(true)}});
+    for (int i = 1; i <= 10; ++i) addRow(cur, "WEINTYP", {{"WT_ID", n(i)}, {"SYSTEM", V(true)}});
+    for (int i = 1; i <= 3; ++i) addRow(cur, "TRAUBEN", {{"T_ID", n(i)}, {"SYSTEM", V(true)}});
+    addRow(cur, "WEINSTAM", {{"W_ID", n(1)}, {"NAME", V("Wird ersetzt")}});
+    addRow(cur, "EAN", {{"W_ID", n(1)}, {"JAHR", n(2000)}, {"FT_ID", n(1)}, {"BARCODE", V("4000000000001")}});
+    addRow(cur, "KONSUMAT", {{"W_ID", n(7)}, {"JAHR", n(1999)}, {"FT_ID", n(1)}});
+
+    // The predecessor's data set.
+    makeTable(old + "LAND.DBF", {N("L_ID", 3), C("BEZEICHNUN", 30)},
+              {{1.0, "Frankreich alt"}, {2.0, "Italien alt"}, {20.0, "Eigenes A"}, {21.0, "Eigenes B"}});
+    makeTable(old + "GEBIET.DBF", {N("G_ID", 5), N("L_ID", 3), C("BEZEICHNUN", 30), N("OG_ID", 5)},
+              {{5.0, 1.0, "Bordeaux alt", 0.0}, {600.0, 20.0, "Eigene Region", 5.0}, {601.0, 21.0, "Darunter", 600.0}});
+    makeTable(old + "Flaschen.DBF", kFlaschen, {{1.0, "0,75 alt", true}, {12.0, "Eigene Flasche", false}});
+    makeTable(old + "Farbe.DBF", {N("F_ID", 5)}, {});
+    makeTable(old + "Beschrei.DBF", {N("B_ID", 5)}, {});
+    makeTable(old + "Speisen.DBF", {N("S_ID", 5)}, {});
+    std::vector<Row> types;
+    for (int i = 1; i <= 10; ++i) types.push_back({double(i), QString("Alter Typ %1").arg(i)});
+    types.push_back({11.0, "Eigener Typ"});
+    makeTable(old + "Weintyp.DBF", {N("WT_ID", 2), C("BEZEICHNUN", 20)}, types);
+    makeTable(old + "TRAUBEN.DBF", {N("T_ID", 5), C("NAME", 30), N("FUER_WT_ID", 2), C("GRAFIKFILE", 40)},
+              {{1.0, "Alte Rebe", 0.0, ""}, {109.0, "Eigene Rebe", 11.0, "eigen.jpg"}});
+    makeTable(old + "TSYNONYM.DBF", {N("T_ID", 5), C("SYNONYM", 30), C("BEMERKUNG", 30), N("HAUPTNAME", 1)},
+              {{109.0, "Erstes", "b1", 2.0}, {109.0, "Zweites", "b2", 2.0}, {1.0, "Geliefert", "", 2.0}},
+              {{"HAUPTID", "HAUPTNAME*100000+T_ID", {}, false, false}});
+    makeTable(old + "LABEL.DBF", kLabel, {{1.0, "system.jpg", true}, {2.0, "etik.jpg", false}});
+    makeTable(old + "JAHRGANG.DBF", kJahrgang, {{1.0, 2000.0, 0.0, 20.0}, {2.0, 2001.0, 0.0, 1.0}});
+    makeTable(old + "Lager.DBF", kVintageRow, {{1.0, 2000.0, 12.0}});
+    makeTable(old + "KAUF.DBF", kBuy, {{1.0, 2000.0, 12.0}, {1.0, 2000.0, 1.0}});
+    makeTable(old + "VERKAEUF.DBF", kVerkaeuf, {{1.0, "Händler", 21.0}});
+    makeTable(old + "HERSTELL.DBF", kHerstell, {{1.0, "Erzeuger", 20.0, 600.0}});
+    for (const char* f : {"ABGANG.DBF", "AUSSEHEN.DBF", "BOUQUET.DBF", "GESCHMA.DBF", "Passend.DBF"})
+      makeTable(old + f, kLink, {});
+    makeTable(old + "DEGU.DBF", {N("D_ID", 6), N("W_ID", 5), N("JAHR", 4)}, {{1.0, 1.0, 2000.0}});
+    makeTable(old + "WEINSTAM.DBF", {N("W_ID", 5), C("NAME", 50), N("L_ID", 3), N("G_ID", 5), N("WT_ID", 2), C("GRAFIKFILE", 40)},
+              {{1.0, "Alt 1", 20.0, 601.0, 9.0, "w1.jpg"}, {2.0, "Alt 2", 1.0, 5.0, 6.0, ""},
+               {3.0, "Alt 3", 0.0, 0.0, 5.0, ""}, {4.0, "Alt 4", 0.0, 0.0, 8.0, ""}, {5.0, "Alt 5", 0.0, 0.0, 11.0, ""}});
+    makeTable(old + "TRAUSATZ.DBF", kTrausatz, {{1.0, 109.0, 100.0}, {2.0, 1.0, 100.0}});
+    writeFile(oldPics + "eigen.jpg", "grape picture");
+    writeFile(oldPics + "w1.jpg", "wine picture");
+    writeFile(setup.pictureDir + "w1.jpg", "already here");
+    writeFile(oldLabels + "etik.jpg", "label picture");
+    writeFile(oldLabels + "system.jpg", "shipped label");
+  }
+};
+
+TEST_F(TakeOverTest, MergesReplacesAndRemapsWithTheReport) {
+  const QString report = takeOverData(4, old, oldPics, oldLabels, setup);
+  const QStringList lines = report.split('\n');
+  const auto has = [&](const QString& l) { return lines.contains(l); };
+  EXPECT_TRUE(has(QString::fromUtf8("LAND          2 Sätze kopiert. Status : OK"))) << report.toStdString();
+  EXPECT_TRUE(has(QString::fromUtf8("Flaschen          1 Sätze kopiert. Status : OK"))) << report.toStdString();
+  EXPECT_TRUE(has(QString::fromUtf8("WEINSTAM          5 Sätze kopiert. Status : OK"))) << report.toStdString();
+  EXPECT_TRUE(has("KONSUMAT Status : nicht komplett")) << report.toStdString();
+
+  // Merged reference rows: old shipped rows under their ids, own rows new ids.
+  EXPECT_EQ(rows(cur, "LAND", {"L_ID", "BEZEICHNUN", "SYSTEM"}),
+            QStringList({"1|Frankreich alt|T", "30|Unser Land 30|T", "2|Italien alt|T", "31|Eigenes A|F", "32|Eigenes B|F"}));
+  EXPECT_EQ(rows(cur, "GEBIET", {"G_ID", "L_ID", "OG_ID", "SYSTEM"}),
+            QStringList({"1|1|0|T", "5|1|0|T", "6|31|5|F", "7|32|6|F"}));
+  EXPECT_EQ(rows(cur, "FLASCHEN", {"FT_ID"}).last(), "14");
+  EXPECT_EQ(rows(cur, "TRAUBEN", {"T_ID", "NAME", "FUER_WT_ID", "SYSTEM"}).last(), "4|Eigene Rebe|11|F");
+  EXPECT_EQ(rows(cur, "TSYNONYM", {"T_ID", "SYNONYM", "BEMERKUNG", "HAUPTNAME"}), QStringList{"4|Erstes|b1|2"});
+  EXPECT_EQ(rows(cur, "LABEL", {"LA_ID", "FILE", "SYSTEM"}), QStringList({"1|system.jpg|T", "2|etik.jpg|F"}));
+  // Replaced tables with their keys remapped.
+  EXPECT_EQ(rows(cur, "JAHRGANG", {"W_ID", "HOLZLAND"}), QStringList({"1|31", "2|1"}));
+  EXPECT_EQ(rows(cur, "LAGER", {"FL_ID"}), QStringList{"14"});
+  EXPECT_EQ(rows(cur, "KAUF", {"FT_ID"}), QStringList({"14", "1"}));
+  EXPECT_EQ(rows(cur, "KONSUMAT", {"W_ID"}), QStringList{"7"});  // the old table is missing: ours stays
+  EXPECT_EQ(rows(cur, "VERKAEUF", {"L_ID"}), QStringList{"32"});
+  EXPECT_EQ(rows(cur, "HERSTELL", {"L_ID", "G_ID"}), QStringList{"31|6"});
+  EXPECT_EQ(rows(cur, "WEINSTAM", {"W_ID", "L_ID", "G_ID", "WT_ID", "WS_ID"}),
+            QStringList({"1|31|7|1|9", "2|1|5|2|21", "3|0|0|2|20", "4|0|0|2|13", "5|0|0|11|0"}));
+  EXPECT_EQ(rows(cur, "TRAUSATZ", {"W_ID", "T_ID"}), QStringList({"1|4", "2|1"}));
+  EXPECT_EQ(rows(cur, "EAN", {"W_ID"}), QStringList());
+  // Pictures: missing ones copied, existing ones kept, shipped labels not.
+  EXPECT_EQ(readFile(setup.pictureDir + "eigen.jpg"), QByteArray("grape picture"));
+  EXPECT_EQ(readFile(setup.pictureDir + "w1.jpg"), QByteArray("already here"));
+  EXPECT_EQ(readFile(setup.labelDir + "etik.jpg"), QByteArray("label picture"));
+  EXPECT_FALSE(QFile::exists(setup.labelDir + "system.jpg"));
+}
+
+TEST_F(TakeOverTest, VersionThreeDefaultsAndNoLabels) {
+  takeOverData(3, old, oldPics, oldLabels, setup);
+  EXPECT_EQ(rows(cur, "DEGU", {"DEKANTIERT", "TMEXPORT", "CREATED"}), QStringList{"F|T|20261221"});
+  EXPECT_EQ(rows(cur, "LABEL", {"LA_ID"}), QStringList());
+}
+
+TEST_F(TakeOverTest, DecisionFromTheSettingsFileAndTheVersion) {
+  QDir(tmp.path()).mkdir("win");
+  qputenv("KELL_WINDOWS_DIR", QFile::encodeName(tmp.filePath("win")));
+  // No settings file and version 530: nothing.
+  setup.alteVersion = 530;
+  EXPECT_FALSE(VUPDATE500(setup));
+  EXPECT_TRUE(boxes.shown.empty());
+  // A settings file of release 302: the error, no question.
+  writeFile(tmp.filePath("win/MERTANO.INI"), "[MERTANO]\r\nRELEASE=302\r\n");
+  EXPECT_FALSE(VUPDATE500(setup));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QString::fromUtf8("Sie müssen zuerst auf die Version 3.03 updaten,")));
+  // Release 303: the question; declined, nothing changes.
+  writeFile(tmp.filePath("win/MERTANO.INI"),
+            ("[MERTANO]\r\nRELEASE=303\r\n[PFAD]\r\nDBSERVERPFAD=" + old + "\r\nBMPPFAD=" + oldPics + "\r\n").toUtf8());
+  boxes.clear();
+  boxes.answers = {rt::MsgResult::No};
+  int closed = 0, rebuilt = 0;
+  setup.closeAllChildren = [&] { ++closed; };
+  setup.rebuildIndexes = [&] { ++rebuilt; };
+  EXPECT_FALSE(VUPDATE500(setup));
+  EXPECT_EQ(closed, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, QString::fromUtf8("Datenübernahme"));
+  EXPECT_EQ(rows(cur, "WEINSTAM", {"NAME"}), QStringList{"Wird ersetzt"});
+  // Agreed: the take-over, its report, the settings file moved, the rebuild.
+  boxes.clear();
+  boxes.answers = {rt::MsgResult::Yes};
+  EXPECT_TRUE(VUPDATE500(setup));
+  EXPECT_EQ(rebuilt, 1);
+  EXPECT_EQ(rows(cur, "WEINSTAM", {"NAME"}).size(), 5);
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_TRUE(boxes.shown[1].text.startsWith("Datenimport durchgefuehrt mit folgendem Ergebnis:\n\n"));
+  EXPECT_TRUE(QFile::exists(tmp.filePath("win/Mertano.sav")));
+  EXPECT_FALSE(QFile::exists(tmp.filePath("win/MERTANO.INI")));
+  qunsetenv("KELL_WINDOWS_DIR");
+}
+
+}  // namespace
