@@ -235,3 +235,54 @@ TEST_F(BackupTest, CancelledDialogWarnsWithAnEmptyName) {
 }
 
 }  // namespace
+
+#include "maintenance/indexrebuild.h"
+#include "maintenance/tests/catalogue_fixture.h"
+
+namespace {
+
+TEST_F(BackupTest, FullRestoreOfRealTablesEndsWithTheRebuildAndTheSameRecords) {
+  // A data directory of real tables (every file of the list), with records.
+  const QString data = dir("real");
+  const std::map<QString, std::vector<rt::dbf::DbfField>> land{{"LAND", {N("L_ID", 3), C("BEZEICHNUN", 30)}}};
+  makeCatalogueTables(data, land);
+  for (const char* memo : {"AUSZEICH.FPT", "WEINSTAM.FPT", "VERKAEUF.FPT", "BESCHREI.FPT", "DEGU.FPT", "HERSTELL.FPT",
+                           "JAHRBEUR.FPT", "SPEISEN.FPT", "TRAUBEN.FPT", "TIPS.FPT"})
+    writeFile(data + memo, QByteArray(512, 0));
+  for (int i = 1; i <= 5; ++i) addRow(data, "LAND", {{"L_ID", rt::Value(double(i))}, {"BEZEICHNUN", rt::Value("x")}});
+  {
+    INDEX first(data);
+    first.setRepairPass(false);
+    ASSERT_TRUE(first.run());
+  }
+  MaintenanceDirs source = dirs;
+  source.data = data;
+  ASSERT_TRUE(SAVEDBF(&window, source, standardTableFiles(), kStandardOwnFileCount));
+  const QStringList before = rows(data, "LAND", {"L_ID"});
+
+  // The target already holds what the backup leaves out, and older tables.
+  MaintenanceDirs target = dirs;
+  target.data = dir("real2");
+  makeCatalogueTables(target.data, land);
+  addRow(target.data, "LAND", {{"L_ID", rt::Value(99.0)}});
+  addRow(target.data, "ACTIVBMP", {{"KEY", rt::Value("k")}, {"BMPFILE", rt::Value("b.bmp")}});
+  int rebuilds = 0;
+  boxes.clear();
+  const int count = restoreArchive(&window, target, source.exports + "KellarisDatenSave.zip",
+                                   {{}, [&] {
+                                      ++rebuilds;
+                                      INDEX index(target.data);
+                                      EXPECT_TRUE(index.run());
+                                    }});
+  EXPECT_EQ(count, 42);  // no pictures named: no inner archives
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_TRUE(boxes.texts().filter("Fehler").isEmpty()) << boxes.texts().join("\n").toStdString();
+  EXPECT_EQ(rows(target.data, "LAND", {"L_ID"}), before);
+  EXPECT_EQ(rows(target.data, "ACTIVBMP", {"KEY", "BMPFILE"}), QStringList{"k|b.bmp"});
+  rt::dbf::Table restored;
+  ASSERT_TRUE(restored.open(target.data + "LAND"));
+  EXPECT_TRUE(restored.setOrder("L_ID"));
+  EXPECT_TRUE(restored.seek(rt::Value(3.0), false) && restored.found());
+}
+
+}  // namespace
