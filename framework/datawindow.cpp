@@ -54,6 +54,14 @@ ZIMODATAWINDOW::~ZIMODATAWINDOW() {
 
 void ZIMODATAWINDOW::detach() {
   if (browseView_) browseView_->USE(nullptr);
+  if (server_ && ownedServer_) {
+    // Grids and sub-windows of this window that show the table it owns let
+    // go of it before it goes.
+    for (platform::BBROWSER* grid : findChildren<platform::BBROWSER*>())
+      if (grid->SERVER() == server_) grid->USE(nullptr);
+    for (ZIMODATAWINDOW* sub : findChildren<ZIMODATAWINDOW*>())
+      if (sub->SERVER() == server_) sub->USE(nullptr);
+  }
   if (server_) server_->UNREGISTERCLIENT(this);
   server_ = nullptr;
   ownedServer_.reset();
