@@ -20,7 +20,8 @@ void GLOBALESETTINGS() {
 }
 
 void registerAllClasses() {
-  // Each subsystem adds its registerClasses() call here as it arrives.
+  // The subsystems register theirs in registerSubsystemClasses() (subsystems.cpp),
+  // which the program calls before it starts.
 }
 
 int APP::START() {

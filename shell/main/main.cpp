@@ -1,4 +1,5 @@
 #include "shell/main/app.h"
+#include "shell/main/subsystems.h"
 #include "shell/meldungen/boxservice.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Kellaris");
   meldungen::ScopedBoxMessages boxes;
+  registerSubsystemClasses();
   APP app(QApplication::arguments());
   return app.START();
 }

@@ -1,0 +1,14 @@
+// The subsystems' classes that the main program creates by symbol (forms,
+// dialogs, printouts, services). Each subsystem offers one registration
+// function; the main program calls those of the subsystems it is built with.
+#include "shell/main/subsystems.h"
+
+#ifdef KELL_HAVE_PRINT
+#include "print/dbdrucken.h"
+#endif
+
+void registerSubsystemClasses() {
+#ifdef KELL_HAVE_PRINT
+  registerPrintClasses();
+#endif
+}
