@@ -155,6 +155,15 @@ TEST_F(TabWindowTest, AFormClosedWhileItsPagesAreBuiltIsLeftAlone) {
   EXPECT_TRUE(watch.isNull());
 }
 
+TEST_F(TabWindowTest, ABusyWindowClosedMeanwhileIsNotTouched) {
+  auto* form = new TabForm(&shell);
+  auto* busy = new BESCHAEFTIGT(&shell);
+  busy->AKTIVATEPROGRESSBAR(3);
+  QTimer::singleShot(0, busy, [busy] { delete busy; });
+  form->ADDTABPAGES(form->tab, {{"WSEITEA", "Eins"}, {"WSEITEB", "Zwei"}, {"WSEITEC", "Drei"}}, busy);
+  EXPECT_EQ(form->tab->count(), 3);
+}
+
 TEST_F(TabWindowTest, APageIgnoresDeletionsAndKeepsItsOwnHighlight) {
   const QString path = makeCountries();
   auto* form = new TabForm(&shell);
