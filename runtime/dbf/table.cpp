@@ -124,6 +124,29 @@ class TableState : public ExprFields {
 
   bool beginWrite(QString* error);
   void endWrite();
+  // A read lock for a move of a shared table: another process's commit is
+  // then never seen half-way (its header, its index pages). Takes in that
+  // process's changes first (resync). Outside writes only: a read lock
+  // taken inside our own write would weaken the write lock.
+  class ReadScope {
+   public:
+    explicit ReadScope(TableState* s) : s_(s) {
+      locked_ = !s_->exclusive && s_->writeDepth == 0 && s_->readDepth == 0 &&
+                s_->dbf.lock(kWriteLockOffset, RawFile::LockKind::Shared, true);
+      ++s_->readDepth;
+      s_->resync(false);
+    }
+    ~ReadScope() {
+      --s_->readDepth;
+      if (locked_ && s_->writeDepth == 0) s_->dbf.unlock(kWriteLockOffset);
+    }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+   private:
+    TableState* s_;
+    bool locked_ = false;
+  };
   // Takes in what other processes changed: the record count, the index
   // (and, before a write, the memo file's header).
   void resync(bool forWrite = true);
@@ -163,6 +186,7 @@ class TableState : public ExprFields {
   std::vector<TagRuntime> tags;
   quint64 changes = 0;
   int writeDepth = 0;
+  int readDepth = 0;
   bool transactionMarked = false;
   std::set<quint32> keysPending;  // appended records whose keys are not in the tags yet
   std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
@@ -238,6 +262,22 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
     return nullptr;
   }
   registry()[canonical] = s;
+  // Everything the open reads (header, file size, record count, the index
+  // header and the transaction mark) is read under the write lock, so that
+  // another process's commit is seen completely or not at all.
+  if (shared && !s->dbf.lock(kWriteLockOffset, RawFile::LockKind::Exclusive, true)) {
+    *error = QStringLiteral("Die Tabelle %1 kann nicht gesperrt werden (%2).").arg(path, s->dbf.lastError());
+    return nullptr;
+  }
+  s->writeDepth = 1;  // the open's own reads and writes nest inside this lock
+  struct OpenLock {
+    TableState* s;
+    bool locked;
+    ~OpenLock() {
+      s->writeDepth = 0;
+      if (locked) s->dbf.unlock(kWriteLockOffset);
+    }
+  } openLock{s.get(), shared};
 
   // Header: the fixed part first, then as much as it says it has.
   const std::int64_t size = s->dbf.size();
@@ -285,12 +325,8 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
   if (s->cdx) {
     // An unfinished write of this or another process (the mark in the
     // header) or an interrupted index update: the index may lag behind.
-    bool marked = false;
-    if (s->beginWrite(error)) {
-      char flag = 0;
-      marked = s->dbf.readAt(kTransactionByte, &flag, 1) && flag != 0 && !s->transactionMarked;
-      s->endWrite();
-    }
+    char flag = 0;
+    const bool marked = s->dbf.readAt(kTransactionByte, &flag, 1) && flag != 0;
     QString tagError;
     const bool tagsOk = s->loadTags(&tagError);
     const bool lags = tagsOk && !marked && !s->cdx->needsRebuild() && s->indexLags();
@@ -1041,7 +1077,8 @@ bool Table::flushPending() {
 bool Table::goTop() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
-  if (shared_) state_->resync(false);
+  std::optional<TableState::ReadScope> readLock;
+  if (shared_) readLock.emplace(state_.get());
   found_ = false;
   if (order_ >= 0) {
     if (!orderedTop()) return false;
@@ -1061,7 +1098,8 @@ bool Table::goTop() {
 bool Table::goBottom() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
-  if (shared_) state_->resync(false);
+  std::optional<TableState::ReadScope> readLock;
+  if (shared_) readLock.emplace(state_.get());
   found_ = false;
   if (order_ >= 0) {
     if (!orderedBottom()) return false;
@@ -1146,7 +1184,7 @@ bool Table::refresh() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   dirty_ = false;
   pendingMemos_.clear();
-  state_->resync(false);
+  TableState::ReadScope readLock(state_.get());
   if (eof_ || recno_ > recCount()) {
     const bool wasBof = bof_;
     toPhantom();
@@ -1413,7 +1451,8 @@ bool Table::seek(const rt::Value& key, bool soft) {
     toPhantom();
     return fail(QStringLiteral("Suchen braucht eine Sortierung."));
   }
-  if (shared_) state_->resync(false);
+  std::optional<TableState::ReadScope> readLock;
+  if (shared_) readLock.emplace(state_.get());
   if (!hasOrder()) {
     toPhantom();
     return fail(QStringLiteral("Die Sortierung gibt es nicht mehr."));
