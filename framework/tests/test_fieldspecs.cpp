@@ -3,6 +3,7 @@
 #include "runtime/core/messages.h"
 
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,7 +53,11 @@ TEST(SharedFieldSpecs, Definitions) {
 TEST(SharedFieldSpecs, ExistingFileValidation) {
   rt::ScopedRecordingMessages boxes;
   QTemporaryDir dir;
-  const QString file = dir.filePath("a.txt");
+  // The specifications take up to 30 characters: work with names relative
+  // to the temporary folder, whatever the length of its path.
+  const QString oldCwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const QString file = "a.txt";
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
@@ -64,11 +69,12 @@ TEST(SharedFieldSpecs, ExistingFileValidation) {
     EXPECT_TRUE(s->PERFORMVALIDATIONS(Value("")));
     EXPECT_TRUE(s->PERFORMVALIDATIONS(Value(file)));
     EXPECT_TRUE(boxes.shown.empty());
-    const QString missing = dir.filePath("b.txt");
+    const QString missing = "b.txt";
     // The hook shows its own box; the check carries no second text.
     EXPECT_EQ(s->check(Value(missing)), QString());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, missing + " ist kein existierendes File");
     EXPECT_EQ(boxes.shown[0].caption, QString("Fehler"));
   }
+  QDir::setCurrent(oldCwd);
 }
