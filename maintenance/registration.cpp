@@ -1,8 +1,10 @@
 #include "maintenance/registration.h"
 
+#include "framework/busywindow.h"
 #include "maintenance/backup.h"
 #include "maintenance/indexrebuild.h"
 #include "maintenance/predecessor.h"
+#include "maintenance/progress.h"
 #include "maintenance/takeover.h"
 #include "maintenance/update510.h"
 #include "runtime/gui/classregistry.h"
@@ -11,6 +13,7 @@
 #include "shell/services/mainwindow.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
@@ -55,6 +58,25 @@ class RebuildDialog : public QDialog, public RebuildView {
   int bar_ = 0;
 };
 
+// The progress of backup and restore in the busy window.
+class BusyProgress : public MaintenanceProgress {
+ public:
+  explicit BusyProgress(QWidget* owner) : window_(new BESCHAEFTIGT(owner)) {}
+  ~BusyProgress() override { delete window_.data(); }
+  void AKTIVATEPROGRESSBAR(int total) override {
+    if (window_) window_->AKTIVATEPROGRESSBAR(quint32(total));
+  }
+  void MOVEPROGRESSBAR(int done) override {
+    if (window_) window_->MOVEPROGRESSBAR(quint32(done));
+  }
+  void ENDDIALOG() override {
+    if (window_) window_->ENDDIALOG(0);
+  }
+
+ private:
+  QPointer<BESCHAEFTIGT> window_;
+};
+
 QWidget* ownerOr(QWidget* owner) {
   if (owner) return owner;
   return mainWindow() ? mainWindow()->widget() : nullptr;
@@ -85,6 +107,9 @@ IndexMenuHooks windowHooks(QWidget* owner) {
 }  // namespace
 
 void registerMaintenanceClasses() {
+  setProgressFactory([](QWidget* owner) -> std::unique_ptr<MaintenanceProgress> {
+    return std::make_unique<BusyProgress>(ownerOr(owner));
+  });
   rt::registerClass("INDEX", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
                       runRebuild(owner);
                       return nullptr;

@@ -186,6 +186,8 @@ TEST_F(RebuildTest, MenuQuestionDeclinedDoesNothing) {
 
 }  // namespace
 
+#include "framework/busywindow.h"
+#include "maintenance/progress.h"
 #include "maintenance/registration.h"
 #include "runtime/gui/classregistry.h"
 
@@ -201,5 +203,14 @@ TEST_F(RebuildTest, RegisteredIndexClassRebuildsTheDataDirectory) {
   EXPECT_EQ(tagsOf("WEINSTAM").size(), 10);
   for (const char* symbol : {"SAVEDBF", "RESTOREDBF", "GETVORGAENGERVERSION", "VERSIONUPDATE"})
     EXPECT_TRUE(rt::ClassRegistry::instance().has(symbol)) << symbol;
+  // Backup and restore now show the busy window.
+  QWidget owner;
+  auto progress = makeProgress(&owner);
+  progress->AKTIVATEPROGRESSBAR(8);
+  progress->MOVEPROGRESSBAR(4);
+  EXPECT_EQ(owner.findChildren<BESCHAEFTIGT*>().size(), 1);
+  progress->ENDDIALOG();
+  progress.reset();
+  setProgressFactory({});
 }
 }  // namespace
