@@ -67,6 +67,9 @@ class AVSPOOLCHILD : public QAbstractScrollArea {
     rt::POINT at;
     QString text;
     QFont font;
+    // The redraw reads the stored font and text by these names.
+    const QFont& OFONT() const { return font; }
+    const QString& CTEXT() const { return text; }
   };
   struct RectObject {
     rt::POINT at;

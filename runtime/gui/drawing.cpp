@@ -48,7 +48,7 @@ QString mapFontFace(const QString& face) {
   return face;
 }
 
-FONT::FONT(int family, int pointSize, const QString& face) {
+FONT::FONT(int family, int pointSize, const QString& face) : height_(pointSize), face_(face) {
   if (!face.isEmpty()) {
     f_.setFamily(mapFontFace(face));
   } else {
@@ -64,11 +64,12 @@ FONT::FONT(int family, int pointSize, const QString& face) {
 }
 
 FONT FONT::predefined(int number) {
-  switch (number) {
-    case 1: return FONT(FONTMODERN, 10);  // fixed-pitch system font
-    case 9:
-    default: return FONT(FONTSWISS, 8);
-  }
+  FONT f = number == 1 ? FONT(FONTMODERN, 10)  // fixed-pitch system font
+                       : FONT(FONTSWISS, 8);
+  f.standard_ = number;
+  f.height_ = 0;
+  f.face_.clear();
+  return f;
 }
 
 QCursor predefinedPointer(int number) {

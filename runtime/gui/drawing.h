@@ -88,8 +88,19 @@ class FONT {
   void setBold(bool on) { f_.setBold(on); }
   void setItalic(bool on) { f_.setItalic(on); }
 
+  // What the font was made from, as the print engine's font lookups read it:
+  // the standard font's number (or 0), whether it is one, and the face name
+  // and height it was made with.
+  int STANDARDFONTTYPE() const { return standard_; }
+  bool LSTANDARDFONT() const { return standard_ != 0; }
+  int FONTHEIGHT() const { return height_; }
+  QString FONTNAME() const { return face_; }
+
  private:
   QFont f_;
+  int standard_ = 0;
+  int height_ = 0;
+  QString face_;
 };
 
 // The free face standing in for a Windows face name ("Arial" → "Liberation Sans").

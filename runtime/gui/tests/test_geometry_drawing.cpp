@@ -27,6 +27,13 @@ TEST(Drawing, PredefinedColoursBrushesFontsAndPointers) {
   EXPECT_TRUE(rt::BRUSH::predefined(6).isHollow());
   EXPECT_FALSE(rt::BRUSH(rt::COLOR(6)).isHollow());
   EXPECT_EQ(rt::FONT::predefined(9).qfont().pointSize(), 8);
+  // The print engine reads back what a font was made from.
+  EXPECT_TRUE(rt::FONT::predefined(9).LSTANDARDFONT());
+  EXPECT_EQ(rt::FONT::predefined(9).STANDARDFONTTYPE(), 9);
+  const rt::FONT arial(rt::FONTSWISS, 12, "Arial");
+  EXPECT_FALSE(arial.LSTANDARDFONT());
+  EXPECT_EQ(arial.FONTNAME(), QString("Arial"));
+  EXPECT_EQ(arial.FONTHEIGHT(), 12);
   EXPECT_EQ(rt::FONT(rt::FONTSWISS, 7, "ARIAL").qfont().family(), "Liberation Sans");
   EXPECT_EQ(rt::mapFontFace("Times New Roman"), "Liberation Serif");
   EXPECT_EQ(rt::mapFontFace("Courier New"), "Liberation Mono");
