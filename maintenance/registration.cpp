@@ -7,6 +7,7 @@
 #include "maintenance/progress.h"
 #include "maintenance/takeover.h"
 #include "maintenance/update510.h"
+#include "maintenance/wcurrchange.h"
 #include "runtime/gui/classregistry.h"
 #include "shell/services/globals.h"
 #include "shell/services/helpers.h"
@@ -113,6 +114,9 @@ void registerMaintenanceClasses() {
   rt::registerClass("INDEX", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
                       runRebuild(owner);
                       return nullptr;
+                    }));
+  rt::registerClass("WCURRCHANGE", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
+                      return new WCURRCHANGE(ownerOr(owner));
                     }));
   rt::registerClass("SAVEDBF", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
                       const MaintenanceDirs dirs = mainWindowDirs();

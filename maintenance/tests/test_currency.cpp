@@ -85,3 +85,34 @@ TEST_F(CurrencyTest, RefusalsChangeNothing) {
 }
 
 }  // namespace
+
+#include "maintenance/wcurrchange.h"
+#include "runtime/gui/shellwindow.h"
+#include "shell/services/globals.h"
+
+#include <QPushButton>
+
+namespace {
+
+TEST_F(CurrencyTest, WindowConvertsWithItsFields) {
+  mtest::app();
+  rt::SHELLWINDOW shell;
+  auto* w = new WCURRCHANGE(&shell);
+  EXPECT_EQ(w->CAPTION(), QString::fromUtf8("Währungsumrechnung"));
+  DATENPFAD = dir;
+  w->NEUEWAEHRUNG("EUR");
+  w->FAKTOR("1.5");
+  w->RUNDEN5(true);
+  qobject_cast<QPushButton*>(w->control("PB_OK"))->click();
+  DATENPFAD.clear();
+  EXPECT_EQ(prices().mid(0, 2), QStringList({"18", "15.5"}));
+  EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8("         8 Lager und Einkaufseinträge wurden geändert !")});
+  // Without a factor: the error box.
+  boxes.clear();
+  w->FAKTOR("");
+  EXPECT_EQ(w->PB_OK(), -1);
+  EXPECT_EQ(boxes.shown.at(0).caption, "Fehler");
+  w->PB_CANCEL();
+}
+
+}  // namespace
