@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -19,7 +18,6 @@
 
 namespace {
 PrinterCatalogue* installed = nullptr;
-DLGPRINTERSETUP::SetupRunner setupRunner;
 DLGPRINTERSETUP::Runner runner;
 
 template <class W>
@@ -103,7 +101,6 @@ DLGPRINTERSETUP::DLGPRINTERSETUP(QWidget* owner) : QDialog(owner) {
 }
 }  // namespace gen
 
-void DLGPRINTERSETUP::setSetupRunner(SetupRunner r) { setupRunner = std::move(r); }
 void DLGPRINTERSETUP::setRunner(Runner r) { runner = std::move(r); }
 
 DLGPRINTERSETUP::DLGPRINTERSETUP(QWidget* owner, std::shared_ptr<rt::PRINTINGDEVICE> device)
@@ -155,21 +152,14 @@ void DLGPRINTERSETUP::PB_OPTION() {
   if (n < 1 || n > int(printers_.size())) return;
   std::shared_ptr<rt::PRINTINGDEVICE> d =
       device_ && isPrinter(*device_, n) ? device_ : std::make_shared<rt::PRINTINGDEVICE>(printers_[size_t(n - 1)].name);
-  bool ok = isPrinter(*d, n);
-  if (ok) {
-    if (setupRunner) {
-      ok = setupRunner(*d);
-    } else {
-      QPrinter printer;
-      d->setUp(printer);
-      QPageSetupDialog dialog(&printer, this);
-      dialog.exec();
-    }
-  }
-  if (!ok) {
+  // The driver's settings stay on the device, so the printouts made on it
+  // afterwards use them.
+  if (!isPrinter(*d, n) || !d->ISVALID()) {
     meldungen::ACHTUNGWIN(QStringLiteral("Drucker kann nicht bearbeitet werden."));
     return;
   }
+  d->SETUP(this);
+  d->UPDATEDEVMODE();
   device_ = d;
   ALLEDRUCKER->setFocus();
   PB_OK_->setText(QStringLiteral("Schliessen"));

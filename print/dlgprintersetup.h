@@ -75,10 +75,8 @@ class DLGPRINTERSETUP : public gen::DLGPRINTERSETUP, public rt::PrinterSetupDial
   const std::shared_ptr<rt::PRINTINGDEVICE>& PRINTINGDEVICE() const { return device_; }
   int DRUCKERNR() const { return druckerNr_; }
 
-  // The driver's settings dialog for a device (tests script it); by default
-  // the page setup dialog of the printer. True when the device can be set up.
-  using SetupRunner = std::function<bool(rt::PRINTINGDEVICE&)>;
-  static void setSetupRunner(SetupRunner runner);
+  // "Optionen..." runs the device's SETUP; tests script it with
+  // rt::ScopedSetupRunner.
   // How runModal shows the dialog (tests script it).
   using Runner = std::function<void(DLGPRINTERSETUP&)>;
   static void setRunner(Runner runner);

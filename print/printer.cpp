@@ -69,6 +69,8 @@ QPrinterSurface::~QPrinterSurface() {
   if (painter_ && painter_->isActive()) painter_->end();
 }
 
+int QPrinterSurface::deviceCopies() const { return printer_->copyCount(); }
+
 QSize QPrinterSurface::canvas() const {
   return printer_->pageLayout().paintRectPixels(PRINTER_DPI).size();
 }
@@ -221,7 +223,9 @@ const RecordingSurface::Op* RecordingSurface::findText(const QString& text) cons
 // --- PRINTER --------------------------------------------------------------------
 
 PRINTER::PRINTER(const QString& jobName, std::shared_ptr<PrintSurface> surface)
-    : jobName_(jobName), surface_(std::move(surface)), font_(PRINTFONT::standard(10)) {}
+    : jobName_(jobName), surface_(std::move(surface)), font_(PRINTFONT::standard(10)) {
+  if (surface_) COPIES(surface_->deviceCopies());
+}
 
 PRINTER::~PRINTER() = default;
 
@@ -323,7 +327,7 @@ std::shared_ptr<PrintSurface> makeDefaultSurface() {
   return surfaceFor(PRINTINGDEVICE());
 }
 
-std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory, bool landscape) {
+std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QString dir = pdfDirectory;
   if (dir.isEmpty())
@@ -332,7 +336,6 @@ std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QSt
   if (dir.isEmpty()) dir = QDir::homePath();
   // The virtual device prints into a PDF file; a real one ignores the name.
   device.setUp(*printer, QDir(dir).filePath(QStringLiteral("Druck.pdf")));
-  printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   return std::make_shared<OwnedPrinterSurface>(std::move(printer));
 }
 

@@ -70,6 +70,8 @@ class PrintSurface {
  public:
   virtual ~PrintSurface();
   virtual bool ready() const { return true; }
+  // Copies a job on this surface makes unless the printout asks otherwise.
+  virtual int deviceCopies() const { return 1; }
   // The printable area in device units.
   virtual QSize canvas() const = 0;
   virtual QSize sizeText(const PRINTFONT& font, const QString& text) const = 0;
@@ -91,6 +93,7 @@ class QPrinterSurface : public PrintSurface {
  public:
   explicit QPrinterSurface(QPrinter* printer);
   ~QPrinterSurface() override;
+  int deviceCopies() const override;
   QSize canvas() const override;
   QSize sizeText(const PRINTFONT& font, const QString& text) const override;
   bool beginJob(const QString& jobName, int copies) override;
@@ -223,11 +226,11 @@ using SurfaceFactory = std::shared_ptr<PrintSurface> (*)();
 void setDefaultSurfaceFactory(SurfaceFactory factory);
 std::shared_ptr<PrintSurface> makeDefaultSurface();
 class PRINTINGDEVICE;
-// A surface on a printing device, portrait or landscape. The virtual PDF
-// device writes "Druck.pdf" into `pdfDirectory`, by default the export
-// directory of the main window.
-std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory = {},
-                                         bool landscape = false);
+// A surface on a printing device, with the device's orientation, paper and
+// copies as they are now (later changes to the device do not reach it). The
+// virtual PDF device writes "Druck.pdf" into `pdfDirectory`, by default the
+// export directory of the main window.
+std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory = {});
 
 // Points and sizes from computed coordinates, each rounded to a whole number.
 POINT ROUNDPOINT(double x, double y);

@@ -79,6 +79,9 @@ TEST(PrintOptionDialog, FilterRowsSwitchesAndCancel) {
 #include "runtime/core/messages.h"
 
 #include <QListWidget>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -156,12 +159,43 @@ TEST(PrinterSetup, NoDefaultSelectsTheFirstAndOptionsOfAnUnusablePrinter) {
   EXPECT_EQ(d.resultDevice(), before);
   // Options of the PDF device: its settings dialog runs, the device is kept.
   int setups = 0;
-  DLGPRINTERSETUP::setSetupRunner([&](rt::PRINTINGDEVICE&) { return ++setups > 0; });
-  d.ALLEDRUCKER->setCurrentRow(1);
-  d.PB_OPTION();
-  DLGPRINTERSETUP::setSetupRunner({});
+  {
+    rt::ScopedSetupRunner script([&](QPrinter&, QWidget*) { return ++setups > 0; });
+    d.ALLEDRUCKER->setCurrentRow(1);
+    d.PB_OPTION();
+  }
   EXPECT_EQ(setups, 1);
   EXPECT_EQ(d.resultDevice()->DEVICE(), "PDF-Datei");
   EXPECT_TRUE(c.fake.set.empty());  // the default stays
+  EXPECT_EQ(d.PB_OK_->text(), "Schliessen");
+}
+
+TEST(PrinterSetup, OptionsKeepTheDriverSettingsOnTheDevice) {
+  testApp();
+  rt::ScopedRecordingMessages boxes;
+  ScopedCatalogue c;
+  c.fake.list = {{"PDF-Datei", "pdf", "FILE:"}};
+  c.fake.def = "PDF-Datei,pdf,FILE:";
+  auto given = std::make_shared<rt::PRINTINGDEVICE>("PDF-Datei");
+  DLGPRINTERSETUP d(nullptr, given);
+  struct Case {
+    bool confirm;
+    int orientation, paperWidth;
+  };
+  // A cancelled settings dialog keeps the device's mode; a confirmed one
+  // changes it on the very device the main window shares.
+  for (const Case& k : {Case{false, 1, 2100}, Case{true, 2, 1480}}) {
+    rt::ScopedSetupRunner script([&](QPrinter& printer, QWidget* parent) {
+      EXPECT_EQ(parent, &d);
+      printer.setPageSize(QPageSize(QPageSize::A5));
+      printer.setPageOrientation(QPageLayout::Landscape);
+      return k.confirm;
+    });
+    d.PB_OPTION();
+    ASSERT_EQ(d.resultDevice(), given);
+    EXPECT_EQ(given->ORIENTATION(), k.orientation);
+    EXPECT_EQ(given->PAPERWIDTH(), k.paperWidth);
+  }
+  EXPECT_TRUE(boxes.texts().isEmpty());
   EXPECT_EQ(d.PB_OK_->text(), "Schliessen");
 }

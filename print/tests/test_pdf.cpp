@@ -130,9 +130,10 @@ TEST(PdfPreview, TitleAsFileName) {
 TEST(PrinterDevice, VirtualPdfDeviceLandscape) {
   testApp();
   QTemporaryDir dir;
-  const rt::PRINTINGDEVICE device(rt::PRINTINGDEVICE::virtualPdfName());
+  rt::PRINTINGDEVICE device(rt::PRINTINGDEVICE::virtualPdfName());
   auto portrait = rt::surfaceFor(device, dir.path());
-  auto landscape = rt::surfaceFor(device, dir.path(), true);
+  device.ORIENTATION(2);
+  auto landscape = rt::surfaceFor(device, dir.path());
   // A4 at 600 dpi: the printable area fits the spool's 16-bit coordinates.
   EXPECT_LT(portrait->canvas().width(), portrait->canvas().height());
   EXPECT_GT(landscape->canvas().width(), landscape->canvas().height());

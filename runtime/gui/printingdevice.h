@@ -1,21 +1,40 @@
 #pragma once
-// The printing device: one printer by name with its driver and port. Made
-// from the user's default printer; on a machine without any printer the
-// virtual A4 device "PDF-Datei" (printing into a PDF file) stands in.
+// The printing device: one printer by name with its driver and port, and the
+// printer's device mode (orientation, paper, copies) that the printouts made
+// on it use. Made from the user's default printer; on a machine without any
+// printer the virtual A4 device "PDF-Datei" (printing into a PDF file)
+// stands in.
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
+class QWidget;
 
 namespace rt {
+
+// The settings a printer driver keeps for a job, as the Windows DEVMODE
+// holds them: orientation 1 portrait, 2 landscape; the paper's width and
+// height in tenths of a millimetre, measured upright (A4 is 2100 x 2970
+// whatever the orientation); the number of copies.
+struct DeviceMode {
+  static constexpr int PORTRAIT = 1;
+  static constexpr int LANDSCAPE = 2;
+  int orientation = PORTRAIT;
+  int paperWidth = 2100;
+  int paperHeight = 2970;
+  int copies = 1;
+  friend bool operator==(const DeviceMode&, const DeviceMode&) = default;
+};
 
 class PRINTINGDEVICE {
  public:
   // The default printer.
   PRINTINGDEVICE();
-  // A printer by name; an unknown name gives the default printer.
+  // A printer by name, or by the text "name,driver,port"; an unknown name
+  // gives the default printer.
   explicit PRINTINGDEVICE(const QString& device);
 
   QString DEVICE() const { return device_; }
@@ -23,12 +42,54 @@ class PRINTINGDEVICE {
   QString PORT() const { return port_; }
   bool isVirtualPdf() const { return device_ == virtualPdfName(); }
   static QString virtualPdfName() { return QStringLiteral("PDF-Datei"); }
+  // Whether the printer is there to print on.
+  bool ISVALID() const;
 
-  // Points a QPrinter at this device (a PDF file for the virtual device).
+  // 1 portrait, 2 landscape; other values leave the device as it is.
+  int ORIENTATION() const { return mode_.orientation; }
+  void ORIENTATION(int orientation);
+  // The paper's upright size in tenths of a millimetre; values below 1 are
+  // ignored.
+  int PAPERWIDTH() const { return mode_.paperWidth; }
+  void PAPERWIDTH(int width);
+  int PAPERHEIGHT() const { return mode_.paperHeight; }
+  void PAPERHEIGHT(int height);
+  // Copies of a job; 0 (or less) is one copy.
+  int COPIES() const { return mode_.copies; }
+  void COPIES(int copies);
+  const DeviceMode& devMode() const { return mode_; }
+
+  // The driver's settings dialog, started from the device's current mode.
+  // True when the user confirmed it. What was chosen there reaches the
+  // device only through UPDATEDEVMODE.
+  bool SETUP(QWidget* parent = nullptr);
+  // Takes the settings chosen in SETUP into the device.
+  void UPDATEDEVMODE();
+
+  // Points a QPrinter at this device (a PDF file for the virtual device),
+  // with the device's orientation, paper and copies.
   void setUp(QPrinter& printer, const QString& pdfFile = {}) const;
+
+  // How SETUP shows the driver's dialog on a printer set up from the device:
+  // by default the page setup dialog; tests install a scripted runner that
+  // changes the printer and answers. True means confirmed.
+  using SetupRunner = std::function<bool(QPrinter& printer, QWidget* parent)>;
+  static void setSetupRunner(SetupRunner runner);
 
  private:
   QString device_, driver_, port_;
+  DeviceMode mode_;
+  // What the last SETUP chose, waiting for UPDATEDEVMODE.
+  DeviceMode chosen_;
+};
+
+// Installs a setup runner for the lifetime of the object (tests).
+class ScopedSetupRunner {
+ public:
+  explicit ScopedSetupRunner(PRINTINGDEVICE::SetupRunner runner);
+  ~ScopedSetupRunner();
+  ScopedSetupRunner(const ScopedSetupRunner&) = delete;
+  ScopedSetupRunner& operator=(const ScopedSetupRunner&) = delete;
 };
 
 // Names of the installed printers, the virtual PDF device last.
