@@ -6,9 +6,15 @@
 #ifdef KELL_HAVE_PRINT
 #include "print/dbdrucken.h"
 #endif
+#ifdef KELL_HAVE_MAINTENANCE
+#include "maintenance/registration.h"
+#endif
 
 void registerSubsystemClasses() {
 #ifdef KELL_HAVE_PRINT
   registerPrintClasses();
+#endif
+#ifdef KELL_HAVE_MAINTENANCE
+  registerMaintenanceClasses();
 #endif
 }
