@@ -11,6 +11,7 @@
 #include "runtime/gui/classregistry.h"
 #include "shell/services/globals.h"
 #include "shell/services/helpers.h"
+#include "shell/services/journal.h"
 #include "shell/services/mainwindow.h"
 
 #include <QDialog>
@@ -111,7 +112,12 @@ void registerMaintenanceClasses() {
   setProgressFactory([](QWidget* owner) -> std::unique_ptr<MaintenanceProgress> {
     return std::make_unique<BusyProgress>(ownerOr(owner));
   });
+  // The menu's "&Index neu aufbauen" and the start-up check: open windows
+  // are closed first (after the question), as the tables open exclusively.
   rt::registerClass("INDEX", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {
+                      if (!askToCloseWindows(ownerOr(owner), windowHooks(owner))) return nullptr;
+                      WRITELOG("Startwindow:Index DBSERVERPFAD :" +
+                               (mainWindow() ? mainWindow()->DBSERVERPFAD() : DATENPFAD));
                       runRebuild(owner);
                       return nullptr;
                     }));
