@@ -7,6 +7,7 @@
 
 #include "runtime/gui/printingdevice.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -111,4 +112,32 @@ TEST(DeviceOutput, SetupOnTheDeviceReachesALaterPrintout) {
   const PdfPage page = printOn(device, dir.path());
   EXPECT_NEAR(page.width, 595.3, 1.0);
   EXPECT_NEAR(page.height, 419.5, 1.0);
+}
+
+TEST(DeviceOutput, CancelledJobPutsNothingMoreOnThePrinter) {
+  testApp();
+  QTemporaryDir dir;
+  class Cancelled : public rt::PRINTER {
+   public:
+    using PRINTER::PRINTER;
+    bool PRINTEREXPOSE(int page) override {
+      TEXTPRINT(QStringLiteral("Vorher %1").arg(page), rt::POINT{100, 1000});
+      if (page == 2) {
+        ABORT();
+        TEXTPRINT(QStringLiteral("Nachher"), rt::POINT{100, 500});
+      }
+      return page < 3;
+    }
+  };
+  const rt::PRINTINGDEVICE device(rt::PRINTINGDEVICE::virtualPdfName());
+  Cancelled printout("Abbruch", rt::surfaceFor(device, dir.path()));
+  EXPECT_TRUE(printout.START());
+  EXPECT_TRUE(printout.aborted());
+  EXPECT_EQ(printout.currentPage(), 2);
+  // What a cancelled job left behind holds nothing drawn after the cancel.
+  const QString file = dir.filePath("Druck.pdf");
+  ASSERT_TRUE(QFile::exists(file));
+  const QString text = pdfText(file);
+  EXPECT_FALSE(text.contains("Nachher"));
+  EXPECT_FALSE(text.contains("Vorher 3"));
 }
