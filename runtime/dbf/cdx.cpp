@@ -10,7 +10,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -31,6 +33,8 @@ constexpr int kMaxDepth = 4096;  // far beyond any sound tree; stops cycles
 constexpr int kMaxEmptyRun = 64;
 constexpr int kMaxTags = 1000;
 constexpr std::size_t kMaxCachedNodes = 20000;
+// Pages an index holding its writes keeps in memory before it writes them.
+constexpr std::size_t kMaxHeldPages = 8192;
 // Page pointers are 32-bit byte offsets.
 constexpr std::int64_t kMaxFileSize = 0xFFFFF000LL;
 
@@ -450,6 +454,42 @@ struct CdxFile::Impl {
   int depth = 0;
   bool tooBig = false;  // the file would pass the 4 GB the page pointers reach
 
+  // Held writes (holdWrites): updates accepted in memory, not yet written.
+  bool hold = false;
+  bool held = false;         // accepted changes wait for flush()
+  bool markOnDisk = false;   // the file's header carries the update mark for them
+  std::set<std::uint32_t> heldDirty;  // accepted pages to write
+  // What an update that started with held changes needs for its rollback:
+  // the accepted images of the pages it touched and the accepted values of
+  // everything else it may change.
+  struct HeldSnapshot {
+    std::uint32_t freeList = kNone;
+    std::uint32_t bagRoot = 0;
+    std::int64_t newSize = 0;
+    bool headerDirty = false;
+    std::map<std::uint32_t, QByteArray> rawWrites;
+    std::vector<std::tuple<State*, std::uint32_t, bool>> tags;  // state, root, header dirty
+  };
+  std::optional<HeldSnapshot> snap;
+  std::unordered_map<std::uint32_t, Node> heldCopy;
+
+  void startUpdate() {
+    if (!held) return;
+    HeldSnapshot sn;
+    sn.freeList = freeList;
+    sn.bagRoot = bag.root;
+    sn.newSize = newSize;
+    sn.headerDirty = headerDirty;
+    sn.rawWrites = rawWrites;
+    for (auto& t : tags) sn.tags.emplace_back(t.get(), t->root, t->headerDirty);
+    snap = std::move(sn);
+    heldCopy.clear();
+  }
+  // Before an update changes or frees an accepted page: keep its image.
+  void keepHeld(std::uint32_t page, const Node& n) {
+    if (snap && heldDirty.count(page) && !heldCopy.count(page)) heldCopy.emplace(page, n);
+  }
+
   QString fileName() const { return QFileInfo(path).fileName(); }
 
   bool fail(const QString& what) {
@@ -504,6 +544,7 @@ struct CdxFile::Impl {
   }
 
   void touch(State& t, std::uint32_t page, Node* n) {
+    keepHeld(page, *n);
     if (!dirty.count(page)) {
       dirty.insert(page);
       if (!n->disk.isEmpty() && !before.count(page)) before[page] = n->disk;
@@ -557,10 +598,12 @@ struct CdxFile::Impl {
   void freePage(std::uint32_t page) {
     auto it = nodes.find(page);
     if (it != nodes.end()) {
+      keepHeld(page, it->second);
       if (!it->second.disk.isEmpty() && !before.count(page)) before[page] = it->second.disk;
       nodes.erase(it);
     }
     dirty.erase(page);
+    heldDirty.erase(page);
     QByteArray raw(kCdxPageSize, '\0');
     wr32(bytes(raw), freeList == kNone ? 0 : freeList);
     rawWrites[page] = raw;
@@ -1241,7 +1284,40 @@ struct CdxFile::Impl {
     tooBig = false;
     const bool wasDamaged = damaged;
     const QString err = error;
-    if (fd >= 0 && !headerDisk.isEmpty()) {
+    if (snap) {
+      // Back to the accepted state: pages only this update changed are read
+      // again from the file, accepted ones get their accepted images back.
+      for (auto page : dirty) nodes.erase(page);
+      for (auto& [page, n] : heldCopy) {
+        nodes[page] = std::move(n);
+        heldDirty.insert(page);
+      }
+      dirty.clear();
+      heldCopy.clear();
+      freeList = snap->freeList;
+      bag.root = snap->bagRoot;
+      newSize = snap->newSize;
+      headerDirty = snap->headerDirty;
+      rawWrites = std::move(snap->rawWrites);
+      std::erase_if(tags, [&](const std::unique_ptr<State>& t) {
+        return std::none_of(snap->tags.begin(), snap->tags.end(), [&](const auto& k) { return std::get<0>(k) == t.get(); });
+      });
+      for (auto& [t, root, hd] : snap->tags) {
+        t->root = root;
+        t->headerDirty = hd;
+      }
+      for (auto& t : tags) {
+        t->version++;
+        t->count = -1;
+      }
+      bag.version++;
+      bag.count = -1;
+      snap.reset();
+    } else if (fd >= 0 && !headerDisk.isEmpty()) {
+      if (held) interrupted = true;  // accepted changes are lost: the file lags behind
+      held = false;
+      for (auto page : heldDirty) nodes.erase(page);
+      heldDirty.clear();
       // every change went through touch(), so the clean nodes still show
       // the file; only the changed ones are read again
       for (auto page : dirty) nodes.erase(page);
@@ -1258,10 +1334,69 @@ struct CdxFile::Impl {
     error = err;
   }
 
+  // Ends an update: writes it, or while holding writes accepts it in memory.
   bool commitNow() {
     const bool anything = headerDirty || !dirty.empty() || !rawWrites.empty() ||
                           std::any_of(tags.begin(), tags.end(), [](const auto& t) { return t->headerDirty; });
-    if (!anything) return true;
+    if (!anything) {
+      snap.reset();
+      heldCopy.clear();
+      return true;
+    }
+    if (hold) {
+      if (tooBig || readOnly) {
+        const QString msg = tooBig ? QStringLiteral("Die Indexdatei %1 würde zu groß.").arg(fileName())
+                                   : QStringLiteral("Die Indexdatei %1 ist schreibgeschützt.").arg(fileName());
+        dropChanges();
+        error = msg;
+        return false;
+      }
+      if (!markOnDisk) {
+        // From now until the flush the file lags behind: a crash in
+        // between leaves this mark, and the next open rebuilds.
+        std::uint8_t mark[4];
+        wr32(mark, kUpdateMark);
+        if (!pwriteAll(fd, kMarkOffset, mark, 4)) {
+          ioFail(QStringLiteral("geschrieben"), errno);
+          const QString msg = error;
+          dropChanges();
+          error = msg;
+          return false;
+        }
+        markOnDisk = true;
+      }
+      heldDirty.insert(dirty.begin(), dirty.end());
+      dirty.clear();
+      heldCopy.clear();
+      snap.reset();
+      held = true;
+      if (heldDirty.size() > kMaxHeldPages) return flushHeld();
+      return true;
+    }
+    return writeAll();
+  }
+
+  // Writes the accepted changes (all or nothing, like a commit).
+  bool flushHeld() {
+    if (!held) return true;
+    dirty.insert(heldDirty.begin(), heldDirty.end());
+    heldDirty.clear();
+    held = false;
+    const bool ok = writeAll();
+    if (!ok) {
+      // The file is as it was before the held changes, which are gone:
+      // leave the mark so that the next open rebuilds.
+      interrupted = true;
+      std::uint8_t mark[4];
+      wr32(mark, kUpdateMark);
+      markOnDisk = pwriteAll(fd, kMarkOffset, mark, 4);
+    }
+    return ok;
+  }
+
+  bool writeAll() {
+    snap.reset();
+    heldCopy.clear();
     if (tooBig) {
       error = QStringLiteral("Die Indexdatei %1 würde zu groß.").arg(fileName());
       dropChanges();
@@ -1336,6 +1471,7 @@ struct CdxFile::Impl {
     headerDirty = false;
     counter = newCounter;
     interrupted = false;
+    markOnDisk = false;
     fileSize = newSize;
     dirty.clear();
     rawWrites.clear();
@@ -1344,7 +1480,7 @@ struct CdxFile::Impl {
   }
 
   void trimCache() {
-    if (depth == 0 && dirty.empty() && nodes.size() > kMaxCachedNodes) nodes.clear();
+    if (depth == 0 && dirty.empty() && !held && nodes.size() > kMaxCachedNodes) nodes.clear();
   }
 
   // Runs one change; outside an update it is committed (or dropped) at once.
@@ -1358,7 +1494,10 @@ struct CdxFile::Impl {
     if (damaged) return false;
     trimCache();
     const bool own = depth == 0;
-    if (own) depth = 1;
+    if (own) {
+      depth = 1;
+      startUpdate();
+    }
     bool ok = f();
     if (tooBig) {
       error = QStringLiteral("Die Indexdatei %1 würde zu groß.").arg(fileName());
@@ -1613,8 +1752,13 @@ bool CdxFile::close() {
       d->depth = 0;
       ok = d->commitNow();
     }
+    ok = d->flushHeld() && ok;
     d->closeFd();
   }
+  d->held = d->markOnDisk = false;
+  d->heldDirty.clear();
+  d->snap.reset();
+  d->heldCopy.clear();
   d->tags.clear();
   d->nodes.clear();
   d->dirty.clear();
@@ -1733,6 +1877,9 @@ bool CdxFile::rebuildAll(const std::vector<CdxTagDef>& defs, std::vector<std::ve
     d->error = QStringLiteral("Die Indexdatei %1 kann während einer Änderung nicht neu aufgebaut werden.").arg(d->fileName());
     return false;
   }
+  // Held changes go to the old file first: should the rebuild fail, the old
+  // file stays open and sound.
+  if (!d->flushHeld()) return false;
   const QString tmp = d->path + QStringLiteral(".%1.new").arg(::getpid());
   const QByteArray tmpName = QFile::encodeName(tmp);
   ::unlink(tmpName.constData());
@@ -1782,7 +1929,21 @@ bool CdxFile::rebuildAll(const std::vector<CdxTagDef>& defs, std::vector<std::ve
 
 bool CdxFile::removeAllTags() { return rebuildAll({}, {}); }
 
-void CdxFile::beginUpdate() { d->depth++; }
+void CdxFile::beginUpdate() {
+  if (d->depth++ == 0) d->startUpdate();
+}
+
+void CdxFile::holdWrites(bool hold) {
+  d->hold = hold && !d->readOnly;
+  if (!hold && d->depth == 0) d->flushHeld();
+}
+
+bool CdxFile::flush() {
+  if (d->fd < 0 || d->depth > 0) return d->fd >= 0 && !d->held;
+  return d->flushHeld();
+}
+
+bool CdxFile::holdsWrites() const { return d->held; }
 
 bool CdxFile::commit() {
   if (d->depth == 0) return true;
@@ -1802,7 +1963,8 @@ bool CdxFile::inUpdate() const { return d->depth > 0; }
 std::uint32_t CdxFile::changeCounter() const { return d->counter; }
 
 bool CdxFile::refreshIfChanged() {
-  if (d->fd < 0 || d->depth > 0) return false;
+  // Holding writes means nobody else writes this file.
+  if (d->fd < 0 || d->depth > 0 || d->hold) return false;
   struct stat onDisk {}, mine {};
   if (::stat(QFile::encodeName(d->path).constData(), &onDisk) == 0 && ::fstat(d->fd, &mine) == 0 &&
       (onDisk.st_ino != mine.st_ino || onDisk.st_dev != mine.st_dev)) {

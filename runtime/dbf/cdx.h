@@ -236,6 +236,19 @@ class CdxFile {
   void rollback();
   bool inUpdate() const;
 
+  // Holding writes, for an index nobody else reads or writes (its table is
+  // open exclusively): commit() then takes an update in memory only, and
+  // flush() writes everything taken since the last flush in one go, all or
+  // nothing like a commit (so do close(), rebuildAll(), holdWrites(false),
+  // and a commit once many pages wait). The first update taken writes the
+  // update mark into the file header, so a crash before the flush is found
+  // at the next open (needsRebuild()). rollback() gives back the state of
+  // the last commit, taken or written. A failed flush leaves the file as it
+  // was at the last flush with the mark set, and needsRebuild() true.
+  void holdWrites(bool hold);
+  bool flush();
+  bool holdsWrites() const;  // updates taken and not yet written
+
   // Raised by every commit (stored in the file header).
   std::uint32_t changeCounter() const;
   // Re-reads the header (and notices a file replaced by another process's

@@ -173,6 +173,14 @@ class TableState : public ExprFields {
     QString e;
     if (!loadTags(&e)) needsReindex = true;
   }
+  // Nobody else reads or writes the files of an exclusive table, so its
+  // index pages are written at the flush points (close, rebuild, and when
+  // many are waiting) instead of on every commit; the table's mark and the
+  // index's own mark stay set until then, so a crash is found at the next
+  // open.
+  void holdIndexWrites() {
+    if (cdx && exclusive && dbf.writable()) cdx->holdWrites(true);
+  }
 
   QString canonical;
   QString dbfPath, fptPath, cdxPath;
@@ -215,14 +223,16 @@ class RecordContext : public ExprContext {
 }  // namespace
 
 TableState::~TableState() {
+  // The index first: the table's mark goes only when the index holds
+  // everything the table holds.
+  const bool indexWritten = !cdx || cdx->close();
   if (dbf.isOpen()) {
-    if (transactionMarked && keysPending.empty() && dbf.writable()) {
+    if (transactionMarked && keysPending.empty() && indexWritten && dbf.writable()) {
       const char zero = 0;
       dbf.writeAt(kTransactionByte, &zero, 1);
     }
     dbf.unlock(kOpenLockOffset);
   }
-  if (cdx) cdx->close();
   registry().erase(canonical);
 }
 
@@ -349,6 +359,7 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
       }
     }
   }
+  s->holdIndexWrites();
   return s;
 }
 
@@ -912,7 +923,12 @@ QString Table::path() const { return state_ ? state_->dbfPath : QString(); }
 
 bool Table::close() {
   if (!state_) return true;
-  const bool good = flushPending();
+  bool good = flushPending();
+  // The last object on the file writes what the index holds back.
+  if (state_.use_count() == 1 && state_->cdx && !state_->cdx->flush()) {
+    good = false;
+    status_ = QStringLiteral("Der Index kann nicht geschrieben werden (%1).").arg(state_->cdx->errorString());
+  }
   state_.reset();
   record_.clear();
   pendingMemos_.clear();
@@ -1554,6 +1570,7 @@ bool Table::createIndex(const std::vector<TagSpec>& specs) {
       state_->cdx.reset();
       return fail(QStringLiteral("Der Index kann nicht angelegt werden (%1).").arg(e));
     }
+    state_->holdIndexWrites();
   }
   std::vector<CdxTagDef> defs;
   for (const auto& s : specs) {
