@@ -54,6 +54,7 @@ TEST_F(DeguTest, DeleteTakesTheLinksOfItsTastingOnly) {
   degu.CLOSE();
   EXPECT_EQ(column("DEGU", "D_ID"), (std::vector<int>{2, 0}));
   expectLinks({2, 0});
+  for (const char* link : kLinks) EXPECT_EQ(columnByPython(link, "D_ID"), (std::vector<int>{2, 2, 0, 0})) << link;
   const QString journal = journalText();
   const qsizetype start = journal.indexOf("Degu Server:Delete Start- ");
   const qsizetype before = journal.indexOf("Degu Server:Delete vor Super- ");

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,28 @@ class TableFixture : public ::testing::Test {
     rt::DBSERVER server(path(base));
     EXPECT_TRUE(server.USED());
     for (server.GOTOP(); !server.EoF(); server.SKIP(1)) out.push_back(intOf(server.FIELDGET(rt::Symbol(field))));
+    return out;
+  }
+
+  // The same column read by an independent reader (python3-dbf): the
+  // records not flagged deleted, in file order; {-1} when it failed.
+  std::vector<int> columnByPython(const QString& base, const QString& field) {
+    static const char script[] = R"(
+import sys, dbf
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_ONLY)
+print(" ".join(str(int(r[sys.argv[2].lower()] or 0)) for r in t if not dbf.is_deleted(r)))
+t.close()
+)";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path(base), field});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+      ADD_FAILURE() << p.readAllStandardError().toStdString();
+      return {-1};
+    }
+    std::vector<int> out;
+    for (const QString& n : QString::fromUtf8(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts))
+      out.push_back(n.toInt());
     return out;
   }
 

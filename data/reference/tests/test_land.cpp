@@ -45,6 +45,8 @@ TEST_F(LandTest, CountryTakesItsWholeTreeAndNothingElse) {
     land.CLOSE();
     EXPECT_EQ(column("LAND", "L_ID"), c.countriesLeft);
     EXPECT_EQ(column("GEBIET", "G_ID"), c.regionsLeft);
+    EXPECT_EQ(columnByPython("GEBIET", "G_ID"), c.regionsLeft);
+    EXPECT_EQ(columnByPython("LAND", "L_ID"), c.countriesLeft);
   }
 }
 

@@ -46,6 +46,7 @@ TEST_F(TraubenTest, VarietyTakesExactlyItsSynonymRows) {
     EXPECT_TRUE(t.DELETE()) << c.grape;
     t.CLOSE();
     EXPECT_EQ(column("TSYNONYM", "T_ID"), c.synonymsLeft) << c.grape;
+    EXPECT_EQ(columnByPython("TSYNONYM", "T_ID"), c.synonymsLeft) << c.grape;
   }
   EXPECT_EQ(column("TRAUBEN", "T_ID"), (std::vector<int>{6}));
 }
