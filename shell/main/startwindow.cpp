@@ -191,9 +191,13 @@ QObject* STARTWINDOW::createByClassSymbol(const QString& symbol) {
 }
 
 QObject* STARTWINDOW::createClass(const QString& symbol) {
-  QObject* o = rt::ClassRegistry::instance().create(symbol, this);
-  if (!o) shellJournal("StartWindow: keine Klasse " + rt::symbolName(symbol) + " vorhanden");
-  return o;
+  // Services run in their factory and hand back no object; only a symbol
+  // nobody registered is worth a journal line.
+  if (!rt::ClassRegistry::instance().has(symbol)) {
+    shellJournal("StartWindow: keine Klasse " + rt::symbolName(symbol) + " vorhanden");
+    return nullptr;
+  }
+  return rt::ClassRegistry::instance().create(symbol, this);
 }
 
 // --- placement ---------------------------------------------------------------
