@@ -14,6 +14,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -450,7 +451,8 @@ struct CdxFile::Impl {
   std::unordered_map<std::uint32_t, Node> nodes;
   std::set<std::uint32_t> dirty;
   std::map<std::uint32_t, QByteArray> rawWrites;  // freed pages
-  std::map<std::uint32_t, QByteArray> before;     // old images of pages changed in this update
+  // old images of the pages changed since the last write
+  std::unordered_map<std::uint32_t, QByteArray> before;
   int depth = 0;
   bool tooBig = false;  // the file would pass the 4 GB the page pointers reach
 
@@ -458,7 +460,7 @@ struct CdxFile::Impl {
   bool hold = false;
   bool held = false;         // accepted changes wait for flush()
   bool markOnDisk = false;   // the file's header carries the update mark for them
-  std::set<std::uint32_t> heldDirty;  // accepted pages to write
+  std::unordered_set<std::uint32_t> heldDirty;  // accepted pages to write
   // What an update that started with held changes needs for its rollback:
   // the accepted images of the pages it touched and the accepted values of
   // everything else it may change.
@@ -471,7 +473,10 @@ struct CdxFile::Impl {
     std::vector<std::tuple<State*, std::uint32_t, bool>> tags;  // state, root, header dirty
   };
   std::optional<HeldSnapshot> snap;
-  std::unordered_map<std::uint32_t, Node> heldCopy;
+  // The kept images: the first heldUsed slots (slots are reused, so that
+  // keeping an image seldom allocates).
+  std::vector<std::pair<std::uint32_t, Node>> heldCopy;
+  std::size_t heldUsed = 0;
 
   void startUpdate() {
     if (!held) return;
@@ -483,11 +488,17 @@ struct CdxFile::Impl {
     sn.rawWrites = rawWrites;
     for (auto& t : tags) sn.tags.emplace_back(t.get(), t->root, t->headerDirty);
     snap = std::move(sn);
-    heldCopy.clear();
+    heldUsed = 0;
   }
   // Before an update changes or frees an accepted page: keep its image.
   void keepHeld(std::uint32_t page, const Node& n) {
-    if (snap && heldDirty.count(page) && !heldCopy.count(page)) heldCopy.emplace(page, n);
+    if (!snap || !heldDirty.count(page)) return;
+    for (std::size_t i = 0; i < heldUsed; ++i)
+      if (heldCopy[i].first == page) return;
+    if (heldUsed == heldCopy.size()) heldCopy.emplace_back();
+    heldCopy[heldUsed].first = page;
+    heldCopy[heldUsed].second = n;
+    ++heldUsed;
   }
 
   QString fileName() const { return QFileInfo(path).fileName(); }
@@ -1288,12 +1299,12 @@ struct CdxFile::Impl {
       // Back to the accepted state: pages only this update changed are read
       // again from the file, accepted ones get their accepted images back.
       for (auto page : dirty) nodes.erase(page);
-      for (auto& [page, n] : heldCopy) {
-        nodes[page] = std::move(n);
-        heldDirty.insert(page);
+      for (std::size_t i = 0; i < heldUsed; ++i) {
+        nodes[heldCopy[i].first] = heldCopy[i].second;
+        heldDirty.insert(heldCopy[i].first);
       }
       dirty.clear();
-      heldCopy.clear();
+      heldUsed = 0;
       freeList = snap->freeList;
       bag.root = snap->bagRoot;
       newSize = snap->newSize;
@@ -1340,7 +1351,7 @@ struct CdxFile::Impl {
                           std::any_of(tags.begin(), tags.end(), [](const auto& t) { return t->headerDirty; });
     if (!anything) {
       snap.reset();
-      heldCopy.clear();
+      heldUsed = 0;
       return true;
     }
     if (hold) {
@@ -1367,7 +1378,7 @@ struct CdxFile::Impl {
       }
       heldDirty.insert(dirty.begin(), dirty.end());
       dirty.clear();
-      heldCopy.clear();
+      heldUsed = 0;
       snap.reset();
       held = true;
       if (heldDirty.size() > kMaxHeldPages) return flushHeld();
@@ -1396,7 +1407,7 @@ struct CdxFile::Impl {
 
   bool writeAll() {
     snap.reset();
-    heldCopy.clear();
+    heldUsed = 0;
     if (tooBig) {
       error = QStringLiteral("Die Indexdatei %1 würde zu groß.").arg(fileName());
       dropChanges();
@@ -1758,7 +1769,7 @@ bool CdxFile::close() {
   d->held = d->markOnDisk = false;
   d->heldDirty.clear();
   d->snap.reset();
-  d->heldCopy.clear();
+  d->heldUsed = 0;
   d->tags.clear();
   d->nodes.clear();
   d->dirty.clear();

@@ -2,9 +2,11 @@
 
 #include "runtime/core/win1252.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace rt::dbf {
 namespace {
@@ -272,34 +274,57 @@ quint32 readMemoBlock(const QByteArray& record, const DbfField& f) {
 
 std::optional<QByteArray> formatNumber(double value, int length, int decimals) {
   if (!std::isfinite(value) || length <= 0 || decimals < 0) return std::nullopt;
+  // Whole numbers (keys, counts, years) need no rounding.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15 && decimals < 20) {
+    char buf[48];
+    const auto whole = static_cast<long long>(value);
+    auto res = std::to_chars(buf, buf + 24, whole);
+    char* end = res.ptr;
+    if (decimals > 0) {
+      *end++ = '.';
+      std::memset(end, '0', std::size_t(decimals));
+      end += decimals;
+    }
+    const int size = int(end - buf);
+    if (size > length) return std::nullopt;
+    QByteArray out(length, ' ');
+    std::memcpy(out.data() + (length - size), buf, std::size_t(size));
+    return out;
+  }
   // The shortest decimal text that reads back as `value`: rounding works on
   // the digits the user sees, so 2.675 rounds to 2.68, not to 2.67.
-  char buf[64];
+  char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
   if (res.ec != std::errc()) return std::nullopt;
-  std::string digits(buf, res.ptr);
-  std::string intPart = digits, frac;
-  if (auto dot = digits.find('.'); dot != std::string::npos) {
-    intPart = digits.substr(0, dot);
-    frac = digits.substr(dot + 1);
-  }
-  const bool roundUp = int(frac.size()) > decimals && frac[size_t(decimals)] >= '5';
-  frac.resize(size_t(decimals), '0');
-  std::string all = intPart + frac;
-  if (roundUp) {
+  const char* dot = std::find(buf, res.ptr, '.');
+  const int intLen = int(dot - buf);
+  const int fracLen = dot == res.ptr ? 0 : int(res.ptr - dot - 1);
+  // All digits, the integer part with `decimals` digits of the fraction,
+  // behind one spare place for a carry.
+  std::string all(std::size_t(1 + intLen + decimals), '0');
+  std::memcpy(all.data() + 1, buf, std::size_t(intLen));
+  std::memcpy(all.data() + 1 + intLen, dot + 1, std::size_t(std::min(fracLen, decimals)));
+  if (fracLen > decimals && dot[1 + decimals] >= '5') {
     int i = int(all.size()) - 1;
-    while (i >= 0 && all[size_t(i)] == '9') all[size_t(i--)] = '0';
-    if (i < 0) all.insert(all.begin(), '1');
-    else ++all[size_t(i)];
+    while (all[std::size_t(i)] == '9') all[std::size_t(i--)] = '0';
+    ++all[std::size_t(i)];
   }
-  intPart = all.substr(0, all.size() - size_t(decimals));
-  frac = all.substr(all.size() - size_t(decimals));
-  size_t nz = intPart.find_first_not_of('0');
-  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
   const bool zero = all.find_first_not_of('0') == std::string::npos;
-  std::string text = ((value < 0 && !zero) ? "-" : "") + intPart + (decimals > 0 ? "." + frac : "");
+  const int intDigits = int(all.size()) - decimals;
+  int first = 0;  // leading zeros of the integer part go, one digit stays
+  while (first < intDigits - 1 && all[std::size_t(first)] == '0') ++first;
+  std::string text;
+  text.reserve(all.size() + 2);
+  if (value < 0 && !zero) text += '-';
+  text.append(all, std::size_t(first), std::size_t(intDigits - first));
+  if (decimals > 0) {
+    text += '.';
+    text.append(all, std::size_t(intDigits), std::size_t(decimals));
+  }
   if (int(text.size()) > length) return std::nullopt;
-  return QByteArray(length - int(text.size()), ' ') + QByteArray(text.data(), qsizetype(text.size()));
+  QByteArray out(length, ' ');
+  std::memcpy(out.data() + (length - int(text.size())), text.data(), text.size());
+  return out;
 }
 
 void writeCharField(QByteArray& record, const DbfField& f, const QByteArray& ansi) {

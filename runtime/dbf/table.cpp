@@ -198,6 +198,8 @@ class TableState : public ExprFields {
   bool transactionMarked = false;
   std::set<quint32> keysPending;  // appended records whose keys are not in the tags yet
   std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
+  quint32 lastStoredRecno = 0;  // exclusive tables: the record last stored, 0 = none
+  QByteArray lastStored;
 };
 
 namespace {
@@ -595,7 +597,13 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
 
   const bool isAppend = recno == 0;
   QByteArray old;
-  if (!isAppend && !readRecord(recno, old, error)) return false;
+  if (!isAppend) {
+    // Nobody else writes an exclusive table: the bytes we stored last are
+    // the record's bytes.
+    if (exclusive && lastStoredRecno == recno && lastStored.size() == header.recordLength) old = lastStored;
+    else if (!readRecord(recno, old, error)) return false;
+  }
+  lastStoredRecno = 0;
   const quint32 target = isAppend ? header.recordCount + 1 : recno;
   if (isAppend && header.recordCount == 0xFFFFFFFEu) {
     *error = QStringLiteral("Die Tabelle ist voll.");
@@ -737,6 +745,10 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   if (keysWerePending) keysPending.erase(target);
   record = rec;
   recno = target;
+  if (exclusive) {
+    lastStoredRecno = target;
+    lastStored = rec;
+  }
   ++changes;
   return true;
 }
@@ -876,6 +888,7 @@ bool TableState::replaceDbf(const std::function<bool(RawFile&)>& fill, QString* 
   dbf.lock(kOpenLockOffset, RawFile::LockKind::Exclusive, false);
   dbfSize = dbf.size();
   transactionMarked = false;
+  lastStoredRecno = 0;
   ++changes;
   return true;
 }
