@@ -142,6 +142,12 @@ void registerMaintenanceClasses() {
                                   [owner] { runRebuild(owner); }});
                       return nullptr;
                     }));
+  // The main window's INITSYNONYM: the synonym window asks for the main-name
+  // keys to be rebuilt without a whole index rebuild.
+  rt::registerClass("INITSYNONYM", rt::OwnerOnlyFactory([](QWidget*) -> QObject* {
+                      INITSYNONYM(mainWindow() ? mainWindow()->DBSERVERPFAD() : DATENPFAD);
+                      return nullptr;
+                    }));
   rt::registerClass("GETVORGAENGERVERSION", rt::OwnerOnlyFactory([](QWidget*) -> QObject* {
                       GETVORGAENGERVERSION({ALTEVERSION, BESITZERNAME, {}});
                       return nullptr;
