@@ -38,8 +38,9 @@ bool DEGU::APPEND() {
 }
 
 bool DEGU::DELETE() {
-  // At end of file D_ID reads 0 and would take the links of tasting 0.
-  if (!USED() || EoF()) return false;
+  // At end of file D_ID reads 0 and would take the links of tasting 0; a
+  // read-only object could delete the links but never the tasting.
+  if (!USED() || EoF() || READONLY()) return false;
   WRITELOG(QStringLiteral("Degu Server:Delete Start- "));
   const int tasting = intOf(FIELDGET(Symbol("D_ID")));
 

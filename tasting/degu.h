@@ -39,7 +39,8 @@ class DEGU : public TableClass {
   // and AUSSEHEN, then the tasting, with three journal lines. Every link
   // table is opened first: when one cannot be opened nothing is deleted. A
   // delete that fails stops and keeps the tasting. The result is the real
-  // one: false at end of file, when a table could not be opened, or when a
+  // one: false at end of file, through a read-only object, when a table
+  // could not be opened (nothing deleted in these three cases) or when a
   // delete failed. The record pointer does not move.
   bool DELETE() override;
 };

@@ -10,7 +10,9 @@ LAND::LAND(const QString& file, const Value& shared, const Value& readOnly, cons
     : TableClass(gen::LAND_DEF(), file, shared, readOnly, driver) {}
 
 bool LAND::DELETE() {
-  if (!USED() || EoF()) return false;
+  // At end of file L_ID reads 0 and would take the id-0 regions; a
+  // read-only object could delete the regions but never the country.
+  if (!USED() || EoF() || READONLY()) return false;
   const int country = intOf(FIELDGET(Symbol("L_ID")));
 
   GEBIET regions;

@@ -16,7 +16,8 @@ class LAND : public TableClass {
   // Deletes every region of the current country (whatever its place in the
   // region tree), then the country. The region table is opened first: when
   // it cannot be opened nothing is deleted. A region delete that fails stops
-  // and keeps the country. False at end of file, where L_ID reads 0 and the
-  // id-0 regions would go. The record pointer does not move.
+  // and keeps the country. False, with nothing deleted, at end of file
+  // (where L_ID reads 0 and the id-0 regions would go) and through a
+  // read-only object. The record pointer does not move.
   bool DELETE() override;
 };

@@ -10,7 +10,9 @@ TRAUBEN::TRAUBEN(const QString& file, const Value& shared, const Value& readOnly
     : TableClass(gen::TRAUBEN_DEF(), file, shared, readOnly, driver) {}
 
 bool TRAUBEN::DELETE() {
-  if (!USED() || EoF()) return false;
+  // At end of file T_ID reads 0; a read-only object could delete the
+  // synonyms but never the variety.
+  if (!USED() || EoF() || READONLY()) return false;
   const int grape = intOf(FIELDGET(Symbol("T_ID")));
 
   TSYNONYM synonyms;

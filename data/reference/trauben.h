@@ -28,6 +28,7 @@ class TRAUBEN : public TableClass {
   // the keys "1" and "2" followed by its T_ID in five digits, each run while
   // T_ID matches), then the variety. When the synonym table cannot be
   // opened nothing is deleted; a synonym delete that fails stops and keeps
-  // the variety. False at end of file. The record pointer does not move.
+  // the variety. False, with nothing deleted, at end of file and through a
+  // read-only object. The record pointer does not move.
   bool DELETE() override;
 };

@@ -86,11 +86,12 @@ TEST_F(DeguTest, NothingWhenTheFirstLinkTableCannotBeOpened) { expectNothingWith
 TEST_F(DeguTest, NothingWhenTheLastLinkTableCannotBeOpened) { expectNothingWithout("AUSSEHEN"); }
 
 TEST_F(DeguTest, TheRealResultWhenTheTastingCannotBeDeleted) {
-  DEGU degu(QString(), Value(true), Value(true));  // read-only: the row's own delete fails
+  DEGU degu(QString(), Value(true), Value(true));  // read-only: the row's own delete cannot succeed
   ASSERT_TRUE(seekTasting(degu, 2));
   EXPECT_FALSE(degu.DELETE());
   degu.CLOSE();
   EXPECT_EQ(column("DEGU", "D_ID").size(), 3u);
+  expectLinks({1, 2, 0});  // so its links stay too
 }
 
 TEST_F(DeguTest, WineIdBringsTheWineName) {

@@ -79,6 +79,14 @@ TEST_F(LandTest, NothingWhenTheRegionTableCannotBeOpened) {
   EXPECT_EQ(column("LAND", "L_ID").size(), 3u);
 }
 
+TEST_F(LandTest, NothingThroughAReadOnlyObject) {
+  LAND land(QString(), Value(true), Value(true));
+  ASSERT_TRUE(seekCountry(land, 2));
+  EXPECT_FALSE(land.DELETE());
+  land.CLOSE();
+  EXPECT_EQ(column("GEBIET", "G_ID").size(), 6u);
+}
+
 TEST_F(LandTest, ShapeAndKeys) {
   LAND land;
   ASSERT_TRUE(land.isOpen());

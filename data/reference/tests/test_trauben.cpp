@@ -51,12 +51,18 @@ TEST_F(TraubenTest, VarietyTakesExactlyItsSynonymRows) {
   EXPECT_EQ(column("TRAUBEN", "T_ID"), (std::vector<int>{6}));
 }
 
-TEST_F(TraubenTest, NothingAtEndOfFileOrWithoutTheSynonymTable) {
+TEST_F(TraubenTest, NothingAtEndOfFileReadOnlyOrWithoutTheSynonymTable) {
   {
     TRAUBEN t;
     EXPECT_FALSE(seekGrape(t, 50));
     EXPECT_FALSE(t.DELETE());
   }
+  {
+    TRAUBEN readOnly(QString(), Value(true), Value(true));
+    ASSERT_TRUE(seekGrape(readOnly, 7));
+    EXPECT_FALSE(readOnly.DELETE());
+  }
+  EXPECT_EQ(column("TSYNONYM", "T_ID").size(), 8u);
   breakTable("TSYNONYM");
   TRAUBEN t;
   ASSERT_TRUE(seekGrape(t, 7));
