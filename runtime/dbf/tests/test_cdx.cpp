@@ -522,3 +522,102 @@ TEST(CdxUpdate, RemoveAllTagsLeavesAnEmptyIndex) {
 }
 
 }  // namespace
+
+// Held writes: commits stay in memory until the flush; the file carries the
+// update mark meanwhile; a rollback gives back the last taken commit.
+TEST(CdxHeldWrites, CommitsReachTheFileAtTheFlushAndTheMarkShowsTheLag) {
+  TempIndex x;
+  CdxTag* a = x.cdx.addTag(charTag("A", 10));
+  ASSERT_TRUE(a->insert("ONE", 1));
+  const QByteArray written = readAll(x.path());
+  x.cdx.holdWrites(true);
+  std::vector<std::pair<QByteArray, std::uint32_t>> want = {{QByteArray("ONE").leftJustified(10, ' '), 1}};
+  for (std::uint32_t i = 2; i <= 400; ++i) {  // enough for splits and a new root
+    const QByteArray k = QByteArray::number(i * 7919 % 1000);
+    ASSERT_TRUE(a->insert(k, i));
+    want.emplace_back(k.leftJustified(10, ' '), i);
+  }
+  std::sort(want.begin(), want.end());
+  EXPECT_TRUE(x.cdx.holdsWrites());
+  EXPECT_EQ(pairs(a->entries()), want);
+  {
+    // What a crash now would leave: the old pages with the update mark.
+    const QByteArray disk = readAll(x.path());
+    EXPECT_EQ(disk.mid(24, 4), QByteArray("KUPD"));
+    EXPECT_EQ(disk.mid(28), written.mid(28));
+    CdxFile crashed;
+    ASSERT_TRUE(crashed.open(x.path(), true));
+    EXPECT_TRUE(crashed.needsRebuild());
+  }
+  ASSERT_TRUE(x.cdx.flush());
+  EXPECT_FALSE(x.cdx.holdsWrites());
+  CdxFile other;
+  ASSERT_TRUE(other.open(x.path(), true));
+  EXPECT_FALSE(other.needsRebuild());
+  EXPECT_EQ(pairs(other.tag("A")->entries()), want);
+  EXPECT_EQ(other.validate(), QString());
+}
+
+TEST(CdxHeldWrites, RollbackKeepsTheCommitsTakenBefore) {
+  TempIndex x;
+  CdxTag* a = x.cdx.addTag(charTag("A", 10));
+  CdxTag* b = x.cdx.addTag(charTag("B", 10));
+  x.cdx.holdWrites(true);
+  for (std::uint32_t i = 1; i <= 300; ++i) {
+    x.cdx.beginUpdate();
+    ASSERT_TRUE(a->insert(QByteArray::number(i * 7919 % 1000), i));
+    ASSERT_TRUE(b->insert(QByteArray::number(i), i));
+    ASSERT_TRUE(x.cdx.commit());
+  }
+  const auto keptA = pairs(a->entries());
+  const auto keptB = pairs(b->entries());
+  // An update that splits, removes, frees pages and adds a tag, then is
+  // dropped.
+  x.cdx.beginUpdate();
+  for (std::uint32_t i = 301; i <= 900; ++i) ASSERT_TRUE(a->insert(QByteArray::number(i * 31 % 1000), i));
+  for (std::uint32_t i = 1; i <= 300; ++i) ASSERT_TRUE(b->remove(QByteArray::number(i), i));
+  ASSERT_NE(x.cdx.addTag(charTag("C", 10)), nullptr);
+  x.cdx.rollback();
+  EXPECT_EQ(x.cdx.tagNames(), QStringList({"A", "B"}));
+  EXPECT_EQ(pairs(a->entries()), keptA);
+  EXPECT_EQ(pairs(b->entries()), keptB);
+  EXPECT_EQ(x.cdx.validate(), QString());
+  // The index goes on from there and lands whole at the close.
+  ASSERT_TRUE(b->remove("7", 7));
+  ASSERT_TRUE(x.cdx.close());
+  CdxFile again;
+  ASSERT_TRUE(again.open(x.path(), false));
+  EXPECT_FALSE(again.needsRebuild());
+  EXPECT_EQ(pairs(again.tag("A")->entries()), keptA);
+  EXPECT_EQ(again.tag("B")->keyCount(), 299);
+  EXPECT_EQ(again.validate(), QString());
+}
+
+TEST(CdxHeldWrites, AFailedFlushLeavesTheFileAsAtTheLastFlushAndMarked) {
+  TempIndex x;
+  CdxTag* a = x.cdx.addTag(charTag("A", 20));
+  ASSERT_TRUE(a->insert("ONE", 1));
+  const QByteArray before = readAll(x.path());
+  x.cdx.holdWrites(true);
+  for (std::uint32_t i = 2; i <= 3000; ++i) ASSERT_TRUE(a->insert(QByteArray::number(i * 104729u % 100000u), i));
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit lim = old;
+  lim.rlim_cur = rlim_t(before.size());
+  setrlimit(RLIMIT_FSIZE, &lim);
+  const bool ok = x.cdx.flush();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(x.cdx.errorString().isEmpty());
+  EXPECT_TRUE(x.cdx.needsRebuild());
+  const QByteArray after = readAll(x.path());
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.mid(24, 4), QByteArray("KUPD"));
+  EXPECT_EQ(after.mid(28), before.mid(28));
+  x.cdx.close();
+  CdxFile again;
+  ASSERT_TRUE(again.open(x.path(), false));
+  EXPECT_TRUE(again.needsRebuild());
+}

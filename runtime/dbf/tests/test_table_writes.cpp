@@ -578,3 +578,47 @@ TEST(IndexLag, RecordsAddedByAnotherProgramWithoutTheIndexAreNoticed) {
 }
 
 }  // namespace
+
+// An exclusive table writes its index pages at the close; a crash before
+// that (here: the files copied while the table is open) leaves every
+// committed record readable and the index found lagging.
+TEST(ExclusiveWrites, ACrashBeforeTheCloseLeavesRecordsReadableAndTheIndexRebuilt) {
+  QTemporaryDir dir, crashed;
+  const QString path = makeKeyTable(dir);
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  for (int i = 1; i <= 200; ++i) addRow(t, i, QStringLiteral("Name %1").arg(i));
+  for (const char* name : {"KEYS.DBF", "KEYS.FPT", "KEYS.CDX"})
+    ASSERT_TRUE(QFile::copy(dir.filePath(name), crashed.filePath(name)));
+  {
+    Table copy;
+    ASSERT_TRUE(copy.open(crashed.filePath("KEYS.DBF")));
+    EXPECT_TRUE(copy.needsReindex());
+    ASSERT_EQ(copy.recCount(), 200u);
+    ASSERT_TRUE(copy.goTo(200));
+    EXPECT_EQ(copy.fieldGet(1).toString().trimmed(), "Name 200");
+  }
+  {
+    Table copy;
+    ASSERT_TRUE(copy.open(crashed.filePath("KEYS.DBF"), false));  // rebuilt at an exclusive open
+    EXPECT_FALSE(copy.needsReindex());
+    ASSERT_TRUE(copy.setOrder("NAME"));
+    EXPECT_TRUE(copy.seek(rt::Value("NAME 200"), false));
+    EXPECT_EQ(copy.recNo(), 200u);
+    EXPECT_EQ(copy.orderKeyCount(), 200);
+  }
+  // Our own object sees everything meanwhile, and the close writes it all.
+  ASSERT_TRUE(t.setOrder("S_ID"));
+  ASSERT_TRUE(t.goBottom());
+  EXPECT_EQ(t.recNo(), 200u);
+  ASSERT_TRUE(t.close());
+  const QByteArray dbf = fileBytes(path);
+  EXPECT_EQ(dbf[14], '\0');  // the table's mark is gone
+  Table again;
+  ASSERT_TRUE(again.open(path));
+  EXPECT_FALSE(again.needsReindex());
+  ASSERT_TRUE(again.setOrder("NAME"));
+  EXPECT_EQ(again.orderKeyCount(), 200);
+  EXPECT_TRUE(again.seek(rt::Value("NAME 17"), false));
+  EXPECT_EQ(again.recNo(), 17u);
+}
