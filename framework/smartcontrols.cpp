@@ -1,0 +1,479 @@
+#include "framework/smartcontrols.h"
+
+#include "runtime/core/strings.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace smart {
+
+ZIMODATAWINDOW* ownerWindowOf(const QWidget* control) {
+  for (QWidget* up = control ? control->parentWidget() : nullptr; up; up = up->parentWidget())
+    if (dynamic_cast<FormControls*>(up)) return qobject_cast<ZIMODATAWINDOW*>(up);
+  return nullptr;
+}
+
+namespace {
+// The first block of the table bound to the key, copied: the block may
+// close the window that holds the table.
+KeyBlock firstBlock(const std::vector<HotKey>& table, int keyCode) {
+  for (const HotKey& k : table)
+    if (k.keyCode == keyCode) return k.block ? k.block : KeyBlock([](QObject*) {});
+  return {};
+}
+}  // namespace
+
+bool runHotKey(QWidget* control, const std::vector<HotKey>& own, int keyCode) {
+  if (KeyBlock block = firstBlock(own, keyCode)) {
+    block(control);
+    return true;
+  }
+  ZIMODATAWINDOW* owner = ownerWindowOf(control);
+  if (!owner) return false;
+  if (KeyBlock block = firstBlock(owner->hotKeys(), keyCode)) {
+    block(owner);
+    return true;
+  }
+  return false;
+}
+
+void Background::init(QWidget* control) {
+  palette_ = control->palette();
+  normal_.reset();
+  current_.reset();
+}
+
+void Background::set(QWidget* control, std::optional<QBrush> brush) {
+  current_ = std::move(brush);
+  if (current_) {
+    QPalette p = palette_;
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) p.setBrush(role, *current_);
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+  } else {
+    control->setPalette(palette_);
+    control->setAutoFillBackground(false);
+  }
+}
+
+void Background::focusChanged(QWidget* control, bool gotFocus) {
+  ZIMODATAWINDOW* owner = ownerWindowOf(control);
+  if (!owner || !owner->HIGHLIGHTFOCUS()) return;
+  if (gotFocus) {
+    const QBrush* brush = owner->BRUSHHIGHLIGHTFOCUS();
+    set(control, brush ? std::optional<QBrush>(*brush) : normal_);
+  } else {
+    set(control, normal_);
+  }
+}
+
+}  // namespace smart
+
+namespace {
+
+void takeId(QWidget* control, int controlId) {
+  if (controlId != 0) control->setProperty("kellControlId", controlId);
+}
+
+bool isFocusMessage(const WinEvent& e) { return e.message == wm::SETFOCUS || e.message == wm::KILLFOCUS; }
+
+// Key presses whose character the field would insert (Windows' WM_CHAR).
+// Enter, Escape and Tab keep their key's work (default button, closing,
+// focus) and backspace always deletes, so they are not filtered.
+bool isTypedCharacter(const QKeyEvent* k) {
+  if (k->text().isEmpty()) return false;
+  switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace: return false;
+    default: return true;
+  }
+}
+
+bool passesFormat(const QString& format, QChar c) {
+  if (format == QLatin1String("9")) return c >= u'0' && c <= u'9';
+  if (format == QLatin1String("!")) return c.isLetter() && c.isUpper();
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// ZIMOSSLEBASIS
+
+ZIMOSSLEBASIS::ZIMOSSLEBASIS(QWidget* owner, int controlId) : DispatchingControl<QLineEdit>(owner) {
+  takeId(this, controlId);
+}
+
+void ZIMOSSLEBASIS::FORMATSTRING(const QString& format) {
+  formatSet_ = true;
+  format_ = format;
+}
+
+const rt::FIELDSPEC* ZIMOSSLEBASIS::FIELDSPEC() const {
+  if (spec_) return spec_.get();
+  ZIMODATAWINDOW* owner = smart::ownerWindowOf(this);
+  rt::DBSERVER* server = owner ? owner->SERVER() : nullptr;
+  const int pos = server && !objectName().isEmpty() ? server->FIELDPOS(objectName()) : 0;
+  const rt::DATAFIELD* field = pos > 0 ? server->DATAFIELD(pos) : nullptr;
+  return field ? field->fieldSpec() : nullptr;
+}
+
+int ZIMOSSLEBASIS::trimmedLength() const { return int(rt::RTrim(text()).size()); }
+
+bool ZIMOSSLEBASIS::event(QEvent* e) {
+  // A typed character is asked about as WM_CHAR before the key press
+  // reaches the field.
+  if (e->type() == QEvent::KeyPress && isTypedCharacter(static_cast<QKeyEvent*>(e))) {
+    WinEvent c = winEventOf(this, e);
+    c.message = wm::CHAR;
+    c.wParam = static_cast<QKeyEvent*>(e)->text().at(0).unicode();
+    c.qtEvent = nullptr;
+    if (DISPATCH(c) != 0) {
+      e->accept();
+      return true;
+    }
+  }
+  return DispatchingControl<QLineEdit>::event(e);
+}
+
+qint64 ZIMOSSLEBASIS::DISPATCH(WinEvent& event) {
+  switch (event.message) {
+    case wm::LBUTTONDBLCLK:
+      // The whole text, never a word.
+      setSelection(0, trimmedLength());
+      return 1;
+    case wm::SETFOCUS:
+      // After Qt's own focus handling, which would select the blanks too.
+      defaultHandling(event);
+      setSelection(0, trimmedLength());
+      break;
+    case wm::LBUTTONUP:
+      if (const rt::FIELDSPEC* spec = FIELDSPEC()) {
+        const QString& type = spec->TYPE();
+        if (type == QLatin1String("C") && rt::AllTrim(text()).isEmpty()) {
+          setCursorPosition(0);
+        } else if (type == QLatin1String("N") && rt::AllTrim(text()) == QLatin1String("0")) {
+          setSelection(0, int(text().size()));
+        } else if (type == QLatin1String("D") && rt::CToD(text()).isEmpty()) {
+          setCursorPosition(0);
+        }
+      }
+      break;
+    case wm::CHAR:
+      if (formatSet_ && event.wParam != 8 && !passesFormat(format_, QChar(char16_t(event.wParam)))) return 1;
+      break;
+    default: break;
+  }
+  return DispatchingControl<QLineEdit>::DISPATCH(event);
+}
+
+// ---------------------------------------------------------------------------
+// ZIMOSSLE
+
+ZIMOSSLE::ZIMOSSLE(QWidget* owner, int controlId) : ZIMOSSLEBASIS(owner, controlId) { background_.init(this); }
+
+void ZIMOSSLE::FOCUSCHANGE(bool gotFocus) {
+  focusChanging_ = true;
+  background_.focusChanged(this, gotFocus);
+  focusChanging_ = false;
+}
+
+qint64 ZIMOSSLE::DISPATCH(WinEvent& event) {
+  const qint64 result = ZIMOSSLEBASIS::DISPATCH(event);
+  if (result != 0) return result;
+  if (event.message == wm::KEYUP) {
+    defaultHandling(event);
+    AVKEYUP(int(event.wParam));
+  } else if (isFocusMessage(event)) {
+    defaultHandling(event);
+    FOCUSCHANGE(event.message == wm::SETFOCUS);
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// ZIMOSCOMBOBOX
+
+ZIMOSCOMBOBOX::ZIMOSCOMBOBOX(QWidget* owner, int controlId) : DispatchingControl<QComboBox>(owner) {
+  takeId(this, controlId);
+  background_.init(this);
+}
+
+namespace {
+// What the combo boxes add after their base: hot keys on release, the
+// Delete key empties the value, the focus highlight.
+template <class Box>
+void afterComboBase(Box* box, const WinEvent& event, const std::function<void()>& empty) {
+  if (event.message == wm::KEYUP) box->AVKEYUP(int(event.wParam));
+  else if (event.message == wm::KEYDOWN && event.wParam == 46) empty();
+  else if (isFocusMessage(event)) box->FOCUSCHANGE(event.message == wm::SETFOCUS);
+}
+}  // namespace
+
+qint64 ZIMOSCOMBOBOX::DISPATCH(WinEvent& event) {
+  const qint64 result = DispatchingControl<QComboBox>::DISPATCH(event);
+  afterComboBase(this, event, [this] { VALUE(rt::Value()); });
+  return result;
+}
+
+rt::Value ZIMOSCOMBOBOX::VALUE() const {
+  return currentIndex() < 0 ? rt::Value() : valueOfItemData(currentData());
+}
+
+void ZIMOSCOMBOBOX::VALUE(const rt::Value& value) {
+  const int at = value.isNil() ? -1 : findData(itemDataOf(value));
+  setCurrentIndex(at);
+  // An edited text goes with the choice.
+  if (at < 0 && isEditable()) clearEditText();
+}
+
+void ZIMOSCOMBOBOX::FILLUSING(const smart::ItemPairs& items) {
+  clear();
+  for (const auto& [text, value] : items) addItem(text, itemDataOf(value));
+  // Qt chooses the first item of a filled box; the program's boxes start
+  // without a choice.
+  setCurrentIndex(-1);
+}
+
+void ZIMOSCOMBOBOX::ADDITEM(const QString& text, const rt::Value& value) {
+  const int before = currentIndex();
+  addItem(text, itemDataOf(value));
+  if (before < 0) setCurrentIndex(-1);
+}
+
+namespace {
+std::vector<rt::Value> valuesOf(const QComboBox* box) {
+  std::vector<rt::Value> out;
+  out.reserve(size_t(box->count()));
+  for (int i = 0; i < box->count(); ++i) out.push_back(valueOfItemData(box->itemData(i)));
+  return out;
+}
+QStringList textsOf(const QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out.append(box->itemText(i));
+  return out;
+}
+}  // namespace
+
+std::vector<rt::Value> ZIMOSCOMBOBOX::AITEMVALUES() const { return valuesOf(this); }
+QStringList ZIMOSCOMBOBOX::AITEMTEXT() const { return textsOf(this); }
+
+// ---------------------------------------------------------------------------
+// ZIMOSYEARCOMBOBOX
+
+ZIMOSYEARCOMBOBOX::ZIMOSYEARCOMBOBOX(QWidget* owner, int controlId) : AVYEARCOMBOBOX(owner, controlId) {
+  background_.init(this);
+}
+
+qint64 ZIMOSYEARCOMBOBOX::DISPATCH(WinEvent& event) {
+  const qint64 result = AVYEARCOMBOBOX::DISPATCH(event);
+  afterComboBase(this, event, [this] {
+    setCurrentIndex(-1);
+    if (isEditable()) clearEditText();
+  });
+  return result;
+}
+
+std::vector<rt::Value> ZIMOSYEARCOMBOBOX::AITEMVALUES() const { return valuesOf(this); }
+QStringList ZIMOSYEARCOMBOBOX::AITEMTEXT() const { return textsOf(this); }
+
+// ---------------------------------------------------------------------------
+// ZIMOSLISTBOX
+
+namespace {
+// Draws "left\tright" with the right part starting at the list's tab stop.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  TabStopDelegate(ZIMOSLISTBOX* list) : QStyledItemDelegate(list), list_(list) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab < 0) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    opt.text.clear();
+    QStyle* style = opt.widget ? opt.widget->style() : list_->style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    painter->save();
+    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text.left(tab));
+    painter->drawText(r.adjusted(list_->tabStopPixels(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
+    painter->restore();
+  }
+
+ private:
+  ZIMOSLISTBOX* list_;
+};
+}  // namespace
+
+ZIMOSLISTBOX::ZIMOSLISTBOX(QWidget* owner, int controlId) : AVBASELISTBOX(owner, controlId) { background_.init(this); }
+
+qint64 ZIMOSLISTBOX::DISPATCH(WinEvent& event) {
+  const qint64 result = AVBASELISTBOX::DISPATCH(event);
+  if (event.message == wm::KEYUP) AVKEYUP(int(event.wParam));
+  else if (isFocusMessage(event)) FOCUSCHANGE(event.message == wm::SETFOCUS);
+  return result;
+}
+
+std::vector<rt::Value> ZIMOSLISTBOX::AGETITEMSVALUE() const {
+  std::vector<rt::Value> out;
+  for (int row = 0; row < count(); ++row)
+    if (item(row)->isSelected()) out.push_back(GETITEMVALUE(row));
+  return out;
+}
+
+void ZIMOSLISTBOX::SELECTALL() {
+  for (int row = 0; row < count(); ++row) item(row)->setSelected(true);
+}
+
+void ZIMOSLISTBOX::SETTABSTOPS(int count, int stop) {
+  if (count != 1) return;
+  // Dialog units across: a quarter of the average character width.
+  tabStop_ = stop * QFontMetrics(font()).averageCharWidth() / 4;
+  if (!dynamic_cast<TabStopDelegate*>(itemDelegate())) setItemDelegate(new TabStopDelegate(this));
+  viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// ZIMOSMLE, ZIMOSCHECKBOX
+
+ZIMOSMLE::ZIMOSMLE(QWidget* owner, int controlId) : DispatchingControl<QPlainTextEdit>(owner) {
+  takeId(this, controlId);
+  background_.init(this);
+}
+
+qint64 ZIMOSMLE::DISPATCH(WinEvent& event) {
+  const qint64 result = DispatchingControl<QPlainTextEdit>::DISPATCH(event);
+  if (event.message == wm::KEYUP) AVKEYUP(int(event.wParam));
+  else if (isFocusMessage(event)) FOCUSCHANGE(event.message == wm::SETFOCUS);
+  return result;
+}
+
+ZIMOSCHECKBOX::ZIMOSCHECKBOX(QWidget* owner, int controlId) : DispatchingControl<QCheckBox>(owner) {
+  takeId(this, controlId);
+  background_.init(this);
+}
+
+qint64 ZIMOSCHECKBOX::DISPATCH(WinEvent& event) {
+  const qint64 result = DispatchingControl<QCheckBox>::DISPATCH(event);
+  if (isFocusMessage(event)) FOCUSCHANGE(event.message == wm::SETFOCUS);
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// ZIMODATETIMEPICKER
+
+namespace {
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+}
+
+ZIMODATETIMEPICKER::ZIMODATETIMEPICKER(QWidget* owner, int controlId) : DispatchingControl<QDateEdit>(owner) {
+  takeId(this, controlId);
+  setCalendarPopup(true);
+  setDisplayFormat(kDateFormat);
+  background_.init(this);
+  // A date the user picks in a blank field shows from then on.
+  connect(this, &QDateEdit::dateChanged, this, [this] {
+    if (settingDate_ || !empty_) return;
+    empty_ = false;
+    showText();
+  });
+}
+
+qint64 ZIMODATETIMEPICKER::DISPATCH(WinEvent& event) {
+  if (event.message == wm::KEYUP) AVKEYUP(int(event.wParam));
+  const qint64 result = DispatchingControl<QDateEdit>::DISPATCH(event);
+  if (isFocusMessage(event)) FOCUSCHANGE(event.message == wm::SETFOCUS);
+  return result;
+}
+
+void ZIMODATETIMEPICKER::NORMALDATARANGE() {
+  setDateRange(QDate(1900, 1, 1), rt::today().addDays(366).toQDate());
+}
+
+rt::Date ZIMODATETIMEPICKER::SELECTEDDATE() const { return empty_ ? rt::Date() : rt::Date::fromQDate(date()); }
+
+rt::Date ZIMODATETIMEPICKER::SELECTEDDATE(rt::Date value) {
+  settingDate_ = true;
+  empty_ = value.isEmpty();
+  if (!empty_) setDate(value.toQDate());
+  showText();
+  settingDate_ = false;
+  return value;
+}
+
+QString ZIMODATETIMEPICKER::textFromDateTime(const QDateTime& dateTime) const {
+  return empty_ ? QStringLiteral(" ") : QDateEdit::textFromDateTime(dateTime);
+}
+
+void ZIMODATETIMEPICKER::showText() { lineEdit()->setText(textFromDateTime(dateTime())); }
+
+bool ZIMODATETIMEPICKER::ERASEBKGND(QPainter& painter) {
+  const std::optional<QBrush>& brush = background_.current();
+  if (!brush) return false;
+  QRect r = rect();
+  // The drop-down button keeps its own look.
+  r.setRight(r.right() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+  painter.fillRect(r, *brush);
+  return true;
+}
+
+void ZIMODATETIMEPICKER::paintEvent(QPaintEvent* e) {
+  {
+    QPainter painter(this);
+    ERASEBKGND(painter);
+  }
+  QDateEdit::paintEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// ZIMOSRADIOBUTTONGROUP
+
+ZIMOSRADIOBUTTONGROUP::ZIMOSRADIOBUTTONGROUP(QWidget* owner, int controlId) : QGroupBox(owner) {
+  takeId(this, controlId);
+}
+
+void ZIMOSRADIOBUTTONGROUP::FILLUSING(const std::vector<std::pair<QRadioButton*, rt::Value>>& buttons) {
+  buttons_.clear();
+  values_.clear();
+  for (const auto& [button, value] : buttons) {
+    buttons_.push_back(button);
+    values_.push_back(value);
+  }
+}
+
+void ZIMOSRADIOBUTTONGROUP::SETBUTTONS(const rt::Value& value) {
+  const rt::Value wanted = value.isNumber() ? rt::Value(rt::LTrim(rt::Str(value.toNumber()))) : value;
+  size_t pressed = buttons_.size();
+  for (size_t i = 0; i < values_.size(); ++i)
+    if (values_[i].equals(wanted)) {
+      pressed = i;
+      break;
+    }
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    QRadioButton* b = buttons_[i];
+    if (!b) continue;
+    // Exclusive buttons cannot be released one by one.
+    const bool exclusive = b->autoExclusive();
+    b->setAutoExclusive(false);
+    b->setChecked(i == pressed);
+    b->setAutoExclusive(exclusive);
+  }
+}
+
+rt::Value ZIMOSRADIOBUTTONGROUP::GETBUTTONS() const {
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i] && buttons_[i]->isChecked()) return i < values_.size() ? values_[i] : rt::Value();
+  return rt::Value(QStringLiteral("0"));
+}

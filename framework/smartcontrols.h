@@ -1,0 +1,279 @@
+#pragma once
+// The program's own edit controls. Each adds to a Qt control, in varying
+// combination:
+//
+// - hot keys: SETKEY(virtual-key code, block) fills the control's own table;
+//   when a key is released in the control, the first block of its own table
+//   with that code runs with the control as argument, else the first block
+//   of the owning window's table (a data window or tab page) with the window
+//   as argument; at most one block per release. Held keys fire once.
+// - the focus highlight: while the owning window's HIGHLIGHTFOCUS is on, the
+//   control with the focus is painted with the window's BRUSHHIGHLIGHTFOCUS
+//   and gets its normal background back when it loses the focus.
+// - single-line edits: the text up to its last non-blank character is
+//   selected when the field gets the focus and on a double click; a click
+//   into an empty field puts the caret at its start; FORMATSTRING "9" lets
+//   only digits be typed, "!" only upper-case letters, anything else all.
+// - combo boxes: the Delete key empties the value (NIL; the year box reads 0).
+// - the date picker: the standard date range, an empty date shown blank.
+// - the radio-button group: pressing a button by value, reading the value.
+//
+// Every class takes the window as owner and the control id, as the
+// generated layouts create them.
+#include "framework/datawindow.h"
+#include "framework/dispatchingcontrol.h"
+#include "framework/yearcombobox.h"
+#include "runtime/core/date.h"
+#include "runtime/core/value.h"
+#include "runtime/data/fieldspec.h"
+
+#include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace smart {
+
+using KeyBlock = ZIMODATAWINDOW::KeyBlock;
+using HotKey = ZIMODATAWINDOW::HotKey;
+
+// The window that owns a control: the nearest data window or tab page
+// above it; null on a dialog (which has neither hot keys nor a highlight).
+ZIMODATAWINDOW* ownerWindowOf(const QWidget* control);
+
+// Runs the hot key of a released key: the control's own table first, then
+// its owner's. True when a block ran.
+bool runHotKey(QWidget* control, const std::vector<HotKey>& own, int keyCode);
+
+// The normal brush and the focus highlight of one control.
+class Background {
+ public:
+  // Remembers the control's background right after construction.
+  void init(QWidget* control);
+  // The control's current background brush; none = the system's default.
+  const std::optional<QBrush>& current() const { return current_; }
+  void set(QWidget* control, std::optional<QBrush> brush);
+  const std::optional<QBrush>& normal() const { return normal_; }
+  // The focus highlight for one focus change.
+  void focusChanged(QWidget* control, bool gotFocus);
+
+ private:
+  QPalette palette_;
+  std::optional<QBrush> normal_;
+  std::optional<QBrush> current_;
+};
+
+// A value as item data of a combo box (see itemDataOf) and the pairs of FILLUSING.
+using ItemPairs = std::vector<std::pair<QString, rt::Value>>;
+
+}  // namespace smart
+
+// The edit field with the input filter, double-click and focus selection.
+class ZIMOSSLEBASIS : public DispatchingControl<QLineEdit> {
+  Q_OBJECT
+ public:
+  explicit ZIMOSSLEBASIS(QWidget* owner, int controlId = 0);
+
+  // The format of the characters that may be typed: "9", "!" or anything.
+  void FORMATSTRING(const QString& format);
+  bool hasFormat() const { return formatSet_; }
+  const QString& formatString() const { return format_; }
+
+  // The field's specification: the control's own, else the one of the
+  // owner's table field of the control's name.
+  void setFIELDSPEC(std::shared_ptr<rt::FIELDSPEC> spec) { spec_ = std::move(spec); }
+  const rt::FIELDSPEC* FIELDSPEC() const;
+
+  // The text without trailing blanks, as far as selections reach.
+  int trimmedLength() const;
+
+  qint64 DISPATCH(WinEvent& event) override;
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  bool formatSet_ = false;
+  QString format_;
+  std::shared_ptr<rt::FIELDSPEC> spec_;
+  bool selectAfterFocus_ = false;
+};
+
+class ZIMOSSLE : public ZIMOSSLEBASIS {
+  Q_OBJECT
+ public:
+  explicit ZIMOSSLE(QWidget* owner, int controlId = 0);
+  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
+  const std::vector<smart::HotKey>& hotKeys() const { return keys_; }
+  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
+  virtual void FOCUSCHANGE(bool gotFocus);
+  // True while FOCUSCHANGE runs (for subclasses that react to focus changes).
+  bool focusChanging() const { return focusChanging_; }
+  const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
+  void BACKGROUND(std::optional<QBrush> brush) { background_.set(this, std::move(brush)); }
+  qint64 DISPATCH(WinEvent& event) override;
+
+ private:
+  std::vector<smart::HotKey> keys_;
+  smart::Background background_;
+  bool focusChanging_ = false;
+};
+
+class ZIMOSCOMBOBOX : public DispatchingControl<QComboBox> {
+  Q_OBJECT
+ public:
+  explicit ZIMOSCOMBOBOX(QWidget* owner, int controlId = 0);
+  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
+  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
+  virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
+  const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
+  void BACKGROUND(std::optional<QBrush> brush) { background_.set(this, std::move(brush)); }
+  qint64 DISPATCH(WinEvent& event) override;
+
+  // The value of the chosen item; NIL when none.
+  rt::Value VALUE() const;
+  // Chooses the item with that value; NIL (or a value no item has) chooses none.
+  void VALUE(const rt::Value& value);
+  // Replaces the items by {text, value} pairs.
+  void FILLUSING(const smart::ItemPairs& items);
+  void ADDITEM(const QString& text, const rt::Value& value);
+  std::vector<rt::Value> AITEMVALUES() const;
+  QStringList AITEMTEXT() const;
+
+ private:
+  std::vector<smart::HotKey> keys_;
+  smart::Background background_;
+};
+
+class ZIMOSLISTBOX : public AVBASELISTBOX {
+  Q_OBJECT
+ public:
+  explicit ZIMOSLISTBOX(QWidget* owner, int controlId = 0);
+  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
+  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
+  virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
+  const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
+  qint64 DISPATCH(WinEvent& event) override;
+
+  // The values of the selected items in list order.
+  std::vector<rt::Value> AGETITEMSVALUE() const;
+  void SELECTALL();
+  // One tab stop, in dialog units, for texts with a tab: the part after the
+  // tab starts there. Only a count of 1 is taken.
+  void SETTABSTOPS(int count, int stop);
+  int tabStopPixels() const { return tabStop_; }
+
+ private:
+  std::vector<smart::HotKey> keys_;
+  smart::Background background_;
+  int tabStop_ = 0;
+};
+
+class ZIMOSMLE : public DispatchingControl<QPlainTextEdit> {
+  Q_OBJECT
+ public:
+  explicit ZIMOSMLE(QWidget* owner, int controlId = 0);
+  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
+  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
+  virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
+  const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
+  qint64 DISPATCH(WinEvent& event) override;
+
+ private:
+  std::vector<smart::HotKey> keys_;
+  smart::Background background_;
+};
+
+class ZIMOSCHECKBOX : public DispatchingControl<QCheckBox> {
+  Q_OBJECT
+ public:
+  explicit ZIMOSCHECKBOX(QWidget* owner, int controlId = 0);
+  virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
+  const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
+  qint64 DISPATCH(WinEvent& event) override;
+
+ private:
+  smart::Background background_;
+};
+
+// A date field that can be empty: an empty date shows as a blank field.
+class ZIMODATETIMEPICKER : public DispatchingControl<QDateEdit> {
+  Q_OBJECT
+ public:
+  explicit ZIMODATETIMEPICKER(QWidget* owner, int controlId = 0);
+  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
+  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
+  virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
+  const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
+  void BACKGROUND(std::optional<QBrush> brush) { background_.set(this, std::move(brush)); }
+  qint64 DISPATCH(WinEvent& event) override;
+
+  // From 1 January 1900 to today plus 366 days.
+  void NORMALDATARANGE();
+  // The shown date; the empty date while the field is blank.
+  rt::Date SELECTEDDATE() const;
+  rt::Date SELECTEDDATE(rt::Date date);
+  // Paints the background brush (when there is one) up to the drop-down
+  // button; false when the default erasing applies.
+  bool ERASEBKGND(QPainter& painter);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  // A blank text while the date is empty.
+  QString textFromDateTime(const QDateTime& dateTime) const override;
+
+ private:
+  void showText();
+  std::vector<smart::HotKey> keys_;
+  smart::Background background_;
+  bool empty_ = false;
+  bool settingDate_ = false;
+};
+
+class ZIMOSYEARCOMBOBOX : public AVYEARCOMBOBOX {
+  Q_OBJECT
+ public:
+  explicit ZIMOSYEARCOMBOBOX(QWidget* owner, int controlId = 0);
+  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
+  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
+  virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
+  const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
+  qint64 DISPATCH(WinEvent& event) override;
+  std::vector<rt::Value> AITEMVALUES() const;
+  QStringList AITEMTEXT() const;
+
+ private:
+  std::vector<smart::HotKey> keys_;
+  smart::Background background_;
+};
+
+// A group of radio buttons, each with a value.
+class ZIMOSRADIOBUTTONGROUP : public QGroupBox {
+  Q_OBJECT
+ public:
+  explicit ZIMOSRADIOBUTTONGROUP(QWidget* owner, int controlId = 0);
+  // The buttons with their values, in this order.
+  void FILLUSING(const std::vector<std::pair<QRadioButton*, rt::Value>>& buttons);
+  // Presses the button whose value equals `value` (numbers as their text,
+  // 5 as "5") and releases all others; all released when none matches.
+  void SETBUTTONS(const rt::Value& value);
+  // The value of the pressed button; "0" when none is pressed.
+  rt::Value GETBUTTONS() const;
+
+ private:
+  std::vector<QPointer<QRadioButton>> buttons_;
+  std::vector<rt::Value> values_;
+};
