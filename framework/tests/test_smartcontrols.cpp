@@ -2,6 +2,7 @@
 // region combo box, driven with QTest key and mouse sequences.
 #include "framework/regioncombobox.h"
 #include "framework/smartcontrols.h"
+#include "framework/tabwindow.h"
 
 #include "forms_fixture.h"
 
@@ -220,6 +221,17 @@ TEST_F(SmartTest, EveryControlWithHotKeysFallsBackToTheWindow) {
   for (QWidget* c : controls.mid(1)) QTest::keyClick(c, Qt::Key_F4);
   EXPECT_EQ(own, 5);
   EXPECT_EQ(args.size(), controls.size());
+}
+
+TEST_F(SmartTest, OnATabPageThePagesTableIsTheOwners) {
+  auto* page = new ZIMOTABWINDOW(form);
+  auto* field = page->addControl(new ZIMOSSLE(page, 1), 1, "SLE_SEITE");
+  QList<QObject*> args;
+  page->SETKEY(116, [&](QObject* w) { args << w; });
+  form->SETKEY(117, [&](QObject* w) { args << w; });
+  QTest::keyClick(field, Qt::Key_F5);
+  QTest::keyClick(field, Qt::Key_F6);
+  EXPECT_EQ(args, QList<QObject*>{page});
 }
 
 TEST_F(SmartTest, OnADialogOnlyTheOwnTableCounts) {
