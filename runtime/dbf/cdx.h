@@ -38,6 +38,8 @@
 //   would cost milliseconds): this guards against a crashed or killed
 //   process, not against a power failure, after which the table's own
 //   checks decide. rollback() drops all uncommitted changes.
+//   With holdWrites() (an index nobody else reads) commits are taken in
+//   memory and written together at flush(); see there.
 //   Whole-index rebuilds (rebuildAll) write a complete new file beside the
 //   old one and rename it over it, so they are atomic too.
 //

@@ -18,7 +18,15 @@
 // exclusive open an exclusive one (so it fails while anyone else has the
 // file open, in this process or another), and every write holds a write
 // lock during which the header, the memo file header and the index are
-// re-read when another process changed them.
+// re-read when another process changed them. A shared open and every move
+// of a shared table (goTop, goBottom, seek, refresh) read under a read
+// lock, so another process's commit is seen completely or not at all.
+// A table opened exclusively has no other readers: its commits write the
+// DBF record and the memos at once, while the index pages wait in memory
+// (seen by every object of this process) and are written at the close, at
+// a rebuild, or once many are waiting. Both files keep their "update in
+// progress" marks until then, so after a crash the next open finds the
+// index lagging and rebuilds it (committed records are all in the DBF).
 //
 // Positions. Records are numbered from 1 to recCount() (physical count,
 // deleted records included). The position after the last record is the
