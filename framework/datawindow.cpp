@@ -1,4 +1,5 @@
 #include "framework/datawindow.h"
+#include "framework/smartcontrols.h"
 
 #include "framework/guiindex.h"
 #include "framework/zimodbserver.h"
@@ -89,6 +90,10 @@ void ZIMODATAWINDOW::showValue(QWidget* c, const rt::Value& v, const rt::FIELDSP
     check->setChecked(v.toLogic());
     return;
   }
+  if (auto* picker = qobject_cast<ZIMODATETIMEPICKER*>(c)) {
+    picker->SELECTEDDATE(v.isDate() ? v.toDate() : rt::Date());
+    return;
+  }
   QString text;
   if (v.isString()) text = rt::RTrim(v.toString());
   else if (spec) text = rt::AllTrim(spec->format(v));
@@ -139,6 +144,8 @@ rt::Value ZIMODATAWINDOW::NOTIFY(int code, const rt::Value&) {
 }
 
 QString ZIMODATAWINDOW::controlValueText(QWidget* c) const {
+  // The picker first: it is a spin box whose line edit shows the same date.
+  if (auto* picker = qobject_cast<ZIMODATETIMEPICKER*>(c)) return rt::DToC(picker->SELECTEDDATE());
   if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
   if (auto* t = qobject_cast<QTextEdit*>(c)) return t->toPlainText();
   if (auto* p = qobject_cast<QPlainTextEdit*>(c)) return p->toPlainText();

@@ -1,4 +1,5 @@
 #include "framework/datawindow.h"
+#include "framework/smartcontrols.h"
 
 #include "forms_fixture.h"
 #include "runtime/data/fieldspec.h"
@@ -307,3 +308,50 @@ TEST_F(DataWindowTest, KeyAppendWithoutATableAppendsNothing) {
 }  // namespace
 
 #include "test_datawindow.moc"
+
+namespace {
+
+// A form with a date picker bound to a date field.
+class WKAUFTEST : public ZIMODATAWINDOW {
+ public:
+  QString className() const override { return QStringLiteral("WKAUFTEST"); }
+  explicit WKAUFTEST(QWidget* owner) : ZIMODATAWINDOW(owner) {
+    setHyperLabel(this, rt::HYPERLABEL(rt::Symbol("_WKAUFTEST"), "Kauf"));
+    setCanvasSize(rt::DIMENSION{300, 100});
+    picker = addControl(new ZIMODATETIMEPICKER(this, 101), 101, "K_DATUM");
+    placeAt(picker, {10, 50}, {120, 22});
+  }
+  ZIMODATETIMEPICKER* picker = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DataWindowTest, DatePickerShowsAndWritesItsDateField) {
+  const QString kauf = dir.path() + "/KAUF.DBF";
+  QString error;
+  ASSERT_TRUE(rt::DBSERVER::CREATETABLE(kauf, {{"K_DATUM", "D", 8, 0}}, {}, &error)) << error.toStdString();
+  {
+    rt::DBSERVER t(kauf);
+    t.APPEND();
+    t.FIELDPUT(rt::Symbol("K_DATUM"), rt::Value(rt::CToD(u"24.12.2025")));
+    t.APPEND();  // a purchase without a date
+    t.COMMIT();
+    t.CLOSE();
+  }
+  auto* w = new WKAUFTEST(&shell);
+  w->USE(std::make_unique<rt::DBSERVER>(kauf));
+  w->SHOW();
+  EXPECT_EQ(rt::DToC(w->picker->SELECTEDDATE()), "24.12.2025");
+  EXPECT_EQ(rt::DToC(w->FIELDGET("K_DATUM").toDate()), "24.12.2025");
+
+  w->SERVER()->SKIP(1);
+  EXPECT_TRUE(w->picker->SELECTEDDATE().isEmpty());
+  EXPECT_TRUE(w->FIELDGET("K_DATUM").toDate().isEmpty());
+
+  w->picker->SELECTEDDATE(rt::CToD(u"01.03.2026"));
+  EXPECT_TRUE(w->writeControls());
+  w->SERVER()->COMMIT();
+  w->SERVER()->GOTOP();
+  w->SERVER()->SKIP(1);
+  EXPECT_EQ(rt::DToC(w->SERVER()->FIELDGET(rt::Symbol("K_DATUM")).toDate()), "01.03.2026");
+}
