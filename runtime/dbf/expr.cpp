@@ -3,6 +3,7 @@
 #include "runtime/core/strings.h"
 #include "runtime/core/win1252.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -121,8 +122,22 @@ bool isEmptyValue(const V& v) {
 const std::vector<Function>& functions() {
   static const std::vector<Function> table = {
       {"STRZERO", 1, 3, [](const Args& a, const ExprContext&) {
-         return V::str(StrZero(num(a, 0, "STRZERO"), a.size() > 1 ? intArg(a, 1, "STRZERO") : 10,
-                               a.size() > 2 ? intArg(a, 2, "STRZERO") : 0));
+         const double x = num(a, 0, "STRZERO");
+         const int width = a.size() > 1 ? intArg(a, 1, "STRZERO") : 10;
+         const int decimals = a.size() > 2 ? intArg(a, 2, "STRZERO") : 0;
+         // Whole numbers without decimals (the usual index key) directly.
+         if (decimals <= 0 && width > 0 && width <= 64 && x == std::trunc(x) && std::fabs(x) < 1e12) {
+           const long long v = static_cast<long long>(x);
+           char digits[24];
+           const auto end = std::to_chars(digits, digits + sizeof digits, v < 0 ? -v : v).ptr;
+           const int n = int(end - digits);
+           if (n + (v < 0 ? 1 : 0) > width) return V::str(QString(width, QChar(u'*')));
+           QString out(width, QChar(u'0'));
+           if (v < 0) out[0] = QChar(u'-');
+           for (int i = 0; i < n; ++i) out[width - n + i] = QChar(char16_t(digits[i]));
+           return V::str(out);
+         }
+         return V::str(StrZero(x, width, decimals));
        }},
       {"STR", 1, 3, [](const Args& a, const ExprContext&) {
          return V::str(Str(num(a, 0, "STR"), a.size() > 1 ? intArg(a, 1, "STR") : -1,

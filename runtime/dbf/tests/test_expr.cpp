@@ -1,6 +1,8 @@
 // The expression language of index keys, FOR conditions and filters.
 #include "runtime/dbf/expr.h"
 
+#include "runtime/core/strings.h"
+
 #include <gtest/gtest.h>
 
 using namespace rt::dbf;
@@ -82,6 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DTOC(CTOD('1.2.24'))", "C:01.02.2024"}, Case{"(1 + 2) * 3 - 8 / 4", "N:7"}, Case{"-PRICE", "N:3.5"},
                       Case{"'ab  ' - 'cd'", "C:abcd  "}, Case{"[x]+\"y\"", "C:xy"}, Case{"EMPTY(0) .AND. !EMPTY(NAME)", "L:T"},
                       Case{"ROUND(2.675, 2)", "N:2.68"}, Case{"ID % 5", "N:2"}, Case{"PRICE < 0", "L:T"}));
+
+TEST(ExprStrZero, WholeNumbersMatchTheGeneralForm) {
+  struct Z {
+    double x;
+    int width;
+  };
+  for (const Z z : {Z{0, 5}, Z{-0.0, 3}, Z{42, 5}, Z{-42, 5}, Z{12345, 5}, Z{123456, 5}, Z{-1234, 5}, Z{-12345, 5},
+                    Z{7, 1}, Z{999999999999.0, 20}, Z{3, 64}}) {
+    QString error;
+    const ExprValue v = run(QStringLiteral("STRZERO(%1,%2)").arg(z.x, 0, 'f', 0).arg(z.width), &error);
+    EXPECT_EQ(v.s, rt::StrZero(z.x, z.width, 0)) << z.x << " " << z.width << error.toStdString();
+  }
+}
 
 TEST(ExprErrors, AreMessagesNotCrashes) {
   for (const char* bad : {"UPPER(ID)", "ID + NAME", "NOSUCHFIELD", "FOPEN('x')", "RUN('ls')", "&macro", "GETENV('HOME')",
