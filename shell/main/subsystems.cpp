@@ -9,6 +9,10 @@
 #ifdef KELL_HAVE_MAINTENANCE
 #include "maintenance/registration.h"
 #endif
+#ifdef KELL_HAVE_REFERENCE
+#include "data/reference/gebiet.h"
+#include "framework/regioncombobox.h"
+#endif
 
 void registerSubsystemClasses() {
 #ifdef KELL_HAVE_PRINT
@@ -16,5 +20,10 @@ void registerSubsystemClasses() {
 #endif
 #ifdef KELL_HAVE_MAINTENANCE
   registerMaintenanceClasses();
+#endif
+#ifdef KELL_HAVE_REFERENCE
+  // The region boxes read the regions through the table class and its rules.
+  CB_GEBIET::setTableFactory(
+      [] { return std::make_unique<GEBIET>(QString(), rt::Value(true), rt::Value(true)); });
 #endif
 }
