@@ -8,9 +8,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-MdiBackground::MdiBackground(QMdiArea* area) : QObject(area), area_(area) {
+MdiBackground::MdiBackground(QMdiArea* area) : QObject(area), area_(area), viewport_(area->viewport()) {
   plainBrush_ = area_->background();
-  area_->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
 }
 
 void MdiBackground::setGradient(const QString& caption) {
@@ -40,7 +40,7 @@ void MdiBackground::setPlain() {
 void MdiBackground::apply() {
   // The area fills with its brush after our painter ran; no brush leaves ours.
   area_->setBackground(mode_ == BackgroundMode::Plain ? plainBrush_ : QBrush(Qt::NoBrush));
-  area_->viewport()->update();
+  viewport_->update();
 }
 
 void MdiBackground::paintGradient(QPainter& p, int width, int height) {
@@ -65,8 +65,9 @@ void MdiBackground::paintCaption(QPainter& p, const QRect& rect, const QString& 
 }
 
 bool MdiBackground::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == area_->viewport() && event->type() == QEvent::Paint && mode_ != BackgroundMode::Plain) {
-    QWidget* vp = area_->viewport();
+  if (watched != viewport_ || mode_ == BackgroundMode::Plain) return false;
+  if (event->type() == QEvent::Paint) {
+    QWidget* vp = viewport_;
     QPainter p(vp);
     if (mode_ == BackgroundMode::Gradient) {
       paintGradient(p, vp->width(), vp->height());
@@ -75,7 +76,6 @@ bool MdiBackground::eventFilter(QObject* watched, QEvent* event) {
       p.drawImage(vp->rect(), picture_);
     }
   }
-  if (watched == area_->viewport() && event->type() == QEvent::Resize && mode_ != BackgroundMode::Plain)
-    area_->viewport()->update();
+  if (event->type() == QEvent::Resize) viewport_->update();
   return false;
 }

@@ -9,6 +9,7 @@
 
 class QMdiArea;
 class QPainter;
+class QWidget;
 
 enum class BackgroundMode { Plain = 0, Gradient = 1, Picture = 2 };
 
@@ -34,6 +35,10 @@ class MdiBackground : public QObject {
  private:
   void apply();
   QMdiArea* area_;
+  // The viewport the filter sits on, kept apart from the area: while the area
+  // is being destroyed it is no longer a scroll area, yet its viewport still
+  // sends events through this filter on its way out.
+  QWidget* viewport_;
   BackgroundMode mode_ = BackgroundMode::Plain;
   QString text_;
   QImage picture_;
