@@ -32,7 +32,10 @@ SHELLWINDOW::SHELLWINDOW(QWidget* parent) : QMainWindow(parent) {
 
 SHELLWINDOW::~SHELLWINDOW() {
   // Children go first, so that none of them reaches a half-destroyed frame.
-  for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
+  // That includes windows already closed whose deletion is still pending:
+  // the area's window list no longer holds them, its viewport still does.
+  for (QMdiSubWindow* sub : area_->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly))
+    delete sub;
 }
 
 void SHELLWINDOW::setShellMenu(MENU* menu) {

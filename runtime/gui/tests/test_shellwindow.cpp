@@ -152,6 +152,32 @@ TEST(ShellWindow, QueryCloseCanRefuseAndOriginIsYUp) {
   EXPECT_FALSE(guard);
 }
 
+TEST(ShellWindow, AClosedChildNotYetDeletedStillFindsAWholeFrameWhenTheFrameGoes) {
+  testApp();
+  // The child looks at its frame on its way out, as forms that unregister do.
+  class Watcher : public TestChild {
+   public:
+    Watcher(rt::SHELLWINDOW* owner, bool* sawFrame) : TestChild(owner), frame_(owner), sawFrame_(sawFrame) {}
+    ~Watcher() override { *sawFrame_ = qobject_cast<rt::SHELLWINDOW*>(frame_.data()) != nullptr; }
+
+   private:
+    QPointer<QObject> frame_;
+    bool* sawFrame_;
+  };
+  bool sawFrame = false;
+  {
+    TestFrame frame;
+    frame.show();
+    auto* open = new TestChild(&frame);
+    open->SHOW();
+    auto* closing = new Watcher(&frame, &sawFrame);
+    closing->SHOW();
+    // Closed, its deletion still pending when the frame is destroyed.
+    EXPECT_TRUE(closing->ENDWINDOW());
+  }
+  EXPECT_TRUE(sawFrame);
+}
+
 TEST(ShellWindow, ToolbarSwitchAndClockAndTimer) {
   testApp();
   TestFrame frame;
