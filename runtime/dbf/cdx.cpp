@@ -36,6 +36,7 @@ constexpr int kMaxTags = 1000;
 constexpr std::size_t kMaxCachedNodes = 20000;
 // Pages an index holding its writes keeps in memory before it writes them.
 constexpr std::size_t kMaxHeldPages = 8192;
+constexpr std::size_t kMaxHeldFreed = 256;
 // Page pointers are 32-bit byte offsets.
 constexpr std::int64_t kMaxFileSize = 0xFFFFF000LL;
 
@@ -440,7 +441,7 @@ struct CdxFile::Impl {
   QString error;
   bool damaged = false;
   bool interrupted = false;
-  std::int64_t fileSize = 0;  // committed
+  std::int64_t fileSize = 0;  // committed (written)
   std::int64_t newSize = 0;   // including pages taken in the current update
   QByteArray headerDisk;      // file header as in the file
   std::uint32_t counter = 0;
@@ -589,7 +590,8 @@ struct CdxFile::Impl {
       bool ok = raw.size() == kCdxPageSize && !nodes.count(page) && !dirty.count(page);
       for (int i = 4; ok && i < kCdxPageSize; ++i) ok = raw[i] == 0;
       std::uint32_t next = ok ? rd32(bytes(raw)) : kNone;
-      if (next == 0 || (next != kNone && !goodPage(next, fileSize))) next = kNone;
+      // (newSize: a page freed while writes are held may lie past the end)
+      if (next == 0 || (next != kNone && !goodPage(next, newSize))) next = kNone;
       headerDirty = true;
       freeList = next;
       if (!ok) break;
@@ -791,7 +793,7 @@ struct CdxFile::Impl {
       if (!l->leaf() || l->right != cur) return fail(QStringLiteral("Nachbarverweise von %1 passen nicht").arg(hexPage(left)));
       *sum += l->count();
       cur = left;
-      if (++steps > fileSize / kCdxPageSize) return fail(QStringLiteral("Zyklus in den Nachbarverweisen"));
+      if (++steps > newSize / kCdxPageSize) return fail(QStringLiteral("Zyklus in den Nachbarverweisen"));
     }
   }
 
@@ -1059,7 +1061,7 @@ struct CdxFile::Impl {
 
   // Pages of a tag's tree (for freeing); false on any fault (nothing freed then).
   bool collectPages(State& t, std::uint32_t page, int level, std::vector<std::uint32_t>& out) {
-    if (level > kMaxDepth || out.size() > std::size_t(fileSize / kCdxPageSize + 1)) return false;
+    if (level > kMaxDepth || out.size() > std::size_t(newSize / kCdxPageSize + 1)) return false;
     Node* n = load(t, page);
     if (!n) return false;
     out.push_back(page);
@@ -1381,7 +1383,8 @@ struct CdxFile::Impl {
       heldUsed = 0;
       snap.reset();
       held = true;
-      if (heldDirty.size() > kMaxHeldPages) return flushHeld();
+      // (Freed pages count too: every update keeps a copy of their list.)
+      if (heldDirty.size() > kMaxHeldPages || rawWrites.size() > kMaxHeldFreed) return flushHeld();
       return true;
     }
     return writeAll();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <tuple>
 #include <set>
 #include <optional>
 
@@ -169,12 +170,15 @@ void compare(CdxFile& cdx, const Model& m, std::mt19937& rng) {
   }
 }
 
-class CdxModel : public ::testing::TestWithParam<unsigned> {};
+// Parameters: the seed, and whether the index holds its writes until the
+// close (as for an exclusive table).
+class CdxModel : public ::testing::TestWithParam<std::tuple<unsigned, bool>> {};
 
 TEST_P(CdxModel, RandomChangesMatchASortedModel) {
   QTemporaryDir dir;
   const QString path = dir.filePath("M.CDX");
-  std::mt19937 rng(GetParam());
+  std::mt19937 rng(std::get<0>(GetParam()));
+  const bool hold = std::get<1>(GetParam());
   auto randomName = [&] {
     static const char letters[] = "ABCDE";
     QByteArray n;
@@ -186,6 +190,7 @@ TEST_P(CdxModel, RandomChangesMatchASortedModel) {
 
   auto cdx = std::make_unique<CdxFile>();
   ASSERT_TRUE(cdx->create(path));
+  cdx->holdWrites(hold);
   for (const TagSpec& s : kSpecs) {
     CdxTagDef d;
     d.name = s.name;
@@ -241,6 +246,8 @@ TEST_P(CdxModel, RandomChangesMatchASortedModel) {
     ASSERT_TRUE(cdx->close());
     cdx = std::make_unique<CdxFile>();
     ASSERT_TRUE(cdx->open(path, false)) << cdx->errorString().toStdString();
+    EXPECT_FALSE(cdx->needsRebuild());
+    cdx->holdWrites(hold);
     openTags(*cdx);
     compare(*cdx, model, rng);
   }
@@ -289,7 +296,8 @@ TEST_P(CdxModel, RandomChangesMatchASortedModel) {
 
 // The second seed once drove a tag of 200-byte keys (two entries per
 // interior node) into a tree deeper than any sound file.
-INSTANTIATE_TEST_SUITE_P(Seeds, CdxModel, ::testing::Values(20261221u, 1797899406u));
+INSTANTIATE_TEST_SUITE_P(Seeds, CdxModel,
+                         ::testing::Combine(::testing::Values(20261221u, 1797899406u), ::testing::Bool()));
 
 // ---- damaged files -------------------------------------------------------
 
