@@ -146,8 +146,11 @@ double Round(double x, int decimals) {
   double frac = std::fabs(y - t);
   double r;
   // A half that the binary representation misses by a hair (2.675 * 100 =
-  // 267.49999...) still rounds away from zero.
-  if (std::fabs(frac - 0.5) < 1e-13 * std::max(1.0, std::fabs(y)))
+  // 267.49999...) still rounds away from zero. The allowance grows with the
+  // magnitude but stays well below a half, so large whole numbers (whose
+  // fraction is 0) are never taken for halves.
+  const double allowance = std::min(1e-13 * std::max(1.0, std::fabs(y)), 0.25);
+  if (std::fabs(frac - 0.5) < allowance)
     r = t + (y < 0 ? -1.0 : 1.0);
   else
     r = std::round(y);

@@ -50,6 +50,12 @@ TEST(Strings, Round) {
   EXPECT_DOUBLE_EQ(Round(1.005, 2), 1.01);
   EXPECT_DOUBLE_EQ(Round(2.4999, 0), 2);
   EXPECT_DOUBLE_EQ(Round(1234.5, -1), 1230);
+  // Large whole numbers stay as they are; large halves still round away.
+  EXPECT_DOUBLE_EQ(Round(99999999999999.0, 0), 99999999999999.0);
+  EXPECT_DOUBLE_EQ(Round(5e12, 0), 5e12);
+  EXPECT_DOUBLE_EQ(Round(-7e13, 0), -7e13);
+  EXPECT_DOUBLE_EQ(Round(1e12 + 0.5, 0), 1e12 + 1);
+  EXPECT_EQ(StrZero(99999999999999.0, 20), QString("00000099999999999999"));
 }
 
 TEST(Strings, CaseOverWindows1252) {
