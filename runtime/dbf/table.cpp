@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -69,6 +71,13 @@ QString companionPath(const QString& dbfPath, const QString& extension) {
 namespace {
 
 constexpr int kTransactionByte = 14;  // set while index and table may disagree
+// The mark's values: a shared writer's unfinished commit, and an exclusive
+// session whose record count on disk may lag behind the records it wrote
+// (an open that finds the latter counts the whole records the file holds).
+constexpr char kMarkShared = 1;
+constexpr char kMarkExclusive = 2;
+// An exclusive session writes the record count at least this often.
+constexpr quint32 kCountsEvery = 4096;
 
 // Today's date for the header, looked up at most every few seconds: the C
 // library reads the time zone file on every local-time conversion.
@@ -96,9 +105,21 @@ rt::Value toValue(const ExprValue& v) {
 
 }  // namespace
 
+// The two key shapes nearly every table uses, built straight from the
+// record bytes: UPPER(field) of a text field, and STRZERO(field,n)+... of
+// whole-number fields. A record the shortcut cannot take exactly as the
+// evaluator would (a sign, decimals, more digits than the width, a letter
+// UPPER does not map to one byte) goes through the evaluator.
+struct KeyShortcut {
+  enum class Kind { None, Upper, StrZero };
+  Kind kind = Kind::None;
+  std::vector<std::pair<int, int>> parts;  // field index, width (STRZERO)
+};
+
 struct TagRuntime {
   CdxTag* tag = nullptr;
   CdxTagDef def;
+  KeyShortcut shortcut;
   std::unique_ptr<Expr> key;
   std::unique_ptr<Expr> condition;
   char type = 'C';
@@ -196,6 +217,7 @@ class TableState : public ExprFields {
   int writeDepth = 0;
   int readDepth = 0;
   bool transactionMarked = false;
+  quint32 countsUnwritten = 0;  // appends since the count on disk was written (exclusive sessions)
   std::set<quint32> keysPending;  // appended records whose keys are not in the tags yet
   std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
   quint32 lastStoredRecno = 0;  // exclusive tables: the record last stored, 0 = none
@@ -229,6 +251,9 @@ TableState::~TableState() {
   // everything the table holds.
   const bool indexWritten = !cdx || cdx->close();
   if (dbf.isOpen()) {
+    // The count before the mark goes: without the mark nobody would trust
+    // the records past a lagging count.
+    if (countsUnwritten > 0 && dbf.writable()) writeHeaderCounts(nullptr);
     if (transactionMarked && keysPending.empty() && indexWritten && dbf.writable()) {
       const char zero = 0;
       dbf.writeAt(kTransactionByte, &zero, 1);
@@ -308,6 +333,17 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
   }
   s->header = *h;
   s->dbfSize = size;
+  {
+    // An exclusive session that ended without its close may have written
+    // records past the count on disk; every whole record there was stored.
+    char flag = 0;
+    const std::int64_t fits = (size - s->header.headerLength) / std::max<int>(1, s->header.recordLength);
+    if (s->dbf.readAt(kTransactionByte, &flag, 1) && flag == kMarkExclusive && fits > std::int64_t(s->header.recordCount) &&
+        fits < std::int64_t(0xFFFFFFFFu)) {
+      s->header.recordCount = quint32(fits);
+      if (s->dbf.writable()) s->writeHeaderCounts(nullptr);
+    }
+  }
 
   if (s->header.hasMemoFields()) {
     s->fptPath = companionPath(path, QStringLiteral(".FPT"));
@@ -365,6 +401,90 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
   return s;
 }
 
+namespace {
+
+// UPPER over one Windows-1252 byte; 0 where the result is not one byte.
+const std::array<char, 256>& upperBytes() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (int b = 1; b < 256; ++b) {
+      const char c = char(b);
+      const QByteArray up = toAnsi(rt::Upper(fromAnsi(QByteArrayView(&c, 1))), '\0');
+      t[size_t(b)] = up.size() == 1 ? up[0] : '\0';
+    }
+    return t;
+  }();
+  return table;
+}
+
+KeyShortcut findShortcut(const QString& text, const DbfHeader& header) {
+  KeyShortcut k;
+  const QString x = text.toUpper();
+  static const QRegularExpression upper(QStringLiteral(R"(^\s*UPPE(?:R)?\s*\(\s*([A-Z_][A-Z0-9_]*)\s*\)\s*$)"));
+  if (auto m = upper.match(x); m.hasMatch()) {
+    const int i = header.fieldIndex(m.captured(1));
+    if (i >= 0 && header.fields[size_t(i)].type == 'C') {
+      k.kind = KeyShortcut::Kind::Upper;
+      k.parts.push_back({i, 0});
+    }
+    return k;
+  }
+  static const QRegularExpression strzero(
+      QStringLiteral(R"(^\s*STRZ(?:E|ER|ERO)?\s*\(\s*([A-Z_][A-Z0-9_]*)\s*,\s*([0-9]{1,2})\s*\)\s*(\+|$))"));
+  int at = 0;
+  while (at < x.size()) {
+    auto m = strzero.match(x.mid(at));
+    if (!m.hasMatch()) return {};
+    const int i = header.fieldIndex(m.captured(1));
+    const int width = m.captured(2).toInt();
+    if (i < 0 || width < 1) return {};
+    const DbfField& f = header.fields[size_t(i)];
+    if (f.type != 'N' || f.decimals != 0) return {};
+    k.parts.push_back({i, width});
+    at += int(m.capturedEnd(0));
+    if (m.captured(3).isEmpty()) break;
+    if (at >= x.size()) return {};  // a trailing "+"
+  }
+  if (!k.parts.empty()) k.kind = KeyShortcut::Kind::StrZero;
+  return k;
+}
+
+// The key bytes by the shortcut; false where the evaluator has to decide.
+bool shortcutKey(const KeyShortcut& k, const DbfHeader& header, const QByteArray& record, QByteArray* out) {
+  if (k.kind == KeyShortcut::Kind::Upper) {
+    const DbfField& f = header.fields[size_t(k.parts.front().first)];
+    if (f.offset + f.length > record.size()) return false;
+    const auto& table = upperBytes();
+    out->resize(f.length);
+    const char* src = record.constData() + f.offset;
+    char* dst = out->data();
+    for (int i = 0; i < f.length; ++i) {
+      const char c = table[quint8(src[i])];
+      if (c == '\0') return false;
+      dst[i] = c;
+    }
+    return true;
+  }
+  if (k.kind != KeyShortcut::Kind::StrZero) return false;
+  out->clear();
+  for (const auto& [field, width] : k.parts) {
+    const DbfField& f = header.fields[size_t(field)];
+    if (f.offset + f.length > record.size()) return false;
+    const char* b = record.constData() + f.offset;
+    const char* e = b + f.length;
+    while (b < e && (*b == ' ' || *b == '\0')) ++b;
+    while (e > b && (e[-1] == ' ' || e[-1] == '\0')) --e;
+    if (e - b > width) return false;
+    for (const char* p = b; p < e; ++p)
+      if (*p < '0' || *p > '9') return false;
+    out->append(QByteArray(width - int(e - b), '0'));
+    out->append(b, e - b);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TableState::loadTags(QString* error) {
   tags.clear();
   if (!cdx) return true;
@@ -415,6 +535,7 @@ bool TableState::loadTags(QString* error) {
       if (allOk && error) *error = t.error;
       allOk = false;
     }
+    if (t.key && e.isEmpty() && t.type == 'C') t.shortcut = findShortcut(t.key->text(), header);
     tags.push_back(std::move(t));
   }
   return allOk;
@@ -472,6 +593,14 @@ ExprValue TableState::fieldValue(const QByteArray& record, int index) const {
 
 bool TableState::keyFor(const TagRuntime& t, const QByteArray& record, quint32 recno, QByteArray* key, bool* included,
                         QString* error) const {
+  if (!t.condition && t.type == 'C' && t.shortcut.kind != KeyShortcut::Kind::None) {
+    QByteArray raw;
+    if (shortcutKey(t.shortcut, header, record, &raw)) {
+      *included = true;
+      *key = t.tag->normalizeKey(raw);
+      return true;
+    }
+  }
   RecordContext ctx(*this, record, recno);
   *included = true;
   if (t.condition) {
@@ -530,7 +659,8 @@ void TableState::resync(bool forWrite) {
   // Another process may have appended records or changed the index.
   char head[12];
   dbfSize = dbf.size();
-  if (dbf.readAt(0, head, sizeof head)) {
+  // Nobody else appends to an exclusive table, and its count on disk may lag.
+  if (!exclusive && dbf.readAt(0, head, sizeof head)) {
     quint32 count = quint32(quint8(head[4])) | (quint32(quint8(head[5])) << 8) | (quint32(quint8(head[6])) << 16) |
                     (quint32(quint8(head[7])) << 24);
     const std::int64_t fits = (dbfSize - header.headerLength) / std::max<int>(1, header.recordLength);
@@ -579,6 +709,7 @@ bool TableState::writeHeaderCounts(QString* error) {
     if (error) *error = QStringLiteral("Der Tabellenkopf kann nicht geschrieben werden (%1).").arg(dbf.lastError());
     return false;
   }
+  countsUnwritten = 0;
   return true;
 }
 
@@ -613,7 +744,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   // Mark the table: from here until the index is written, table and index
   // may disagree (a crash leaves the mark, and the next open rebuilds).
   if (!tags.empty() && !transactionMarked) {
-    const char one = 1;
+    const char one = exclusive ? kMarkExclusive : kMarkShared;
     if (!dbf.writeAt(kTransactionByte, &one, 1)) {
       *error = QStringLiteral("Die Tabelle kann nicht geschrieben werden (%1).").arg(dbf.lastError());
       return false;
@@ -729,7 +860,10 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   }
   if (isAppend) {
     ++header.recordCount;
-    if (!writeHeaderCounts(error)) {
+    // An exclusive session's mark is on the table (see kMarkExclusive): the
+    // count on disk may wait, which saves a disk write per append.
+    const bool countWaits = exclusive && transactionMarked && ++countsUnwritten < kCountsEvery;
+    if (!countWaits && !writeHeaderCounts(error)) {
       --header.recordCount;
       undoDbf();
       undoMemo();
@@ -888,6 +1022,7 @@ bool TableState::replaceDbf(const std::function<bool(RawFile&)>& fill, QString* 
   dbf.lock(kOpenLockOffset, RawFile::LockKind::Exclusive, false);
   dbfSize = dbf.size();
   transactionMarked = false;
+  countsUnwritten = 0;
   lastStoredRecno = 0;
   ++changes;
   return true;

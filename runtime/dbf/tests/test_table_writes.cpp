@@ -622,3 +622,127 @@ TEST(ExclusiveWrites, ACrashBeforeTheCloseLeavesRecordsReadableAndTheIndexRebuil
   EXPECT_TRUE(again.seek(rt::Value("NAME 17"), false));
   EXPECT_EQ(again.recNo(), 17u);
 }
+
+namespace {
+quint32 countOnDisk(const QByteArray& dbf) {
+  return quint32(quint8(dbf[4])) | (quint32(quint8(dbf[5])) << 8) | (quint32(quint8(dbf[6])) << 16) |
+         (quint32(quint8(dbf[7])) << 24);
+}
+}  // namespace
+
+// An exclusive session writes the record count now and then and at the
+// close; a crash in between leaves a lagging count, and the next open (of
+// any kind) counts every whole record the file holds.
+TEST(ExclusiveWrites, ALaggingRecordCountIsRecoveredAfterACrash) {
+  QTemporaryDir dir, crashed;
+  const QString path = makeKeyTable(dir);
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  for (int i = 1; i <= 300; ++i) addRow(t, i, QStringLiteral("Name %1").arg(i));
+  for (const char* name : {"KEYS.DBF", "KEYS.FPT", "KEYS.CDX"})
+    ASSERT_TRUE(QFile::copy(dir.filePath(name), crashed.filePath(name)));
+  const QByteArray before = fileBytes(crashed.filePath("KEYS.DBF"));
+  ASSERT_LT(countOnDisk(before), 300u);  // the situation this test is about
+  EXPECT_NE(before[14], '\0');
+  for (bool shared : {true, false}) {
+    Table copy;
+    ASSERT_TRUE(copy.open(crashed.filePath("KEYS.DBF"), shared));
+    ASSERT_EQ(copy.recCount(), 300u) << shared;
+    for (quint32 r : {1u, 150u, 300u}) {
+      ASSERT_TRUE(copy.goTo(r));
+      EXPECT_EQ(copy.fieldGet(0).toNumber(), double(r));
+      EXPECT_EQ(copy.fieldGet(1).toString().trimmed(), QStringLiteral("Name %1").arg(r));
+    }
+    EXPECT_EQ(countOnDisk(fileBytes(crashed.filePath("KEYS.DBF"))), 300u);  // written back at once
+  }
+  // The table's own object and the close keep the count right.
+  EXPECT_EQ(t.recCount(), 300u);
+  ASSERT_TRUE(t.refresh());
+  EXPECT_EQ(t.recCount(), 300u);
+  ASSERT_TRUE(t.close());
+  const QByteArray after = fileBytes(path);
+  EXPECT_EQ(countOnDisk(after), 300u);
+  EXPECT_EQ(after[14], '\0');
+}
+
+// A shared writer's mark says nothing about the bytes past the count (an
+// append that did not finish): they stay outside the table.
+TEST(SharedWrites, BytesPastTheCountAreNotTakenInAfterACrash) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    for (int i = 1; i <= 3; ++i) addRow(t, i, QStringLiteral("N%1").arg(i));
+  }
+  QByteArray bytes = fileBytes(path);
+  const int header = quint8(bytes[8]) | (quint8(bytes[9]) << 8);
+  const int reclen = quint8(bytes[10]) | (quint8(bytes[11]) << 8);
+  QByteArray extra = bytes.mid(header + 2 * reclen, reclen);
+  bytes.chop(1);  // the end mark
+  bytes += extra;
+  bytes += char(0x1A);
+  bytes[14] = 1;
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+  f.close();
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  EXPECT_EQ(t.recCount(), 3u);
+}
+
+// UPPER(field) and STRZERO(field,n)+STRZERO(field,m) keys are built from the
+// record bytes directly; they must be the very keys the evaluator builds
+// (here: the same expressions in a shape only the evaluator takes), also
+// for the values the direct way leaves to the evaluator.
+TEST(KeyBuilding, CommonKeyShapesGiveTheEvaluatorsKeys) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("SHAPES.DBF");
+  QString error;
+  ASSERT_TRUE(Table::create(path, {{"NAME", 'C', 12, 0}, {"A", 'N', 5, 0}, {"B", 'N', 4, 0}, {"C", 'N', 6, 2}},
+                            {{"U", "UPPER(NAME)", "", false, false},
+                             {"U2", "UPPER(NAME)+''", "", false, false},
+                             {"Z", "STRZERO(A,3)+STRZERO(B,2)", "", false, false},
+                             {"Z2", "STRZERO(A,3)+STRZERO(B,2)+''", "", false, false},
+                             {"Y", "strz( c ,4)", "", false, false},
+                             {"Y2", "STRZERO(C,4)+''", "", false, false}},
+                            &error))
+      << error.toStdString();
+  struct Row {
+    const char* name;
+    double a, b, c;
+    bool blank;
+  };
+  const Row rows[] = {{"müller", 12, 7, 1.5, false},  {"Straße", 0, 99, -2, false},   {"éclair ÿ", 999, 100, 12.25, false},
+                      {"abc", 1000, -1, 0, false},     {"", -5, 0, 99.99, false},      {"Œuvre € x", 3, 5, 7, false},
+                      {"zz", 0, 0, 0, true},           {"Ärger", 123, 45, 234.5, false}, {"baa", 8, 1, 1, false},
+                      {"abz", 9, 2, 2, false}};
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  for (const Row& r : rows) {
+    ASSERT_TRUE(t.append());
+    if (r.blank) continue;  // a record whose fields stay blank
+    ASSERT_TRUE(t.fieldPut(0, rt::Value(QString::fromUtf8(r.name))));
+    ASSERT_TRUE(t.fieldPut(1, rt::Value(r.a)));
+    ASSERT_TRUE(t.fieldPut(2, rt::Value(r.b)));
+    ASSERT_TRUE(t.fieldPut(3, rt::Value(r.c)));
+    ASSERT_TRUE(t.commit()) << t.status().toStdString();
+  }
+  ASSERT_TRUE(t.commit());
+  auto walk = [&](const char* order) {
+    std::vector<std::pair<QString, quint32>> seen;
+    EXPECT_TRUE(t.setOrder(QString::fromLatin1(order)));
+    for (t.goTop(); !t.eof(); t.skip(1)) seen.push_back({t.orderKeyValue().toString(), t.recNo()});
+    return seen;
+  };
+  for (auto [fast, slow] : {std::pair{"U", "U2"}, std::pair{"Z", "Z2"}, std::pair{"Y", "Y2"}}) {
+    const auto a = walk(fast), b = walk(slow);
+    EXPECT_EQ(a.size(), std::size(rows)) << fast;
+    EXPECT_EQ(a, b) << fast;
+  }
+  // And after a rebuild.
+  ASSERT_TRUE(t.reindex());
+  EXPECT_EQ(walk("Z"), walk("Z2"));
+  EXPECT_EQ(walk("U"), walk("U2"));
+}
