@@ -1937,32 +1937,23 @@ bool Table::appendWithNextKey(int keyField, const QString& tagName, quint32* key
   return ok();
 }
 
-bool Table::deleteRecord() {
-  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
-  if (eof_) return fail(QStringLiteral("Am Tabellenende gibt es nichts zu löschen."));
-  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
-  if (!flushPending()) return false;
-  if (record_.at(0) == '*') return ok();
-  record_[0] = '*';
-  dirty_ = true;
-  if (!commit()) {
-    record_[0] = ' ';
-    dirty_ = false;
-    return false;
-  }
-  return true;
-}
+bool Table::deleteRecord() { return setDeletedFlag(true); }
 
-bool Table::recall() {
+bool Table::recall() { return setDeletedFlag(false); }
+
+bool Table::setDeletedFlag(bool deleted) {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
-  if (eof_) return fail(QStringLiteral("Am Tabellenende gibt es nichts zurückzuholen."));
+  if (eof_)
+    return fail(deleted ? QStringLiteral("Am Tabellenende gibt es nichts zu löschen.")
+                        : QStringLiteral("Am Tabellenende gibt es nichts zurückzuholen."));
   if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
   if (!flushPending()) return false;
-  if (record_.at(0) != '*') return ok();
-  record_[0] = ' ';
+  if ((record_.at(0) == '*') == deleted) return ok();
+  const char before = record_.at(0);
+  record_[0] = deleted ? '*' : ' ';
   dirty_ = true;
   if (!commit()) {
-    record_[0] = '*';
+    record_[0] = before;
     dirty_ = false;
     return false;
   }

@@ -273,6 +273,8 @@ class Table {
   quint64 changeCount() const;
 
  private:
+  // Sets or clears the deleted flag of the current record and commits.
+  bool setDeletedFlag(bool deleted);
   friend class TableState;
   bool fail(const QString& message) const;
   bool ok() const;
