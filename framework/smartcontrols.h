@@ -58,6 +58,19 @@ ZIMODATAWINDOW* ownerWindowOf(const QWidget* control);
 // its owner's. True when a block ran.
 bool runHotKey(QWidget* control, const std::vector<HotKey>& own, int keyCode);
 
+// The control's own hot-key table: SETKEY fills it, AVKEYUP runs a released
+// key (the control's own block first, then its owner's).
+template <class Self>
+class HotKeyTable {
+ public:
+  void SETKEY(int keyCode, KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
+  const std::vector<HotKey>& hotKeys() const { return keys_; }
+  void AVKEYUP(int keyCode) { runHotKey(static_cast<Self*>(this), keys_, keyCode); }
+
+ private:
+  std::vector<HotKey> keys_;
+};
+
 // The normal brush and the focus highlight of one control.
 class Background {
  public:
@@ -112,13 +125,10 @@ class ZIMOSSLEBASIS : public DispatchingControl<QLineEdit> {
   bool selectAfterFocus_ = false;
 };
 
-class ZIMOSSLE : public ZIMOSSLEBASIS {
+class ZIMOSSLE : public ZIMOSSLEBASIS, public smart::HotKeyTable<ZIMOSSLE> {
   Q_OBJECT
  public:
   explicit ZIMOSSLE(QWidget* owner, int controlId = 0);
-  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
-  const std::vector<smart::HotKey>& hotKeys() const { return keys_; }
-  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
   virtual void FOCUSCHANGE(bool gotFocus);
   // True while FOCUSCHANGE runs (for subclasses that react to focus changes).
   bool focusChanging() const { return focusChanging_; }
@@ -127,17 +137,14 @@ class ZIMOSSLE : public ZIMOSSLEBASIS {
   qint64 DISPATCH(WinEvent& event) override;
 
  private:
-  std::vector<smart::HotKey> keys_;
   smart::Background background_;
   bool focusChanging_ = false;
 };
 
-class ZIMOSCOMBOBOX : public DispatchingControl<QComboBox> {
+class ZIMOSCOMBOBOX : public DispatchingControl<QComboBox>, public smart::HotKeyTable<ZIMOSCOMBOBOX> {
   Q_OBJECT
  public:
   explicit ZIMOSCOMBOBOX(QWidget* owner, int controlId = 0);
-  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
-  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
   virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
   const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
   void BACKGROUND(std::optional<QBrush> brush) { background_.set(this, std::move(brush)); }
@@ -154,16 +161,13 @@ class ZIMOSCOMBOBOX : public DispatchingControl<QComboBox> {
   QStringList AITEMTEXT() const;
 
  private:
-  std::vector<smart::HotKey> keys_;
   smart::Background background_;
 };
 
-class ZIMOSLISTBOX : public AVBASELISTBOX {
+class ZIMOSLISTBOX : public AVBASELISTBOX, public smart::HotKeyTable<ZIMOSLISTBOX> {
   Q_OBJECT
  public:
   explicit ZIMOSLISTBOX(QWidget* owner, int controlId = 0);
-  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
-  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
   virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
   const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
   qint64 DISPATCH(WinEvent& event) override;
@@ -177,23 +181,19 @@ class ZIMOSLISTBOX : public AVBASELISTBOX {
   int tabStopPixels() const { return tabStop_; }
 
  private:
-  std::vector<smart::HotKey> keys_;
   smart::Background background_;
   int tabStop_ = 0;
 };
 
-class ZIMOSMLE : public DispatchingControl<QPlainTextEdit> {
+class ZIMOSMLE : public DispatchingControl<QPlainTextEdit>, public smart::HotKeyTable<ZIMOSMLE> {
   Q_OBJECT
  public:
   explicit ZIMOSMLE(QWidget* owner, int controlId = 0);
-  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
-  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
   virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
   const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
   qint64 DISPATCH(WinEvent& event) override;
 
  private:
-  std::vector<smart::HotKey> keys_;
   smart::Background background_;
 };
 
@@ -210,12 +210,10 @@ class ZIMOSCHECKBOX : public DispatchingControl<QCheckBox> {
 };
 
 // A date field that can be empty: an empty date shows as a blank field.
-class ZIMODATETIMEPICKER : public DispatchingControl<QDateEdit> {
+class ZIMODATETIMEPICKER : public DispatchingControl<QDateEdit>, public smart::HotKeyTable<ZIMODATETIMEPICKER> {
   Q_OBJECT
  public:
   explicit ZIMODATETIMEPICKER(QWidget* owner, int controlId = 0);
-  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
-  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
   virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
   const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
   void BACKGROUND(std::optional<QBrush> brush) { background_.set(this, std::move(brush)); }
@@ -237,18 +235,15 @@ class ZIMODATETIMEPICKER : public DispatchingControl<QDateEdit> {
 
  private:
   void showText();
-  std::vector<smart::HotKey> keys_;
   smart::Background background_;
   bool empty_ = false;
   bool settingDate_ = false;
 };
 
-class ZIMOSYEARCOMBOBOX : public AVYEARCOMBOBOX {
+class ZIMOSYEARCOMBOBOX : public AVYEARCOMBOBOX, public smart::HotKeyTable<ZIMOSYEARCOMBOBOX> {
   Q_OBJECT
  public:
   explicit ZIMOSYEARCOMBOBOX(QWidget* owner, int controlId = 0);
-  void SETKEY(int keyCode, smart::KeyBlock block) { keys_.push_back({keyCode, std::move(block)}); }
-  void AVKEYUP(int keyCode) { smart::runHotKey(this, keys_, keyCode); }
   virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
   const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
   qint64 DISPATCH(WinEvent& event) override;
@@ -256,7 +251,6 @@ class ZIMOSYEARCOMBOBOX : public AVYEARCOMBOBOX {
   QStringList AITEMTEXT() const;
 
  private:
-  std::vector<smart::HotKey> keys_;
   smart::Background background_;
 };
 
