@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -450,6 +451,13 @@ struct CdxFile::Impl {
   State bag;
   std::vector<std::unique_ptr<State>> tags;  // directory order
   std::unordered_map<std::uint32_t, Node> nodes;
+  // The pages looked up last: a descent and its settling come back to the
+  // same few pages again and again. Emptied whenever a node leaves `nodes`
+  // (the pointers stay good otherwise). Page 0, the file header, is never a
+  // node and marks an empty slot.
+  std::array<std::pair<std::uint32_t, Node*>, 4> recent{};
+  unsigned recentNext = 0;
+  void forgetRecent() { recent.fill({0, nullptr}); }
   std::set<std::uint32_t> dirty;
   std::map<std::uint32_t, QByteArray> rawWrites;  // freed pages
   // old images of the pages changed since the last write
@@ -522,13 +530,22 @@ struct CdxFile::Impl {
 
   // -- pages --------------------------------------------------------------
   Node* load(State& t, std::uint32_t page) {
-    auto it = nodes.find(page);
-    if (it != nodes.end()) {
-      if (it->second.owner != t.header) {
+    Node* hit = nullptr;
+    for (const auto& [p, n] : recent)
+      if (p == page) hit = n;
+    if (!hit) {
+      auto it = nodes.find(page);
+      if (it != nodes.end()) {
+        hit = &it->second;
+        recent[recentNext++ % recent.size()] = {page, hit};
+      }
+    }
+    if (hit) {
+      if (hit->owner != t.header) {
         fail(QStringLiteral("Seite %1 gehört zu zwei Tags").arg(hexPage(page)));
         return nullptr;
       }
-      return &it->second;
+      return hit;
     }
     if (!goodPage(page, fileSize)) {
       fail(QStringLiteral("Seite %1 liegt außerhalb der Datei").arg(hexPage(page)));
@@ -614,6 +631,7 @@ struct CdxFile::Impl {
       keepHeld(page, it->second);
       if (!it->second.disk.isEmpty() && !before.count(page)) before[page] = it->second.disk;
       nodes.erase(it);
+      forgetRecent();
     }
     dirty.erase(page);
     heldDirty.erase(page);
@@ -1278,6 +1296,7 @@ struct CdxFile::Impl {
 
   bool readFile() {
     nodes.clear();
+    forgetRecent();
     dirty.clear();
     rawWrites.clear();
     before.clear();
@@ -1301,6 +1320,7 @@ struct CdxFile::Impl {
       // Back to the accepted state: pages only this update changed are read
       // again from the file, accepted ones get their accepted images back.
       for (auto page : dirty) nodes.erase(page);
+      forgetRecent();
       for (std::size_t i = 0; i < heldUsed; ++i) {
         nodes[heldCopy[i].first] = heldCopy[i].second;
         heldDirty.insert(heldCopy[i].first);
@@ -1334,6 +1354,7 @@ struct CdxFile::Impl {
       // every change went through touch(), so the clean nodes still show
       // the file; only the changed ones are read again
       for (auto page : dirty) nodes.erase(page);
+      forgetRecent();
       dirty.clear();
       rawWrites.clear();
       before.clear();
@@ -1494,7 +1515,10 @@ struct CdxFile::Impl {
   }
 
   void trimCache() {
-    if (depth == 0 && dirty.empty() && !held && nodes.size() > kMaxCachedNodes) nodes.clear();
+    if (depth == 0 && dirty.empty() && !held && nodes.size() > kMaxCachedNodes) {
+      nodes.clear();
+      forgetRecent();
+    }
   }
 
   // Runs one change; outside an update it is committed (or dropped) at once.
@@ -1576,6 +1600,7 @@ void CdxTag::setKeyType(char type) {
         ++it;
       } else if (!file_->d->dirty.count(it->first)) {
         it = nodes.erase(it);
+        file_->d->forgetRecent();
       } else {
         it->second.pad = type == 'C' ? ' ' : 0;
         it->second.usageBound = -1;
@@ -1775,6 +1800,7 @@ bool CdxFile::close() {
   d->heldUsed = 0;
   d->tags.clear();
   d->nodes.clear();
+  d->forgetRecent();
   d->dirty.clear();
   d->rawWrites.clear();
   d->before.clear();

@@ -183,6 +183,8 @@ class TableState : public ExprFields {
   bool loadTags(QString* error);
   bool replaceDbf(const std::function<bool(RawFile&)>& fill, QString* error);
   bool writeHeaderCounts(QString* error);
+  // Writes the held appended record (see unwrittenRecno); true when none.
+  bool writeUnwritten(QString* error);
   bool indexUsable(QString* error) const;
   // A cheap test at open whether another program added records without
   // keeping the index: the last record must be in a tag that holds every
@@ -222,6 +224,12 @@ class TableState : public ExprFields {
   std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
   quint32 lastStoredRecno = 0;  // exclusive tables: the record last stored, 0 = none
   QByteArray lastStored;
+  // Exclusive tables: a record just appended and not yet committed is held
+  // here instead of on disk, since its commit would write it again at once.
+  // It goes to disk with its commit, before any other write and at the
+  // close; until then the count on disk leaves it out. (0 = none held.)
+  quint32 unwrittenRecno = 0;
+  QByteArray unwritten;
 };
 
 namespace {
@@ -253,6 +261,7 @@ TableState::~TableState() {
   if (dbf.isOpen()) {
     // The count before the mark goes: without the mark nobody would trust
     // the records past a lagging count.
+    if (dbf.writable()) writeUnwritten(nullptr);
     if (countsUnwritten > 0 && dbf.writable()) writeHeaderCounts(nullptr);
     if (transactionMarked && keysPending.empty() && indexWritten && dbf.writable()) {
       const char zero = 0;
@@ -637,6 +646,10 @@ bool TableState::readRecord(quint32 recno, QByteArray& out, QString* error) cons
     if (error) *error = QStringLiteral("Der Satz %1 existiert nicht.").arg(recno);
     return false;
   }
+  if (recno == unwrittenRecno) {
+    out = unwritten;
+    return true;
+  }
   out.resize(header.recordLength);
   const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(recno - 1) * header.recordLength;
   if (!dbf.readAt(offset, out.data(), header.recordLength)) {
@@ -704,12 +717,42 @@ void TableState::endWrite() {
 
 bool TableState::writeHeaderCounts(QString* error) {
   header.lastUpdate = headerDate();
+  const quint32 all = header.recordCount;
+  if (unwrittenRecno != 0) --header.recordCount;
   const QByteArray counts = buildDbfCountBytes(header);
+  header.recordCount = all;
   if (!dbf.writeAt(1, counts)) {
     if (error) *error = QStringLiteral("Der Tabellenkopf kann nicht geschrieben werden (%1).").arg(dbf.lastError());
     return false;
   }
   countsUnwritten = 0;
+  return true;
+}
+
+bool TableState::writeUnwritten(QString* error) {
+  if (unwrittenRecno == 0) return true;
+  const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(unwrittenRecno - 1) * header.recordLength;
+  // Whatever followed the last record on disk (the end mark) comes back
+  // when the write fails.
+  QByteArray tail;
+  if (dbfSize == offset + 1) {
+    tail = QByteArray(1, char(0x1A));
+  } else if (dbfSize > offset) {
+    bool okTail = false;
+    tail = dbf.readAt(offset, std::min<std::int64_t>(dbfSize - offset, 1 << 16), &okTail);
+  }
+  QByteArray bytes = unwritten;
+  bytes.append(char(0x1A));
+  if (!dbf.writeAt(offset, bytes)) {
+    if (error) *error = QStringLiteral("Der Satz kann nicht geschrieben werden (%1).").arg(dbf.lastError());
+    dbf.truncate(dbfSize);
+    if (!tail.isEmpty()) dbf.writeAt(offset, tail);
+    return false;
+  }
+  dbfSize = std::max<std::int64_t>(dbfSize, offset + bytes.size());
+  unwrittenRecno = 0;
+  unwritten.clear();
+  ++countsUnwritten;  // the close writes the count with it
   return true;
 }
 
@@ -727,6 +770,10 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   } guard{this};
 
   const bool isAppend = recno == 0;
+  // A held record goes to disk before anything else is written.
+  if (unwrittenRecno != 0 && recno != unwrittenRecno && !writeUnwritten(error)) return false;
+  // On disk, storing the held record is its append.
+  const bool toEnd = isAppend || recno == unwrittenRecno;
   QByteArray old;
   if (!isAppend) {
     // Nobody else writes an exclusive table: the bytes we stored last are
@@ -751,6 +798,8 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     }
     transactionMarked = true;
   }
+  // (Only under the exclusive session's mark: the count on disk may lag.)
+  const bool holdBack = isAppend && deferKeys && exclusive && transactionMarked && memos.empty();
 
   // New memos go to the end of the memo file, never over the old blocks, so
   // that a failure later on can give the file back as it was.
@@ -819,7 +868,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   // record); those bytes come back when the append has to be undone.
   const std::int64_t sizeBefore = dbfSize;
   QByteArray tail;
-  if (isAppend && sizeBefore > offset) {
+  if (toEnd && !holdBack && sizeBefore > offset) {
     if (sizeBefore == offset + 1) {
       tail = QByteArray(1, char(0x1A));
     } else {
@@ -828,7 +877,10 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     }
   }
   auto undoDbf = [&] {
-    if (isAppend) {
+    if (holdBack) {
+      unwrittenRecno = 0;
+      unwritten.clear();
+    } else if (toEnd) {
       dbf.truncate(sizeBefore);
       if (!tail.isEmpty()) dbf.writeAt(offset, tail);
     } else {
@@ -836,7 +888,11 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     }
   };
   bool written = false;
-  if (isAppend) {
+  if (holdBack) {
+    unwrittenRecno = target;
+    unwritten = rec;
+    written = true;
+  } else if (toEnd) {
     QByteArray bytes = rec;
     bytes.append(char(0x1A));
     written = dbf.writeAt(offset, bytes);
@@ -858,6 +914,13 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     undoMemo();
     return false;
   }
+  if (toEnd && !isAppend) {
+    // The held record is on disk now; the close writes the count with it.
+    dbfSize = std::max<std::int64_t>(dbfSize, offset + rec.size() + 1);
+    unwrittenRecno = 0;
+    unwritten.clear();
+    ++countsUnwritten;
+  }
   if (isAppend) {
     ++header.recordCount;
     // An exclusive session's mark is on the table (see kMarkExclusive): the
@@ -874,7 +937,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   } else if (header.lastUpdate != headerDate()) {
     writeHeaderCounts(nullptr);
   }
-  if (isAppend) dbfSize = std::max<std::int64_t>(dbfSize, offset + rec.size() + 1);
+  if (isAppend && !holdBack) dbfSize = std::max<std::int64_t>(dbfSize, offset + rec.size() + 1);
   if (skipKeys && !tags.empty()) keysPending.insert(target);
   if (keysWerePending) keysPending.erase(target);
   record = rec;
@@ -992,6 +1055,7 @@ bool TableState::rebuildIndex(const std::vector<CdxTagDef>& defs, QString* error
 }
 
 bool TableState::replaceDbf(const std::function<bool(RawFile&)>& fill, QString* error) {
+  if (!writeUnwritten(error)) return false;
   // The new table is written beside the old one and renamed over it, so
   // the old file stays whole until the new one is complete.
   const QString temp = dbfPath + QStringLiteral(".neu~");
@@ -1210,6 +1274,7 @@ bool Table::visible(quint32 recno, const QByteArray* record) const {
   if (recno == 0 || recno > recCount()) return false;
   if (!engineSettings().hideDeleted) return true;
   if (record) return record->at(0) != '*';
+  if (recno == state_->unwrittenRecno) return state_->unwritten.at(0) != '*';
   char flag = 0;
   const std::int64_t offset =
       std::int64_t(state_->header.headerLength) + std::int64_t(recno - 1) * state_->header.recordLength;

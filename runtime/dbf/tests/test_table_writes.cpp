@@ -665,6 +665,65 @@ TEST(ExclusiveWrites, ALaggingRecordCountIsRecoveredAfterACrash) {
   EXPECT_EQ(after[14], '\0');
 }
 
+// An exclusive table keeps a just-appended record in memory until its
+// commit (which would write it again at once): a crash in between loses
+// only that uncommitted record, and any other write or the close puts it
+// on disk first.
+TEST(ExclusiveWrites, AnAppendedRecordReachesTheDiskWithItsCommit) {
+  QTemporaryDir dir;
+  const QString path = makeKeyTable(dir);
+  auto crashCopy = [&](const QString& sub) {
+    QDir().mkpath(dir.filePath(sub));
+    for (const char* name : {"KEYS.DBF", "KEYS.FPT", "KEYS.CDX"})
+      EXPECT_TRUE(QFile::copy(dir.filePath(name), dir.filePath(sub + "/" + name)));
+    return dir.filePath(sub + "/KEYS.DBF");
+  };
+  auto lastName = [](const QString& file, quint32 expectCount) {
+    Table copy;
+    EXPECT_TRUE(copy.open(file));
+    EXPECT_EQ(copy.recCount(), expectCount);
+    EXPECT_TRUE(copy.goTo(copy.recCount()));
+    return copy.fieldGet(1).toString().trimmed();
+  };
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  for (int i = 1; i <= 5; ++i) addRow(t, i, QStringLiteral("Name %1").arg(i));
+  ASSERT_TRUE(t.append());
+  EXPECT_EQ(t.recCount(), 6u);
+  EXPECT_EQ(t.recNo(), 6u);
+  EXPECT_TRUE(t.fieldGet(1).toString().trimmed().isEmpty());
+  EXPECT_EQ(lastName(crashCopy("a"), 5), "Name 5");  // the uncommitted one is not there
+
+  ASSERT_TRUE(t.fieldPut(1, rt::Value(QStringLiteral("Name 6"))));
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(lastName(crashCopy("b"), 6), "Name 6");
+
+  // Another write puts a held record on disk first.
+  ASSERT_TRUE(t.append());
+  ASSERT_TRUE(t.goTo(2));
+  ASSERT_TRUE(t.fieldPut(1, rt::Value(QStringLiteral("Zwei"))));
+  ASSERT_TRUE(t.commit());
+  EXPECT_EQ(lastName(crashCopy("c"), 7), "");
+
+  // The close writes a record left uncommitted, with the count.
+  ASSERT_TRUE(t.append());
+  ASSERT_TRUE(t.close());
+  const QByteArray bytes = fileBytes(path);
+  const int header = quint8(bytes[8]) | (quint8(bytes[9]) << 8);
+  const int reclen = quint8(bytes[10]) | (quint8(bytes[11]) << 8);
+  EXPECT_EQ(countOnDisk(bytes), 8u);
+  EXPECT_EQ(bytes.size(), header + 8 * reclen + 1);
+  EXPECT_EQ(bytes.back(), char(0x1A));
+  EXPECT_EQ(bytes[14], '\0');
+  Table again;
+  ASSERT_TRUE(again.open(path));
+  EXPECT_FALSE(again.needsReindex());
+  ASSERT_TRUE(again.setOrder("S_ID"));
+  EXPECT_EQ(again.orderKeyCount(), 8);
+  ASSERT_TRUE(again.goTo(2));
+  EXPECT_EQ(again.fieldGet(1).toString().trimmed(), "Zwei");
+}
+
 // A shared writer's mark says nothing about the bytes past the count (an
 // append that did not finish): they stay outside the table.
 TEST(SharedWrites, BytesPastTheCountAreNotTakenInAfterACrash) {
