@@ -137,6 +137,9 @@ class TableState : public ExprFields {
   static bool isOpenAnywhere(const QString& canonical);
 
   bool readRecord(quint32 recno, QByteArray& out, QString* error) const;
+  std::int64_t recordOffset(quint32 recno) const {
+    return std::int64_t(header.headerLength) + std::int64_t(recno - 1) * header.recordLength;
+  }
   std::optional<Memo> readMemo(quint32 block, QString* error) const;
   // The key of `record` in a tag and whether the record belongs to it (FOR).
   bool keyFor(const TagRuntime& t, const QByteArray& record, quint32 recno, QByteArray* key, bool* included,
@@ -185,6 +188,10 @@ class TableState : public ExprFields {
   bool writeHeaderCounts(QString* error);
   // Writes the held appended record (see unwrittenRecno); true when none.
   bool writeUnwritten(QString* error);
+  // A write at the end overwrites the end mark (and whatever else followed
+  // the last record); these give those bytes back when it has to be undone.
+  QByteArray tailFrom(std::int64_t offset) const;
+  void restoreTail(std::int64_t offset, std::int64_t sizeBefore, const QByteArray& tail);
   bool indexUsable(QString* error) const;
   // A cheap test at open whether another program added records without
   // keeping the index: the last record must be in a tag that holds every
@@ -651,7 +658,7 @@ bool TableState::readRecord(quint32 recno, QByteArray& out, QString* error) cons
     return true;
   }
   out.resize(header.recordLength);
-  const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(recno - 1) * header.recordLength;
+  const std::int64_t offset = recordOffset(recno);
   if (!dbf.readAt(offset, out.data(), header.recordLength)) {
     if (error) *error = QStringLiteral("Der Satz %1 kann nicht gelesen werden (%2).").arg(recno).arg(dbf.lastError());
     return false;
@@ -729,24 +736,27 @@ bool TableState::writeHeaderCounts(QString* error) {
   return true;
 }
 
+QByteArray TableState::tailFrom(std::int64_t offset) const {
+  if (dbfSize <= offset) return {};
+  if (dbfSize == offset + 1) return QByteArray(1, char(0x1A));
+  bool okTail = false;
+  return dbf.readAt(offset, std::min<std::int64_t>(dbfSize - offset, 1 << 16), &okTail);
+}
+
+void TableState::restoreTail(std::int64_t offset, std::int64_t sizeBefore, const QByteArray& tail) {
+  dbf.truncate(sizeBefore);
+  if (!tail.isEmpty()) dbf.writeAt(offset, tail);
+}
+
 bool TableState::writeUnwritten(QString* error) {
   if (unwrittenRecno == 0) return true;
-  const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(unwrittenRecno - 1) * header.recordLength;
-  // Whatever followed the last record on disk (the end mark) comes back
-  // when the write fails.
-  QByteArray tail;
-  if (dbfSize == offset + 1) {
-    tail = QByteArray(1, char(0x1A));
-  } else if (dbfSize > offset) {
-    bool okTail = false;
-    tail = dbf.readAt(offset, std::min<std::int64_t>(dbfSize - offset, 1 << 16), &okTail);
-  }
+  const std::int64_t offset = recordOffset(unwrittenRecno);
+  const QByteArray tail = tailFrom(offset);
   QByteArray bytes = unwritten;
   bytes.append(char(0x1A));
   if (!dbf.writeAt(offset, bytes)) {
     if (error) *error = QStringLiteral("Der Satz kann nicht geschrieben werden (%1).").arg(dbf.lastError());
-    dbf.truncate(dbfSize);
-    if (!tail.isEmpty()) dbf.writeAt(offset, tail);
+    restoreTail(offset, dbfSize, tail);
     return false;
   }
   dbfSize = std::max<std::int64_t>(dbfSize, offset + bytes.size());
@@ -863,26 +873,15 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     }
   }
 
-  const std::int64_t offset = std::int64_t(header.headerLength) + std::int64_t(target - 1) * header.recordLength;
-  // An append overwrites the end mark (and whatever else followed the last
-  // record); those bytes come back when the append has to be undone.
+  const std::int64_t offset = recordOffset(target);
   const std::int64_t sizeBefore = dbfSize;
-  QByteArray tail;
-  if (toEnd && !holdBack && sizeBefore > offset) {
-    if (sizeBefore == offset + 1) {
-      tail = QByteArray(1, char(0x1A));
-    } else {
-      bool okTail = false;
-      tail = dbf.readAt(offset, std::min<std::int64_t>(sizeBefore - offset, 1 << 16), &okTail);
-    }
-  }
+  const QByteArray tail = toEnd && !holdBack ? tailFrom(offset) : QByteArray();
   auto undoDbf = [&] {
     if (holdBack) {
       unwrittenRecno = 0;
       unwritten.clear();
     } else if (toEnd) {
-      dbf.truncate(sizeBefore);
-      if (!tail.isEmpty()) dbf.writeAt(offset, tail);
+      restoreTail(offset, sizeBefore, tail);
     } else {
       dbf.writeAt(offset, old);
     }
@@ -1276,9 +1275,7 @@ bool Table::visible(quint32 recno, const QByteArray* record) const {
   if (record) return record->at(0) != '*';
   if (recno == state_->unwrittenRecno) return state_->unwritten.at(0) != '*';
   char flag = 0;
-  const std::int64_t offset =
-      std::int64_t(state_->header.headerLength) + std::int64_t(recno - 1) * state_->header.recordLength;
-  return state_->dbf.readAt(offset, &flag, 1) && flag != '*';
+  return state_->dbf.readAt(state_->recordOffset(recno), &flag, 1) && flag != '*';
 }
 
 bool Table::flushPending() {
