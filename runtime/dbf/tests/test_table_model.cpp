@@ -168,6 +168,17 @@ TEST(TableModel, EveryTagMatchesASortedModel) {
       check("before reopen");
       t = std::make_unique<Table>();
       ASSERT_TRUE(t->open(path, step % 1000 == 999)) << t->status().toStdString();
+      // Every record came back from the files as the model has it.
+      ASSERT_EQ(t->recCount(), quint32(model.recs.size()));
+      for (quint32 i = 1; i <= model.recs.size(); ++i) {
+        const Rec& r = model.recs[i - 1];
+        ASSERT_TRUE(t->goTo(i));
+        EXPECT_EQ(t->fieldGet(0).toNumber(), double(r.id)) << i;
+        EXPECT_EQ(t->fieldGet(1).toString().trimmed(), r.name) << i;
+        EXPECT_EQ(t->fieldGet(2).toNumber(), r.price) << i;
+        EXPECT_EQ(t->fieldGet(3).toLogic(), r.active) << i;
+        EXPECT_EQ(t->isDeleted(), r.deleted) << i;
+      }
       // Prefix seeks agree with the model's first key of that beginning.
       ASSERT_TRUE(t->setOrder("NAME"));
       for (const QString& prefix : {QString("RIES"), QString("MÜL"), QString("ÄP"), QString("ZZ")}) {
