@@ -157,6 +157,40 @@ bool pwriteAll(int fd, std::int64_t off, const void* buf, std::int64_t len) {
   return true;
 }
 
+// Page numbers in order, as a sorted vector: an update touches a few pages
+// (or, building a tag, takes new ones in rising order), and clearing keeps
+// the memory for the next update.
+class PageSet {
+ public:
+  bool count(std::uint32_t page) const { return std::binary_search(pages_.begin(), pages_.end(), page); }
+  void insert(std::uint32_t page) {
+    if (pages_.empty() || pages_.back() < page) {
+      pages_.push_back(page);
+      return;
+    }
+    auto it = std::lower_bound(pages_.begin(), pages_.end(), page);
+    if (*it != page) pages_.insert(it, page);
+  }
+  template <typename It>
+  void insert(It first, It last) {
+    pages_.insert(pages_.end(), first, last);
+    std::sort(pages_.begin(), pages_.end());
+    pages_.erase(std::unique(pages_.begin(), pages_.end()), pages_.end());
+  }
+  void erase(std::uint32_t page) {
+    auto it = std::lower_bound(pages_.begin(), pages_.end(), page);
+    if (it != pages_.end() && *it == page) pages_.erase(it);
+  }
+  void clear() { pages_.clear(); }
+  bool empty() const { return pages_.empty(); }
+  std::size_t size() const { return pages_.size(); }
+  auto begin() const { return pages_.begin(); }
+  auto end() const { return pages_.end(); }
+
+ private:
+  std::vector<std::uint32_t> pages_;
+};
+
 // A node decoded from its page: full keys side by side.
 struct Node {
   std::uint16_t attr = 0;  // 1 root, 2 leaf
@@ -458,7 +492,7 @@ struct CdxFile::Impl {
   std::array<std::pair<std::uint32_t, Node*>, 4> recent{};
   unsigned recentNext = 0;
   void forgetRecent() { recent.fill({0, nullptr}); }
-  std::set<std::uint32_t> dirty;
+  PageSet dirty;
   std::map<std::uint32_t, QByteArray> rawWrites;  // freed pages
   // old images of the pages changed since the last write
   std::unordered_map<std::uint32_t, QByteArray> before;
@@ -1043,6 +1077,10 @@ struct CdxFile::Impl {
     return true;
   }
 
+  // The descent path of the insert or removal under way (kept, so that its
+  // memory serves the next one).
+  Path scratchPath;
+
   bool insertEntry(State& t, const QByteArray& key, std::uint32_t recno) {
     const std::uint8_t* k = bytes(key);
     Pos p;
@@ -1054,7 +1092,8 @@ struct CdxFile::Impl {
         if (std::memcmp(n->key(p.idx), k, std::size_t(t.def.keyLength)) == 0) return true;
       }
     }
-    Path path;
+    Path& path = scratchPath;
+    path.clear();
     if (!descend(t, k, recno, false, &path, &p)) return false;
     Node* leaf = load(t, p.page);
     if (!leaf) return false;
@@ -1066,7 +1105,8 @@ struct CdxFile::Impl {
 
   bool removeEntry(State& t, const QByteArray& key, std::uint32_t recno) {
     const std::uint8_t* k = bytes(key);
-    Path path;
+    Path& path = scratchPath;
+    path.clear();
     Pos p;
     if (!descend(t, k, recno, false, &path, &p)) return false;
     Node* leaf = load(t, p.page);

@@ -272,30 +272,45 @@ quint32 readMemoBlock(const QByteArray& record, const DbfField& f) {
   return quint32(v);
 }
 
-std::optional<QByteArray> formatNumber(double value, int length, int decimals) {
-  if (!std::isfinite(value) || length <= 0 || decimals < 0) return std::nullopt;
-  // Whole numbers (keys, counts, years) need no rounding.
-  if (value == std::trunc(value) && std::fabs(value) < 1e15 && decimals < 20) {
-    char buf[48];
-    const auto whole = static_cast<long long>(value);
-    auto res = std::to_chars(buf, buf + 24, whole);
-    char* end = res.ptr;
-    if (decimals > 0) {
-      *end++ = '.';
-      std::memset(end, '0', std::size_t(decimals));
-      end += decimals;
+namespace {
+
+// Writes `value` right-aligned into the `length` bytes at `out`; false (and
+// nothing written) when it does not fit or is no number.
+bool formatNumberTo(char* out, double value, int length, int decimals) {
+  if (!std::isfinite(value) || length <= 0 || decimals < 0) return false;
+  // A number with at most `decimals` places (whole numbers, prices) is an
+  // exact whole number once scaled: no rounding to do. (Below 10^15 two
+  // texts with `decimals` places never read back as the same double, so
+  // the scaled number is the text the user sees.)
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (decimals <= 15) {
+    const double scale = kPow10[decimals];
+    const double scaled = std::nearbyint(value * scale);
+    if (std::fabs(scaled) < 1e15 && scaled / scale == value) {
+      char digits[24];
+      const auto whole = static_cast<long long>(std::fabs(scaled));
+      const int n = int(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+      const int intDigits = std::max(1, n - decimals);
+      const bool negative = whole != 0 && value < 0;
+      const int size = int(negative) + intDigits + (decimals > 0 ? 1 + decimals : 0);
+      if (size > length) return false;
+      char* p = out + (length - size);
+      std::memset(out, ' ', std::size_t(length - size));
+      if (negative) *p++ = '-';
+      // digits[k] for place k of the zero-padded text of intDigits + decimals digits
+      const int pad = intDigits + decimals - n;
+      for (int k = 0; k < intDigits + decimals; ++k) {
+        if (k == intDigits) *p++ = '.';
+        *p++ = k < pad ? '0' : digits[k - pad];
+      }
+      return true;
     }
-    const int size = int(end - buf);
-    if (size > length) return std::nullopt;
-    QByteArray out(length, ' ');
-    std::memcpy(out.data() + (length - size), buf, std::size_t(size));
-    return out;
   }
   // The shortest decimal text that reads back as `value`: rounding works on
   // the digits the user sees, so 2.675 rounds to 2.68, not to 2.67.
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-  if (res.ec != std::errc()) return std::nullopt;
+  if (res.ec != std::errc()) return false;
   const char* dot = std::find(buf, res.ptr, '.');
   const int intLen = int(dot - buf);
   const int fracLen = dot == res.ptr ? 0 : int(res.ptr - dot - 1);
@@ -321,9 +336,18 @@ std::optional<QByteArray> formatNumber(double value, int length, int decimals) {
     text += '.';
     text.append(all, std::size_t(intDigits), std::size_t(decimals));
   }
-  if (int(text.size()) > length) return std::nullopt;
+  if (int(text.size()) > length) return false;
+  std::memset(out, ' ', std::size_t(length - int(text.size())));
+  std::memcpy(out + (length - int(text.size())), text.data(), text.size());
+  return true;
+}
+
+}  // namespace
+
+std::optional<QByteArray> formatNumber(double value, int length, int decimals) {
+  if (length <= 0) return std::nullopt;
   QByteArray out(length, ' ');
-  std::memcpy(out.data() + (length - int(text.size())), text.data(), text.size());
+  if (!formatNumberTo(out.data(), value, length, decimals)) return std::nullopt;
   return out;
 }
 
@@ -340,10 +364,7 @@ bool writeNumberField(QByteArray& record, const DbfField& f, double value) {
     put32(record.data() + f.offset, quint32(qint32(std::llround(value))));
     return true;
   }
-  auto text = formatNumber(value, f.length, f.decimals);
-  if (!text) return false;
-  std::memcpy(record.data() + f.offset, text->constData(), size_t(f.length));
-  return true;
+  return formatNumberTo(record.data() + f.offset, value, f.length, f.decimals);
 }
 
 void writeDateField(QByteArray& record, const DbfField& f, const QDate& date) {

@@ -482,7 +482,10 @@ bool shortcutKey(const KeyShortcut& k, const DbfHeader& header, const QByteArray
     return true;
   }
   if (k.kind != KeyShortcut::Kind::StrZero) return false;
-  out->clear();
+  int total = 0;
+  for (const auto& part : k.parts) total += part.second;
+  out->resize(total);
+  char* dst = out->data();
   for (const auto& [field, width] : k.parts) {
     const DbfField& f = header.fields[size_t(field)];
     if (f.offset + f.length > record.size()) return false;
@@ -490,11 +493,13 @@ bool shortcutKey(const KeyShortcut& k, const DbfHeader& header, const QByteArray
     const char* e = b + f.length;
     while (b < e && (*b == ' ' || *b == '\0')) ++b;
     while (e > b && (e[-1] == ' ' || e[-1] == '\0')) --e;
-    if (e - b > width) return false;
+    const int digits = int(e - b);
+    if (digits > width) return false;
     for (const char* p = b; p < e; ++p)
       if (*p < '0' || *p > '9') return false;
-    out->append(QByteArray(width - int(e - b), '0'));
-    out->append(b, e - b);
+    std::memset(dst, '0', size_t(width - digits));
+    std::memcpy(dst + (width - digits), b, size_t(digits));
+    dst += width;
   }
   return true;
 }

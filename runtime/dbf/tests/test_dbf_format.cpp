@@ -44,7 +44,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatNumber,
                                            NumberCase{99999, 5, 0, "99999"}, NumberCase{100000, 5, 0, nullptr},
                                            NumberCase{99.995, 5, 2, nullptr}, NumberCase{-1234, 4, 0, nullptr},
                                            NumberCase{1e300, 20, 0, nullptr}, NumberCase{0, 1, 0, "0"},
-                                           NumberCase{42, 8, 0, "      42"}, NumberCase{1.005, 8, 2, "    1.01"}));
+                                           NumberCase{42, 8, 0, "      42"}, NumberCase{1.005, 8, 2, "    1.01"},
+                                           NumberCase{0.29, 6, 2, "  0.29"}, NumberCase{-0.5, 6, 2, " -0.50"},
+                                           NumberCase{0.05, 5, 2, " 0.05"}, NumberCase{0.125, 5, 2, " 0.13"},
+                                           NumberCase{-0.125, 6, 2, " -0.13"}, NumberCase{123.45, 8, 2, "  123.45"},
+                                           NumberCase{5, 6, 2, "  5.00"}, NumberCase{-0.0, 4, 1, " 0.0"},
+                                           NumberCase{99.99, 5, 2, "99.99"}, NumberCase{-99.99, 5, 2, nullptr},
+                                           NumberCase{1e14, 20, 2, "  100000000000000.00"},
+                                           NumberCase{123456789012.345, 16, 3, "123456789012.345"}));
 
 TEST(DbfHeader, ReadsBothFixtureVariants) {
   for (const char* name : {"SAMPLE.DBF", "VFP.DBF"}) {
