@@ -297,7 +297,8 @@ bool formatNumberTo(char* out, double value, int length, int decimals) {
       char* p = out + (length - size);
       std::memset(out, ' ', std::size_t(length - size));
       if (negative) *p++ = '-';
-      // digits[k] for place k of the zero-padded text of intDigits + decimals digits
+      // The digits, zero-padded on the left to intDigits + decimals places,
+      // with the point before the last `decimals` of them.
       const int pad = intDigits + decimals - n;
       for (int k = 0; k < intDigits + decimals; ++k) {
         if (k == intDigits) *p++ = '.';
