@@ -188,6 +188,9 @@ class TableState : public ExprFields {
   bool writeHeaderCounts(QString* error);
   // Writes the held appended record (see unwrittenRecno); true when none.
   bool writeUnwritten(QString* error);
+  // The held record is on disk now, up to `end`; the close writes the count
+  // with it.
+  void unwrittenStored(std::int64_t end);
   // A write at the end overwrites the end mark (and whatever else followed
   // the last record); these give those bytes back when it has to be undone.
   QByteArray tailFrom(std::int64_t offset) const;
@@ -764,11 +767,15 @@ bool TableState::writeUnwritten(QString* error) {
     restoreTail(offset, dbfSize, tail);
     return false;
   }
-  dbfSize = std::max<std::int64_t>(dbfSize, offset + bytes.size());
+  unwrittenStored(offset + bytes.size());
+  return true;
+}
+
+void TableState::unwrittenStored(std::int64_t end) {
+  dbfSize = std::max<std::int64_t>(dbfSize, end);
   unwrittenRecno = 0;
   unwritten.clear();
-  ++countsUnwritten;  // the close writes the count with it
-  return true;
+  ++countsUnwritten;
 }
 
 bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vector<std::pair<int, Memo>>& memos,
@@ -918,13 +925,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     undoMemo();
     return false;
   }
-  if (toEnd && !isAppend) {
-    // The held record is on disk now; the close writes the count with it.
-    dbfSize = std::max<std::int64_t>(dbfSize, offset + rec.size() + 1);
-    unwrittenRecno = 0;
-    unwritten.clear();
-    ++countsUnwritten;
-  }
+  if (toEnd && !isAppend) unwrittenStored(offset + rec.size() + 1);
   if (isAppend) {
     ++header.recordCount;
     // An exclusive session's mark is on the table (see kMarkExclusive): the
