@@ -580,6 +580,9 @@ std::int64_t decodeDateKey(const QByteArray& key) { return std::int64_t(decodeNu
 // ---- internal state ------------------------------------------------------
 
 struct CdxTag::State {
+  explicit State(CdxFile* file = nullptr) : object(file, this) {}
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
   std::uint32_t header = 0;  // offset of the tag header (0: the tag directory)
   // The header as in the file; empty for a new tag. A tag read from the
   // file has it read when first needed (onDisk): an open reads the header
@@ -592,7 +595,7 @@ struct CdxTag::State {
   std::uint64_t version = 1;
   std::int64_t count = -1;
   bool headerDirty = false;
-  std::unique_ptr<CdxTag> object;
+  CdxTag object;  // the caller's handle
   std::uint8_t pad() const { return def.keyType == 'C' ? ' ' : 0; }
 };
 
@@ -603,6 +606,34 @@ QByteArray normalized(const State& t, const QByteArray& key) {
   if (key.size() == kl) return key;
   if (key.size() > kl) return key.left(kl);
   return key + QByteArray(kl - key.size(), char(t.pad()));
+}
+
+// A tag as the tag directory and its header give it.
+struct ListedTag {
+  std::uint32_t header = 0;
+  QByteArray nameKey;
+  CdxTagDef def;  // keyType 'C': the file does not record it
+  std::uint32_t root = 0;
+};
+
+// The parse of an index file's header, tag directory and tag headers, kept
+// for the process by the file's identity. It is a function of the bytes it
+// read and of the file's size alone, so an open finding those bytes and
+// that size again takes it instead of walking the directory and parsing
+// the headers anew. (Change times would not do: they move in clock ticks,
+// and a commit within the same tick that reuses a free page keeps the
+// size.)
+struct KeptParse {
+  std::int64_t size = 0;
+  std::vector<std::pair<std::int64_t, int>> ranges;  // (offset, length) the parse read
+  QByteArray bytes;   // their contents, one after the other
+  QByteArray header;  // the file header (shared by the opens that take it)
+  std::vector<ListedTag> tags;
+};
+
+std::map<std::pair<dev_t, ino_t>, KeptParse>& keptParses() {
+  static std::map<std::pair<dev_t, ino_t>, KeptParse> kept;
+  return kept;
 }
 
 struct CdxFile::Impl {
@@ -643,6 +674,11 @@ struct CdxFile::Impl {
   const char* prefix = nullptr;
   std::int64_t prefixSize = 0;
   static constexpr std::int64_t kPrefixBytes = 8192;
+  // While an open parses: the ranges it read from the file's beginning, for
+  // keeping the parse (see KeptParse); `readPastPrefix` when a read went
+  // beyond it, which makes the parse one not to keep.
+  mutable std::vector<std::pair<std::int64_t, int>>* readRanges = nullptr;
+  mutable bool readPastPrefix = false;
   std::vector<std::pair<std::uint32_t, QByteArray>> bulkPages;
 
   // Held writes (holdWrites): updates accepted in memory, not yet written.
@@ -1541,14 +1577,14 @@ struct CdxFile::Impl {
     return true;
   }
 
-  bool parseTagHeader(State& t, const QByteArray& h) {
-    const std::uint8_t* p = bytes(h);
+  bool parseTagHeader(ListedTag& t, const char* h) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(h);
     t.root = rd32(p);
     t.def.keyLength = rd16(p + 12);
     const std::uint8_t opt = p[14];
     t.def.unique = opt & kOptUnique;
     t.def.descending = rd16(p + 502) != 0;
-    const char* pool = h.constData() + 512;
+    const char* pool = h + 512;
     const int keyEnd = int(std::find(pool, pool + 512, '\0') - pool);
     t.def.keyExpression = QByteArray(pool, keyEnd);
     t.def.forExpression.clear();
@@ -1564,11 +1600,9 @@ struct CdxFile::Impl {
     return true;
   }
 
-  // Reads the tag directory and the tag headers from the file. Tag objects
-  // of names still present are kept.
-  bool reloadTags() {
-    std::vector<std::unique_ptr<State>> old;
-    old.swap(tags);
+  // Walks the tag directory and parses the tag headers; on a fault `out`
+  // holds the tags before it.
+  bool listTags(std::vector<ListedTag>& out) {
     bag.version++;
     bag.count = -1;
     std::vector<std::pair<QByteArray, std::uint32_t>> dir;
@@ -1579,40 +1613,61 @@ struct CdxFile::Impl {
       c = physNext(bag, c);
     }
     if (damaged) return false;
+    out.reserve(dir.size());
     for (auto& [key, offset] : dir) {
       if (offset % kCdxPageSize != 0 || offset < std::uint32_t(kHeaderSize) || std::int64_t(offset) + kHeaderSize > fileSize)
         return fail(QStringLiteral("Tag-Kopf %1 außerhalb der Datei").arg(hexPage(offset)));
       char h[kHeaderSize];
       if (!readBytes(offset, h, kHeaderSize)) return fail(QStringLiteral("Tag-Kopf nicht lesbar"));
-      std::unique_ptr<State> s;
-      for (auto& o : old)
-        if (o && o->nameKey == key) s = std::move(o);
-      const char keepType = s ? s->def.keyType : 'C';
-      if (!s) {
-        s = std::make_unique<State>();
-        s->object.reset(new CdxTag(self, s.get()));
-      }
-      s->header = offset;
-      s->disk.clear();
-      s->onDisk = true;
-      s->nameKey = key;
-      s->def = {};
+      ListedTag t;
+      t.header = offset;
+      t.nameKey = key;
       {
         // (Trimmed as bytes: one conversion, no second copy.)
         auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r') || quint8(c) == 0xA0; };
         qsizetype b = 0, e = key.size();
         while (b < e && space(key[b])) ++b;
         while (e > b && space(key[e - 1])) --e;
-        s->def.name = rt::fromAnsi(QByteArrayView(key.constData() + b, e - b));
+        t.def.name = rt::fromAnsi(QByteArrayView(key.constData() + b, e - b));
       }
+      if (!parseTagHeader(t, h)) return false;
+      out.push_back(std::move(t));
+    }
+    return true;
+  }
+
+  // Makes `listed` the tags. Tag objects of names still present are kept
+  // (with the key type the table gave them).
+  void takeTags(const std::vector<ListedTag>& listed) {
+    std::vector<std::unique_ptr<State>> old;
+    old.swap(tags);
+    tags.reserve(listed.size());
+    for (const ListedTag& l : listed) {
+      std::unique_ptr<State> s;
+      for (auto& o : old)
+        if (o && o->nameKey == l.nameKey) s = std::move(o);
+      const char keepType = s ? s->def.keyType : 'C';
+      if (!s) s = std::make_unique<State>(self);
+      s->header = l.header;
+      s->disk.clear();
+      s->onDisk = true;
+      s->nameKey = l.nameKey;
+      s->def = l.def;
       s->def.keyType = keepType;
+      s->root = l.root;
       s->headerDirty = false;
       s->count = -1;
       s->version++;
-      if (!parseTagHeader(*s, QByteArray::fromRawData(h, kHeaderSize))) return false;
       tags.push_back(std::move(s));
     }
-    return true;
+  }
+
+  // Reads the tag directory and the tag headers from the file.
+  bool reloadTags() {
+    std::vector<ListedTag> listed;
+    const bool ok = listTags(listed);
+    takeTags(listed);
+    return ok;
   }
 
   bool readFile() {
@@ -1634,18 +1689,55 @@ struct CdxFile::Impl {
     buffer.resize(std::size_t(kPrefixBytes));
     const std::int64_t size = std::min<std::int64_t>(fileSize, kPrefixBytes);
     if (!preadAll(fd, 0, buffer.data(), size)) return fail(QStringLiteral("Kopf nicht lesbar"));
+    headerDirty = false;
+    auto& kept = keptParses();
+    const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+    if (auto it = kept.find(id); it != kept.end() && it->second.size == fileSize) {
+      const KeptParse& k = it->second;
+      bool same = true;
+      qsizetype at = 0;
+      for (const auto& [offset, length] : k.ranges) {
+        same = same && offset + length <= size && std::memcmp(buffer.data() + offset, k.bytes.constData() + at, std::size_t(length)) == 0;
+        at += length;
+      }
+      if (same) {
+        headerDisk = k.header;
+        bag.version++;
+        bag.count = -1;
+        if (!parseFileHeader(headerDisk)) return false;
+        takeTags(k.tags);
+        return true;
+      }
+    }
     prefix = buffer.data();
     prefixSize = size;
+    std::vector<std::pair<std::int64_t, int>> ranges{{0, kHeaderSize}};
+    readRanges = &ranges;
+    readPastPrefix = false;
     struct DropPrefix {
       Impl* d;
       ~DropPrefix() {
         d->prefix = nullptr;
         d->prefixSize = 0;
+        d->readRanges = nullptr;
       }
     } dropPrefix{this};
     headerDisk = QByteArray(prefix, kHeaderSize);
-    headerDirty = false;
-    return parseFileHeader(headerDisk) && reloadTags();
+    if (!parseFileHeader(headerDisk)) return false;
+    std::vector<ListedTag> listed;
+    const bool ok = listTags(listed);
+    if (ok && !readPastPrefix) {
+      if (kept.size() >= 64 && !kept.count(id)) kept.clear();
+      KeptParse& k = kept[id];
+      k.size = fileSize;
+      k.bytes.clear();
+      for (const auto& [offset, length] : ranges) k.bytes.append(prefix + offset, length);
+      k.ranges = std::move(ranges);
+      k.header = headerDisk;
+      k.tags = listed;
+    }
+    takeTags(listed);
+    return ok;
   }
 
   // Reads a page or a tag header: from the file's beginning while the open
@@ -1653,8 +1745,10 @@ struct CdxFile::Impl {
   bool readBytes(std::int64_t offset, char* out, int length) const {
     if (prefix && offset >= 0 && offset + length <= prefixSize) {
       std::memcpy(out, prefix + offset, std::size_t(length));
+      if (readRanges) readRanges->emplace_back(offset, length);
       return true;
     }
+    readPastPrefix = true;
     return preadAll(fd, offset, out, length);
   }
 
@@ -1939,6 +2033,7 @@ struct CdxFile::Impl {
 // ---- CdxTag --------------------------------------------------------------
 
 QString CdxTag::name() const { return state_->def.name; }
+const CdxTagDef& CdxTag::definition() const { return state_->def; }
 const QByteArray& CdxTag::keyExpression() const { return state_->def.keyExpression; }
 const QByteArray& CdxTag::forExpression() const { return state_->def.forExpression; }
 int CdxTag::keyLength() const { return state_->def.keyLength; }
@@ -2199,12 +2294,12 @@ int CdxFile::tagCount() const { return int(d->tags.size()); }
 
 CdxTag* CdxFile::tag(int index) {
   if (index < 0 || index >= int(d->tags.size())) return nullptr;
-  return d->tags[std::size_t(index)]->object.get();
+  return &d->tags[std::size_t(index)]->object;
 }
 
 CdxTag* CdxFile::tag(const QString& name) {
   State* s = d->find(name);
-  return s ? s->object.get() : nullptr;
+  return s ? &s->object : nullptr;
 }
 
 CdxTag* CdxFile::addTag(const CdxTagDef& def) {
@@ -2224,7 +2319,7 @@ CdxTag* CdxFile::addTag(const CdxTagDef& def) {
     return bad(QStringLiteral("ungültiger Ausdruck"));
   State* made = nullptr;
   const bool ok = d->change([&] {
-    auto s = std::make_unique<State>();
+    auto s = std::make_unique<State>(this);
     s->def = def;
     s->def.name = name.left(d->bag.def.keyLength);
     s->nameKey = nameKey(name, d->bag.def.keyLength);
@@ -2236,7 +2331,6 @@ CdxTag* CdxFile::addTag(const CdxTagDef& def) {
     d->newSize += kHeaderSize;
     s->root = d->newNode(*s, 3);
     s->headerDirty = true;
-    s->object.reset(new CdxTag(this, s.get()));
     if (!d->insertEntry(d->bag, s->nameKey, s->header)) return false;
     made = s.get();
     auto pos = std::lower_bound(d->tags.begin(), d->tags.end(), s->nameKey,
@@ -2244,7 +2338,7 @@ CdxTag* CdxFile::addTag(const CdxTagDef& def) {
     d->tags.insert(pos, std::move(s));
     return true;
   });
-  return ok && made ? made->object.get() : nullptr;
+  return ok && made ? &made->object : nullptr;
 }
 
 namespace {
@@ -2317,10 +2411,16 @@ bool CdxFile::rebuildAllFromKeys(const std::vector<CdxTagDef>& defs, std::vector
     bool ok = fresh.create(tmp);
     fresh.d->bulkImages = true;
     fresh.beginUpdate();
+    // The tag headers first, so that they lie in the file's beginning,
+    // which an open reads in one go (each build reuses its tag's empty root
+    // page).
+    std::vector<CdxTag*> made;
     for (std::size_t i = 0; ok && i < defs.size(); ++i) {
-      CdxTag* t = fresh.addTag(defs[i]);
-      ok = t && fresh.buildTag(t, i < entries.size() ? std::move(entries[i]) : CdxKeys(defs[i].keyLength));
+      made.push_back(fresh.addTag(defs[i]));
+      ok = made.back() != nullptr;
     }
+    for (std::size_t i = 0; ok && i < defs.size(); ++i)
+      ok = fresh.buildTag(made[i], i < entries.size() ? std::move(entries[i]) : CdxKeys(defs[i].keyLength));
     ok = ok && fresh.commit();
     ok = ok && ::fsync(fresh.d->fd) == 0;
     if (ok && d->fd >= 0) {

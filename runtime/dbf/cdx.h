@@ -161,6 +161,7 @@ class CdxFile;
 class CdxTag {
  public:
   QString name() const;
+  const CdxTagDef& definition() const;
   const QByteArray& keyExpression() const;
   const QByteArray& forExpression() const;
   int keyLength() const;

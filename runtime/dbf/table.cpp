@@ -627,7 +627,14 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
   }
   // The version and the field descriptors as stored: what the compiled tags
   // depend on (see compiledTag).
-  s->fieldsKey = char(s->header.version) + head.mid(kDbfFixedHeader, s->header.headerLength - kDbfFixedHeader) + '\x01';
+  {
+    const qsizetype fields =
+        std::max<qsizetype>(0, std::min<qsizetype>(s->header.headerLength, head.size()) - kDbfFixedHeader);
+    s->fieldsKey = QByteArray(fields + 2, Qt::Uninitialized);
+    s->fieldsKey[0] = char(s->header.version);
+    std::memcpy(s->fieldsKey.data() + 1, head.constData() + kDbfFixedHeader, size_t(fields));
+    s->fieldsKey[fields + 1] = '\x01';
+  }
   {
     // An exclusive session that ended without its close may have written
     // records past the count on disk; every whole record there was stored.
@@ -762,12 +769,21 @@ const CompiledTag& TableState::compiledTag(const CdxTagDef& def, CompiledTags* f
     forFields = &all[fieldsKey];
   }
   CompiledTags& cache = *forFields;
-  QByteArray key;
-  key.reserve(def.keyExpression.size() + def.forExpression.size() + 4);
-  key.append(def.keyExpression).append('\0').append(def.forExpression).append('\0');
-  key.append(char(def.keyLength & 0xFF)).append(char(def.keyLength >> 8));
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  // The key, in a buffer kept for the process: a lookup that finds the tag
+  // allocates nothing.
+  static std::vector<char> scratch;
+  const auto keyLen = std::size_t(def.keyExpression.size()), forLen = std::size_t(def.forExpression.size());
+  scratch.resize(keyLen + forLen + 4);
+  std::memcpy(scratch.data(), def.keyExpression.constData(), keyLen);
+  scratch[keyLen] = '\0';
+  std::memcpy(scratch.data() + keyLen + 1, def.forExpression.constData(), forLen);
+  scratch[keyLen + 1 + forLen] = '\0';
+  scratch[keyLen + 2 + forLen] = char(def.keyLength & 0xFF);
+  scratch[keyLen + 3 + forLen] = char(def.keyLength >> 8);
+  if (auto it = cache.find(QByteArray::fromRawData(scratch.data(), qsizetype(scratch.size()))); it != cache.end())
+    return it->second;
   if (cache.size() > 64) cache.clear();
+  QByteArray key(scratch.data(), qsizetype(scratch.size()));
   CompiledTag t;
   QString e;
   std::shared_ptr<Expr> compiled = Expr::compile(fromAnsi(def.keyExpression).trimmed(), *this, &e);
@@ -820,17 +836,16 @@ bool TableState::loadTags(QString* error) {
   tags.clear();
   if (!cdx) return true;
   bool allOk = true;
-  const std::vector<CdxTagDef> defs = cdx->tagDefinitions();
-  tags.reserve(defs.size());
+  tags.reserve(size_t(cdx->tagCount()));
   if (fieldsKey.isEmpty()) fieldsKey = fieldsSignature(header) + '\x02';
   auto& all = compiledTags();
   if (all.size() > 64 && !all.count(fieldsKey)) all.clear();
   CompiledTags* forFields = &all[fieldsKey];
-  for (int i = 0; i < cdx->tagCount() && size_t(i) < defs.size(); ++i) {
+  for (int i = 0; i < cdx->tagCount(); ++i) {
     TagRuntime t;
     t.tag = cdx->tag(i);
     if (!t.tag) continue;
-    t.def = defs[size_t(i)];
+    t.def = t.tag->definition();
     const CompiledTag& c = compiledTag(t.def, forFields);
     t.key = c.key;
     t.condition = c.condition;
@@ -844,11 +859,11 @@ bool TableState::loadTags(QString* error) {
       if (allOk && error) *error = t.error;
       allOk = false;
     }
-    tags.push_back(std::move(t));
+    // Order n is the n-th tag created, not the n-th in the name directory.
+    const auto at = std::upper_bound(tags.begin(), tags.end(), t.tag->headerOffset(),
+                                     [](std::uint32_t offset, const TagRuntime& b) { return offset < b.tag->headerOffset(); });
+    tags.insert(at, std::move(t));
   }
-  // Order n is the n-th tag created, not the n-th in the name directory.
-  std::stable_sort(tags.begin(), tags.end(),
-                   [](const TagRuntime& a, const TagRuntime& b) { return a.tag->headerOffset() < b.tag->headerOffset(); });
   return allOk;
 }
 

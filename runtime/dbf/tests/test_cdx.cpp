@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include <sys/resource.h>
@@ -453,7 +454,10 @@ TEST(CdxBuild, SortsLikeAComparisonSortAndBothWritersAgree) {
     ASSERT_TRUE(nodes.create(nodesPath));
     nodes.beginUpdate();
     const std::vector<std::vector<CdxEntry>> all = {entries, entries, numbers};
-    for (size_t i = 0; i < defs.size(); ++i) ASSERT_TRUE(nodes.buildTag(nodes.addTag(defs[i]), all[i]));
+    // (As the rebuild does: the tag headers first, then the trees.)
+    std::vector<CdxTag*> tags;
+    for (const auto& def : defs) tags.push_back(nodes.addTag(def));
+    for (size_t i = 0; i < defs.size(); ++i) ASSERT_TRUE(nodes.buildTag(tags[i], all[i]));
     ASSERT_TRUE(nodes.commit());
     ASSERT_TRUE(nodes.close());
   }
@@ -566,6 +570,59 @@ TEST(CdxUpdate, InterruptedUpdateIsReportedAtOpen) {
   EXPECT_EQ(again.tagNames(), QStringList({"A"}));  // the definitions stay readable
   ASSERT_TRUE(again.rebuildAll(again.tagDefinitions(), {}));
   EXPECT_FALSE(again.needsRebuild());
+}
+
+// An open takes over what an earlier open of the same file parsed (header,
+// tag directory, tag headers) only while those bytes and the file's size
+// are as they were: a change in place, of the same size and made at once,
+// is read at the next open, damage included.
+TEST(CdxOpen, AChangeInPlaceIsReadAtTheNextOpen) {
+  TempIndex x;
+  CdxTagDef a = charTag("A", 10), b = charTag("B", 10);
+  b.keyExpression = "NAME";
+  ASSERT_TRUE(x.cdx.rebuildAll({a, b}, {{{QByteArray("RIESLING"), 1}}, {{QByteArray("Riesling"), 1}}}));
+  // A rebuild puts the tag headers ahead of the trees, in the part of the
+  // file an open reads in one go.
+  for (int i = 0; i < x.cdx.tagCount(); ++i) EXPECT_LT(x.cdx.tag(i)->headerOffset(), 8192u);
+  const int tagB = int(x.cdx.tag("B")->headerOffset());
+  ASSERT_TRUE(x.cdx.close());
+  const QByteArray original = readAll(x.path());
+  auto put32 = [](QByteArray& f, int at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + i] = char(v >> (8 * i));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(QByteArray&)> change;
+    std::function<bool(bool opened, CdxFile&)> seen;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](QByteArray&) {},
+       [](bool opened, CdxFile& f) { return opened && f.tagNames() == QStringList({"A", "B"}) && !f.needsRebuild(); }},
+      {"key expression", [&](QByteArray& f) { f[tagB + 512 + 3] = 'X'; },
+       [](bool opened, CdxFile& f) { return opened && f.tag("B")->keyExpression() == "NAMX"; }},
+      {"change counter", [&](QByteArray& f) { put32(f, 8, 4711); },
+       [](bool opened, CdxFile& f) { return opened && f.changeCounter() == 4711; }},
+      {"update mark", [&](QByteArray& f) { f.replace(24, 4, "KUPD", 4); },
+       [](bool opened, CdxFile& f) { return opened && f.needsRebuild(); }},
+      {"key length", [&](QByteArray& f) { f[tagB + 12] = 0; },
+       [](bool opened, CdxFile& f) { return !opened && f.errorString().contains(QStringLiteral("Schlüssellänge")); }},
+      {"root", [&](QByteArray& f) { put32(f, tagB, 0x7FFFFE00u); },
+       [](bool opened, CdxFile& f) { return !opened && f.errorString().contains(QStringLiteral("Wurzel")); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(writeAll(x.path(), original));
+    {
+      CdxFile before;
+      ASSERT_TRUE(before.open(x.path(), false)) << c.what;
+    }
+    QByteArray changed = original;
+    c.change(changed);
+    ASSERT_EQ(changed.size(), original.size());
+    ASSERT_TRUE(writeAll(x.path(), changed));
+    CdxFile after;
+    const bool opened = after.open(x.path(), false);
+    EXPECT_TRUE(c.seen(opened, after)) << c.what << ": " << after.errorString().toStdString();
+  }
 }
 
 TEST(CdxUpdate, RemoveAllTagsLeavesAnEmptyIndex) {
