@@ -226,8 +226,9 @@ void WBARETI::UPDATECOMBOBOXWEIN() {
 void WBARETI::RECEIVEBROADCASTMESSAGE(const QString& tableSymbol) {
   gen::WBARETI::RECEIVEBROADCASTMESSAGE(tableSymbol);
   // The wine table's class symbol is WEINSTAM; WEIN is kept for the callers
-  // that name it so.
-  static const QStringList refill{"WEIN", "WEINSTAM", "FLASCHEN", "LAGER", "WEINTYP", "AUSZEICH"};
+  // that name it so. The list holds only positions with a code and names
+  // their producer, so the codes and the producers refill it too.
+  static const QStringList refill{"WEIN", "WEINSTAM", "FLASCHEN", "LAGER", "WEINTYP", "AUSZEICH", "EAN", "HERSTELL"};
   if (refill.contains(rt::symbolName(tableSymbol))) UPDATECOMBOBOXWEIN();
 }
 

@@ -4,6 +4,7 @@
 #include "data/cellar/lager.h"
 #include "framework/resources.h"
 #include "runtime/core/strings.h"
+#include "runtime/gui/capabilities.h"
 #include "runtime/gui/drawing.h"
 #include "shell/services/helpers.h"
 #include "shell/services/mainwindow.h"
@@ -112,6 +113,11 @@ void WCREATEFULLBARCODES::PB_ACTION() {
   if (run.rangeFull)
     ACHTUNGWIN(QString::fromUtf8("Der Nummernkreis ist voll,\nes können keine eigenen Strichcode mehr erzeugt werden !"));
   if (run.writeFailed) FEHLERWIN(QStringLiteral("Der Strichcode konnte nicht gespeichert werden !"));
+  // Windows that show codes (the label sheet, the wines' barcode windows)
+  // follow the new rows as they follow any other window's writes.
+  if (run.created > 0)
+    if (MainWindowAccess* main = mainWindow())
+      if (auto* host = dynamic_cast<rt::ChildWindowHost*>(main->widget())) host->BROADCASTMESSAGE(this, QStringLiteral("EAN"));
   done_ = true;
   oCCPB_ACTION->setText(QStringLiteral("Schliessen"));
   ACHTUNGWIN(QString::number(run.hadCode) + " Weine (pro Jahr/Flaschen-Typ) hatten bereits einen Strichcode,\n" +

@@ -179,13 +179,19 @@ void WJAHRGANG::RECEIVEBROADCASTMESSAGE(const QString& tableSymbol) {
   const QString symbol = rt::symbolName(tableSymbol);
   rt::DBSERVER* t = SERVER();
   if (!t || (symbol != u"JAHRGANG" && symbol != u"LAGER")) return;
+  const qint64 before = t->RECNO();
+  const bool wasAtEnd = t->EoF();
+  rereading_ = true;
   REREAD();
+  rereading_ = false;
+  if (t->RECNO() != before || t->EoF() != wasAtEnd || t->DELETED())
+    if (FWJAHRGANG* p = page()) p->NOTIFY(rt::NOTIFY_RECORDCHANGE, Value());
   viewport()->update();
 }
 
 Value WJAHRGANG::NOTIFY(int code, const Value& description) {
   const Value result = ZIMOBBROWSER::NOTIFY(code, description);
-  if (code >= rt::NOTIFY_RECORDCHANGE && code <= rt::NOTIFY_FILECHANGE)
+  if (code >= rt::NOTIFY_RECORDCHANGE && code <= rt::NOTIFY_FILECHANGE && !rereading_)
     if (FWJAHRGANG* p = page()) p->NOTIFY(code, description);
   return result;
 }

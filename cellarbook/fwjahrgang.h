@@ -47,12 +47,15 @@ class WJAHRGANG : public ZIMOBBROWSER, public ROWEDITGRID {
   qint64 APPENDJAHRGANG(QString* error = nullptr);
 
   // JAHRGANG and LAGER: the rows are read again and the grid goes back to
-  // the vintage it stood on (that move reaches the page as a notification).
+  // the vintage it stood on. Only when that is another vintage (the one it
+  // stood on is gone) does the page hear of a move: another window's write
+  // does not discard the edit open on a nested page.
   void RECEIVEBROADCASTMESSAGE(const QString& tableSymbol);
   rt::Value NOTIFY(int code, const rt::Value& description) override;
 
  private:
   FWJAHRGANG* page() const;
+  bool rereading_ = false;
 };
 
 namespace gen {

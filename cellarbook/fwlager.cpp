@@ -14,6 +14,7 @@
 #include "shell/services/mainwindow.h"
 #include "shell/services/shellboxes.h"
 
+#include <cmath>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -88,9 +89,13 @@ void WLAGER2::DBINMUTFELDER() {
   if (!p || !SERVER()) return;
   p->AKTPREIS(SERVER()->FIELDGET(Symbol("AKTPREIS")));
   p->MENGE(SERVER()->FIELDGET(Symbol("MENGE")));
+  // What the fields show now, read back as the OK reads them.
+  loadedPrice_ = p->AKTPREIS();
+  loadedQuantity_ = p->MENGE();
 }
 
 void WLAGER2::FILLERINMUTFELDER() {
+  loadedPrice_ = loadedQuantity_ = Value();
   if (FWLAGER* p = page()) {
     p->AKTPREIS(Value(0));
     p->MENGE(Value(0));
@@ -101,8 +106,13 @@ qint64 WLAGER2::MUTFELDERINDB(QString* error) {
   FWLAGER* p = page();
   rt::DBSERVER* t = SERVER();
   if (!p || !t || t->EoF() || t->DELETED()) return 0;
-  for (const auto& [field, value] : {std::pair(Symbol("AKTPREIS"), p->AKTPREIS()), std::pair(Symbol("MENGE"), p->MENGE())})
-    if (t->ASSIGN(field, value).isNil()) {
+  const auto changed = [](const Value& now, const Value& loaded) {
+    return loaded.isNil() || std::abs(now.toNumber() - loaded.toNumber()) > 1e-9;
+  };
+  const std::pair<Symbol, Value> fields[] = {{Symbol("AKTPREIS"), p->AKTPREIS()}, {Symbol("MENGE"), p->MENGE()}};
+  const Value loaded[] = {loadedPrice_, loadedQuantity_};
+  for (int i = 0; i < 2; ++i)
+    if (changed(fields[i].second, loaded[i]) && t->ASSIGN(fields[i].first, fields[i].second).isNil()) {
       if (error) *error = t->statusText();
       t->ROLLBACK();
       return 0;

@@ -35,12 +35,15 @@ class WLAGER2 : public ZIMOBBROWSER, public ROWEDITGRID {
   void FILLERINMUTFELDER() override;
   qint64 MUTFELDERINDB() override { return MUTFELDERINDB(nullptr); }
   // Price and quantity into the current row (not committed); 0 when the
-  // table refused a value (the row as it was, its text in `error`).
+  // table refused a value (the row as it was, its text in `error`). Only
+  // a value the user changed since DBINMUTFELDER is written: a booking made
+  // elsewhere meanwhile keeps its quantity when only the price was edited.
   qint64 MUTFELDERINDB(QString* error);
 
  private:
   FWLAGER* page() const;
   std::unique_ptr<FLASCHEN> bottles_;
+  rt::Value loadedPrice_, loadedQuantity_;  // as DBINMUTFELDER showed them
 };
 
 namespace gen {

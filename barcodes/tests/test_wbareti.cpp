@@ -137,7 +137,7 @@ TEST_F(LabelWindow, CountsStayWithTheirWines) {
   addWine(6, "Aaa");
   addStock(6, 2020, 1, 1);
   addCode(6, 2020, 1, "2000000000053");
-  window->RECEIVEBROADCASTMESSAGE("EAN");
+  window->RECEIVEBROADCASTMESSAGE("KAUF");
   EXPECT_EQ(texts(window).size(), 4);
   click(window, "PB_ALL");
   // The list is filled anew after the counts: the new position shows 0.
@@ -145,6 +145,23 @@ TEST_F(LabelWindow, CountsStayWithTheirWines) {
   EXPECT_TRUE(texts(window)[0].startsWith("Aaa") && texts(window)[0].endsWith("\t0"));
   for (const QString& t : texts(window).mid(1)) EXPECT_TRUE(t.endsWith("\t1")) << t.toStdString();
   EXPECT_EQ(asked, 3);  // no refill asked anything
+}
+
+TEST_F(LabelWindow, ANewCodeOrProducerNameElsewhereRefillsTheList) {
+  // The list holds the positions that have a code, with their producer.
+  WBARETI* window = open();
+  const int before = int(texts(window).size());
+  addWine(7, "Aab", 90);  // a producer not stored yet
+  addStock(7, 2020, 1, 4);
+  window->RECEIVEBROADCASTMESSAGE("LAGER");
+  EXPECT_EQ(int(texts(window).size()), before);  // no code yet
+  addCode(7, 2020, 1, "2000000000060");
+  window->RECEIVEBROADCASTMESSAGE("EAN");
+  ASSERT_EQ(int(texts(window).size()), before + 1);
+  EXPECT_TRUE(texts(window)[0].startsWith("Aab -  - ")) << texts(window)[0].toStdString();
+  addReference("HERSTELL", "H_ID", "NAME", 90, "Gut Neu");
+  window->RECEIVEBROADCASTMESSAGE("HERSTELL");
+  EXPECT_TRUE(texts(window)[0].startsWith("Aab - Gut Neu - ")) << texts(window)[0].toStdString();
 }
 
 TEST_F(LabelWindow, ActivateChoosesThePositionAndAsks) {

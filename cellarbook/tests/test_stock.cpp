@@ -207,7 +207,7 @@ TEST_F(Stock, F1ShowsTheStockPagesHelpTopic) {
   EXPECT_EQ(desktop.calls.last().arguments, QStringList({"15", "26"}));  // topic 26
 }
 
-TEST_F(Stock, ANestedTabChangeOrAnotherWindowsStockCancelsTheEdit) {
+TEST_F(Stock, ANestedTabChangeCancelsTheEditAnotherWindowsStockKeepsIt) {
   Page p = openPage();
   click(p.page, "PB_MUT");
   field(p.page, "MENGE")->setText("50");
@@ -216,9 +216,14 @@ TEST_F(Stock, ANestedTabChangeOrAnotherWindowsStockCancelsTheEdit) {
   p.vintages->SELECTTAB("FWLAGER");
   click(p.page, "PB_MUT");
   field(p.page, "MENGE")->setText("50");
+  // Another window's stock write leaves the grid on the same vintage: the
+  // typed quantity stays in the open edit, written only by "OK".
   w->BROADCASTMESSAGE(listener, "LAGER");
-  EXPECT_FALSE(p.page->LEDITMODUS());
+  EXPECT_TRUE(p.page->LEDITMODUS());
+  EXPECT_EQ(field(p.page, "MENGE")->text(), "50");
   EXPECT_EQ(stockOf(2001)[0][1], 5);
+  EXPECT_TRUE(p.page->PB_OK());
+  EXPECT_EQ(stockOf(2001)[0][1], 50);
 }
 
 TEST_F(Stock, ARefusedPriceOrWriteShowsWhyAndKeepsTheEdit) {
