@@ -107,7 +107,7 @@ class SweepFixture : public ::testing::Test {
   QStringList registeredBefore;
   QString W;  // the install tree
   QString U;  // the user's data directory
-  int printOptionsShown = 0, printerSetupsShown = 0, spoolPrintsAsked = 0;
+  int printOptionsShown = 0, printerSetupsShown = 0, spoolPrintsAsked = 0, surfacesMade = 0;
 
   void SetUp() override {
     sweepApp();
@@ -119,8 +119,10 @@ class SweepFixture : public ::testing::Test {
     U = dataHome.path() + "/Kellaris/";
     HAUPTFENSTERHANDLE = nullptr;
     KLANGEIN = false;
-    surfaces = std::make_unique<rt::ScopedSurfaceHook>(
-        [](const rt::PRINTINGDEVICE& device) -> std::shared_ptr<rt::PrintSurface> { return rt::recordingSurfaceFor(device); });
+    surfaces = std::make_unique<rt::ScopedSurfaceHook>([this](const rt::PRINTINGDEVICE& device) -> std::shared_ptr<rt::PrintSurface> {
+      ++surfacesMade;
+      return rt::recordingSurfaceFor(device);
+    });
     setups = std::make_unique<rt::ScopedSetupRunner>([](QPrinter&, QWidget*) { return false; });
     cards = std::make_unique<ScopedCardRecorder>();
     DLGPRINTOPTION::setRunner([this](DLGPRINTOPTION& dlg) {
@@ -132,6 +134,12 @@ class SweepFixture : public ::testing::Test {
     setRebuildHold([](RebuildDialog&) {});
     modalWatch = std::make_unique<ModalWatch>();
     installTree();
+    // A desktop with a program for every kind of file the program hands on.
+    for (const char* kind : {"HTM", "MSG", "XLS", "WRI", "PDF"}) {
+      const QString program = W + "programme/" + QString::fromLatin1(kind).toLower();
+      touch(program);
+      desktop.executables.insert("DUMMY." + QString::fromLatin1(kind), program);
+    }
     registeredBefore = rt::ClassRegistry::instance().symbols();
     registerSubsystemClasses();
   }
@@ -166,7 +174,7 @@ class SweepFixture : public ::testing::Test {
   void installTree() {
     touch(W + "kell53");
     const QString build = QString(KELL_BINARY_DIR);
-    for (const QString& sub : {QString("dataset"), QString("shell/main/assets")}) {
+    for (const QString& sub : {QString("dataset"), QString("shell/main/assets"), QString("reports/assets")}) {
       QDirIterator it(build + "/" + sub, QDir::Files, QDirIterator::Subdirectories);
       while (it.hasNext()) {
         const QString file = it.next();
