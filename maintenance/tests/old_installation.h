@@ -20,7 +20,7 @@ inline const Fields kWeintyp{N("WT_ID", 2), C("BEZEICHNUN", 20), L("SYSTEM")};
 inline const Fields kTrauben{N("T_ID", 5), C("NAME", 30), N("FUER_WT_ID", 2), C("GRAFIKFILE", 40), L("SYSTEM")};
 inline const Fields kSynonym{N("T_ID", 5), C("SYNONYM", 30), C("BEMERKUNG", 30), N("HAUPTNAME", 1), L("SYSTEM")};
 inline const Fields kLabel{N("LA_ID", 5), C("FILE", 30), L("SYSTEM")};
-inline const Fields kJahrgang{N("W_ID", 5), N("JAHR", 4), N("STERNE", 1), N("HOLZLAND", 3)};
+inline const Fields kJahrgang{N("W_ID", 5), N("JAHR", 4), C("STERNE", 5), N("HOLZLAND", 3)};
 inline const Fields kVintageRow{N("W_ID", 5), N("JAHR", 4), N("FL_ID", 2)};
 inline const Fields kBuy{N("W_ID", 5), N("JAHR", 4), N("FT_ID", 2)};
 inline const Fields kVerkaeuf{N("V_ID", 5), C("NAME", 30), N("L_ID", 3)};
@@ -55,7 +55,8 @@ inline void makeOldInstallation(const QString& old, const QString& oldPics, cons
             {{109.0, "Erstes", "b1", 2.0}, {109.0, "Zweites", "b2", 2.0}, {1.0, "Geliefert", "", 2.0}},
             {{"HAUPTID", "HAUPTNAME*100000+T_ID", {}, false, false}});
   makeTable(old + "LABEL.DBF", kLabel, {{1.0, "system.jpg", true}, {2.0, "etik.jpg", false}});
-  makeTable(old + "JAHRGANG.DBF", kJahrgang, {{1.0, 2000.0, 0.0, 20.0}, {2.0, 2001.0, 0.0, 1.0}});
+  // The user's own rating of the first vintage.
+  makeTable(old + "JAHRGANG.DBF", kJahrgang, {{1.0, 2000.0, "**", 20.0}, {2.0, 2001.0, "", 1.0}});
   makeTable(old + "Lager.DBF", kVintageRow, {{1.0, 2000.0, 12.0}});
   makeTable(old + "KAUF.DBF", kBuy, {{1.0, 2000.0, 12.0}, {1.0, 2000.0, 1.0}});
   makeTable(old + "VERKAEUF.DBF", kVerkaeuf, {{1.0, "Händler", 21.0}});

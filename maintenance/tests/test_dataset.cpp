@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -173,6 +174,71 @@ TEST(ShippedDataSet, TakeOverOfAnOldInstallation) {
   const QStringList types = rows(cur, "WEINTYP", {"WT_ID", "BEZEICHNUN"});
   EXPECT_TRUE(types.contains("1|Rotwein") && types.contains("2|Weisswein") && types.contains("11|Roséwein"))
       << types.join(", ").toStdString();
+}
+
+// A version-3 take-over onto the shipped set: the vintage assessments are
+// not the user's data, so the old installation's chart is not taken over;
+// the shipped table stays empty with its version text, through the rebuild
+// that ends the take-over, and no vintage gets a rating from it.
+TEST(ShippedDataSet, VersionThreeTakeOverLeavesTheEmptyAssessmentsAsShipped) {
+  if (!QFileInfo::exists(shippedDataSet() + "WEINSTAM.DBF")) GTEST_SKIP() << "no data set in this build";
+  mtest::app();
+  QTemporaryDir tmp;
+  qputenv("KELL_JOURNAL_DIR", QFile::encodeName(tmp.filePath("journal")));
+  journal::resetForTests();
+  auto dir = [&](const QString& name) {
+    QDir().mkpath(tmp.filePath(name));
+    return tmp.filePath(name) + "/";
+  };
+  const QString cur = dir("DBF"), old = dir("alt"), oldPics = dir("altbmp"), oldLabels = dir("altlabel");
+  for (const QString& f : QDir(shippedDataSet()).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(shippedDataSet() + f, cur + f));
+  mtest::makeOldInstallation(old, oldPics, oldLabels);
+  // The old program's own chart, rating both old vintages under the old
+  // wines' regions and types.
+  using mtest::C;
+  using mtest::N;
+  mtest::makeTable(old + "JAHRBEUR.DBF", {N("JAHR", 4), N("G_ID", 5), N("WT_ID", 2), C("SKALA", 5)},
+                   {{2000.0, 601.0, 9.0, "***"}, {2001.0, 5.0, 6.0, "****"}});
+  const auto assessments = [&] {
+    rt::dbf::Table t;
+    EXPECT_TRUE(t.open(cur + "JAHRBEUR.DBF", true, true));
+    int count = 0;
+    for (t.goTop(); !t.eof(); t.skip()) ++count;
+    const std::optional<rt::dbf::Memo> root = t.memoRoot();
+    return QString::number(count) + " " + (root ? QString::fromLatin1(root->data) : QString("-"));
+  };
+  ASSERT_EQ(assessments(), "0 Referenzdaten 2027.1, ohne Beurteilungen");
+  const auto bytes = [&](const char* file) { return mtest::readFile(cur + file); };
+  const QByteArray dbf = bytes("JAHRBEUR.DBF"), fpt = bytes("JAHRBEUR.FPT"), cdx = bytes("JAHRBEUR.CDX");
+
+  rt::ScopedRecordingMessages boxes;
+  TakeOverSetup setup;
+  setup.dataDir = cur;
+  setup.pictureDir = dir("bmp");
+  setup.labelDir = dir("label");
+  setup.today = QDate(2026, 12, 27);
+  const QString report = takeOverData(3, old, oldPics, oldLabels, setup);
+  // The vintages' lines: the copy and the remap of their cask countries; no
+  // vintage finds a rating, so the ratings step adds no line.
+  EXPECT_EQ(report.split('\n').filter(QRegularExpression("^JAHRGANG ")),
+            QStringList({QString::fromUtf8("JAHRGANG          2 Sätze kopiert. Status : OK"),
+                         QString::fromUtf8("JAHRGANG          1 Sätze angepasst. Status : OK")}));
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+  // The take-over never writes the assessments.
+  EXPECT_EQ(bytes("JAHRBEUR.DBF"), dbf);
+  EXPECT_EQ(bytes("JAHRBEUR.FPT"), fpt);
+  EXPECT_EQ(bytes("JAHRBEUR.CDX"), cdx);
+  EXPECT_EQ(mtest::rows(cur, "JAHRGANG", {"W_ID", "JAHR", "STERNE"}), QStringList({"1|2000|**", "2|2001|"}));
+
+  // The rebuild that ends the take-over packs the table and keeps its text.
+  {
+    INDEX index(cur);
+    index.setRepairSettings({false, tmp.path() + "/"});
+    EXPECT_TRUE(index.run());
+  }
+  EXPECT_EQ(assessments(), "0 Referenzdaten 2027.1, ohne Beurteilungen");
+  EXPECT_EQ(mtest::rows(cur, "JAHRGANG", {"W_ID", "JAHR", "STERNE"}), QStringList({"1|2000|**", "2|2001|"}));
 }
 
 }  // namespace
