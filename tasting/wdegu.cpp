@@ -247,8 +247,12 @@ bool WDEGU::TABSELECTIONCHANGING(QWidget* tabControl, int leaving) {
 // --- Record flow and broadcasts ---------------------------------------------------------
 
 void WDEGU::SHOW() {
+  // Shown again (its opener or another window bringing it to the front),
+  // the window already shows its record: filling the controls anew would
+  // drop what the user has typed and not yet saved.
+  const bool wasShown = ISSHOW();
   gen::WDEGU::SHOW();
-  NOTIFY(rt::NOTIFY_RECORDCHANGE, Value());
+  if (!wasShown) NOTIFY(rt::NOTIFY_RECORDCHANGE, Value());
 }
 
 Value WDEGU::NOTIFY(int code, const Value& description) {
