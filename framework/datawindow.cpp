@@ -294,6 +294,8 @@ bool ZIMODATAWINDOW::COMMIT() {
       return false;
     }
     newRecord_ = false;
+    // What was typed is stored: nothing of it is the user's pending edit now.
+    resetValueChanged();
     // The window's own grids on the table show the written row at once.
     for (platform::BBROWSER* grid : findChildren<platform::BBROWSER*>())
       if (grid->SERVER() == server_) grid->SYNC();
@@ -353,8 +355,45 @@ bool ZIMODATAWINDOW::APPEND() {
 }
 
 void ZIMODATAWINDOW::RECEIVEBROADCASTMESSAGE(const QString& tableSymbol) {
-  if (kind_ == Kind::Form && server_ && rt::symbolName(tableSymbolOf(*server_)) == rt::symbolName(tableSymbol))
-    server_->REFRESH();
+  if (kind_ != Kind::Form || !server_ || rt::symbolName(tableSymbolOf(*server_)) != rt::symbolName(tableSymbol)) return;
+  // Another window wrote the table: the record is read again, and an edit
+  // typed here stays for the user to store or drop.
+  const std::vector<Typed> typed = typedEdits();
+  const qint64 record = server_->RECNO();
+  server_->REFRESH();
+  if (!server_->EoF() && !server_->DELETED() && server_->RECNO() == record) restoreTyped(typed);
+}
+
+std::vector<ZIMODATAWINDOW::Typed> ZIMODATAWINDOW::typedEdits() const {
+  std::vector<Typed> out;
+  if (!server_ || server_->EoF()) return out;
+  for (QWidget* c : ACONTROLS()) {
+    const int pos = server_->FIELDPOS(c->objectName());
+    if (pos <= 0 || !VALUECHANGED(c) || !c->isEnabled() || qobject_cast<QLabel*>(c)) continue;
+    const rt::Value value = FIELDGET(c->objectName());
+    const rt::Value current = server_->FIELDGET(pos);
+    const bool same = value.isString() && current.isString() ? sameMemoText(value.toString(), current.toString())
+                                                             : value.exactlyEquals(current);
+    if (same) continue;
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(c)) text = e->text();
+    else if (auto* t = qobject_cast<QTextEdit*>(c)) text = t->toPlainText();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) text = p->toPlainText();
+    out.push_back({c, text, value});
+  }
+  return out;
+}
+
+void ZIMODATAWINDOW::restoreTyped(const std::vector<Typed>& typed) {
+  const FillGuard guard(*this);
+  for (const Typed& t : typed) {
+    if (!ACONTROLS().contains(t.control)) continue;
+    if (auto* e = qobject_cast<QLineEdit*>(t.control)) e->setText(t.text);
+    else if (auto* x = qobject_cast<QTextEdit*>(t.control)) x->setPlainText(t.text);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(t.control)) p->setPlainText(t.text);
+    else showValue(t.control, t.value, fieldSpecFor(t.control));
+    markValueChanged(t.control);
+  }
 }
 
 void ZIMODATAWINDOW::CONFIRMDELETE() {

@@ -29,7 +29,9 @@
 //
 // After every commit, and after a deletion the table reports, the window
 // tells the main window (ChildWindowHost::BROADCASTMESSAGE) the table's name
-// symbol; RECEIVEBROADCASTMESSAGE refreshes the table when it is the same.
+// symbol; RECEIVEBROADCASTMESSAGE refreshes the table when it is the same,
+// and what the user typed into the record and has not stored yet stays in
+// its controls while the window stays on that record.
 // A plain data window (Kind::Plain) does neither.
 //
 // Hot keys: SETKEY(virtual-key code, block); the first block with the code
@@ -209,6 +211,15 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   std::optional<std::vector<Pending>> checkedEdits(bool wholeRecord);
   bool writeEdits(bool wholeRecord);
   void refreshControl(const QString& field);
+  // What the user typed that the record does not hold yet, and putting it
+  // back after the record was read again.
+  struct Typed {
+    QWidget* control;
+    QString text;  // edit fields: the text exactly as typed
+    rt::Value value;
+  };
+  std::vector<Typed> typedEdits() const;
+  void restoreTyped(const std::vector<Typed>& typed);
   void detach();
   QString controlValueText(QWidget* c) const;
   rt::Value valueOfText(const QString& text, const QString& type) const;

@@ -150,6 +150,7 @@ ImportRun::~ImportRun() {
 bool ImportRun::START(const QString& path, bool zap) {
   counts_ = Counts();
   refused_.clear();
+  changed_.clear();
   if (!OPENINPUTFILE(path)) return false;
   bool cancelled = false;
   if (zap && FRAGEJNBOX(owner_, QStringLiteral("Löschen"),
@@ -310,6 +311,7 @@ bool ImportRun::ZAPDB() {
                     .arg(tableName(*tables_[t]), tables_[t]->statusText()));
       return false;
     }
+    noteChanged(*tables_[t]);
   }
   return true;
 }
@@ -413,6 +415,7 @@ quint32 ImportRun::recordNew(const Member& m, const QString& text) {
     t.rt::DBSERVER::DELETE();
     return refused(why);
   }
+  noteChanged(t);
   return idOf(t.FIELDGET(idField));
 }
 
@@ -589,7 +592,14 @@ bool ImportRun::appendRow(Table t, const std::vector<std::pair<QString, double>>
     server.rt::DBSERVER::DELETE();
     server.COMMIT();
   }
+  noteChanged(server);
   return ok;
+}
+
+void ImportRun::noteChanged(const rt::DBSERVER& table) { noteChanged(tableName(table)); }
+
+void ImportRun::noteChanged(const QString& name) {
+  if (!changed_.contains(name)) changed_ << name;
 }
 
 bool ImportRun::PUTWEIN() {
@@ -645,6 +655,7 @@ bool ImportRun::PUTLAGER() {
   const bool ok = importStock(int(record_.W_ID), int(record_.JAHR), int(record_.FT_ID), qint64(record_.MENGE),
                               record_.APREIS, record_.LJAHRNEU, &appended);
   counts_.stock += quint32(appended);
+  if (ok) noteChanged(QStringLiteral("LAGER"));
   if (!ok) WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1: Lager nicht gebucht").arg(lineNumber_));
   return ok;
 }

@@ -161,6 +161,9 @@ class ImportRun {
   const Counts& counts() const { return counts_; }
   // The file lines refused before writing.
   const std::vector<int>& refusedLines() const { return refused_; }
+  // The tables the run wrote to or emptied (base names in upper case), for
+  // the open windows that show them.
+  const QStringList& changedTables() const { return changed_; }
   QString summaryText() const;
 
   // Handles the current record as one line of the run (lookups, checks,
@@ -195,6 +198,9 @@ class ImportRun {
   std::vector<Answer> answers_;
   Counts counts_;
   std::vector<int> refused_;
+  QStringList changed_;
+  void noteChanged(const rt::DBSERVER& table);
+  void noteChanged(const QString& name);
   // Wine ids stay above the ids the tasting journal and the barcodes name.
   quint32 wineIdFloor_ = 0;
   // (upper-cased name without trailing blanks, wine type) -> the first wine

@@ -6,6 +6,7 @@
 #include "importexport/importwhowto.h"
 #include "runtime/core/strings.h"
 #include "runtime/data/dbserver.h"
+#include "runtime/gui/capabilities.h"
 #include "runtime/gui/filedialogs.h"
 #include "shell/services/mainwindow.h"
 
@@ -94,6 +95,11 @@ void WIMPORT::PB_FILE() {
 
 void WIMPORT::PB_START() {
   if (!run_.START(INPUTFILE(), ZAP())) return;
+  // The open windows show what the run wrote (the wine window its stock
+  // total, the explorer its lists), as after any other window's write.
+  if (MainWindowAccess* main = mainWindow())
+    if (auto* host = dynamic_cast<rt::ChildWindowHost*>(main->widget()))
+      for (const QString& table : run_.changedTables()) host->BROADCASTMESSAGE(this, table);
   ENDWINDOW();
 }
 

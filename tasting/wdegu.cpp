@@ -267,12 +267,19 @@ Value WDEGU::NOTIFY(int code, const Value& description) {
 void WDEGU::fillDisplay() {
   {
     const FillGuard guard(*this);
+    oDCSL_GRAD->setValue(std::clamp(intOf(GRAD()), 0, 30));
+  }
+  showWine();
+  TABEDITCANCLE();
+}
+
+void WDEGU::showWine() {
+  {
+    const FillGuard guard(*this);
     WEINNAME(Value(textOf(wines_.get(), "NAME")));
     WEINTYP(Value(textOf(types_.get(), "BEZEICHNUN")));
     AUSZEICHNUNG(Value(textOf(awards_.get(), "BEZEICHNUN")));
-    oDCSL_GRAD->setValue(std::clamp(intOf(GRAD()), 0, 30));
   }
-  TABEDITCANCLE();
   const QString picture = textOf(wines_.get(), "GRAFIKFILE");
   if (grafikVorschau_ && !picture.isEmpty()) {
     oDCWEINVORSCHAU->show();
@@ -306,7 +313,9 @@ void WDEGU::RECEIVEBROADCASTMESSAGE(const QString& tableSymbol) {
                               static_cast<rt::DBSERVER*>(awards_.get())})
     if (table && rt::symbolName(tableSymbolOf(*table)) == symbol) {
       table->REFRESH();
-      NOTIFY(rt::NOTIFY_RECORDCHANGE, Value());
+      // Only what comes from that table is shown anew: the tasting stays as
+      // the user is editing it, and so does a page in edit mode.
+      if (ISSHOW() && !closing_) showWine();
     }
 }
 

@@ -176,6 +176,8 @@ class WDEGU : public gen::WDEGU, public WDEGUACCESS, public ImageControlClickRec
   void ADDFOLDERS(class BESCHAEFTIGT* busy);
   void showPicture(TastingPicture picture);
   void fillDisplay();
+  // The wine's name, type, award and picture from the window's wine tables.
+  void showWine();
   void guardedCommand(const char* symbol, std::function<void()> method);
   void lockInput(bool locked);
 

@@ -76,6 +76,35 @@ TEST_F(DataWindowTest, CommitWritesThroughTheSpecAndBroadcasts) {
   EXPECT_FALSE(a->SERVER()->ISDIRTY());
 }
 
+TEST_F(DataWindowTest, ABroadcastKeepsWhatTheUserTypedAndShowsTheRest) {
+  WLANDTEST* a = openForm();
+  WLANDTEST* b = openForm();
+  // In b the user types a new name for the record both stand on.
+  b->name->setFocus();
+  b->name->selectAll();
+  QTest::keyClicks(b->name, "Deutschland neu");
+  // a changes the number of that record and stores it.
+  a->id->setText("41");
+  ASSERT_TRUE(a->COMMIT());
+  EXPECT_EQ(b->received, QStringList({"LAND"}));
+  EXPECT_EQ(b->id->text(), "41");
+  EXPECT_EQ(b->name->text(), "Deutschland neu");
+  EXPECT_TRUE(b->VALUECHANGED(b->name));
+  ASSERT_TRUE(b->COMMIT());
+  EXPECT_EQ(a->name->text(), "Deutschland neu");
+  EXPECT_EQ(a->id->text(), "41");
+  // What b stored is no edit of b's any more: a's next name shows in b.
+  a->name->setText("Dänemark");
+  ASSERT_TRUE(a->COMMIT());
+  EXPECT_EQ(b->name->text(), "Dänemark");
+  EXPECT_FALSE(b->VALUECHANGED(b->name));
+  rt::DBSERVER check(path);
+  check.SETORDER(QStringLiteral("L_ID"));
+  ASSERT_TRUE(check.SEEK(rt::Value(41), rt::Value(false)));
+  EXPECT_EQ(check.FIELDGET(rt::Symbol("BEZEICHNUN")).toString().trimmed(), "Dänemark");
+  check.CLOSE();
+}
+
 TEST_F(DataWindowTest, ConfirmDeleteAsksAndDeletesOnlyOnYes) {
   WLANDTEST* w = openForm();
   boxes.answers = {rt::MsgResult::No};

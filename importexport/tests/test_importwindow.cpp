@@ -3,6 +3,8 @@
 // summary, the writers' rows, and what the Parts leave open.
 #include "importfixture.h"
 
+#include "runtime/gui/capabilities.h"
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
@@ -72,6 +74,32 @@ TEST_F(ImportWindowTest, ThreeLinesOfOneNewWine) {
   EXPECT_EQ(w->IFCHILDWINDOW("_WIMPORT"), nullptr);
   EXPECT_EQ(pythonInvariants(QJsonObject{{"stock", QJsonObject()}, {"kauf", 0}}), "OK");
   EXPECT_EQ(allTagFaults(), "");
+}
+
+// A window of the main window that notes what it is told.
+class Listener : public QObject, public rt::BroadcastReceiver {
+ public:
+  QStringList heard;
+  void RECEIVEBROADCASTMESSAGE(const QString& message) override { heard << message; }
+};
+
+TEST_F(ImportWindowTest, OpenWindowsAreToldOfEveryTableTheRunWrote) {
+  Listener listener;
+  w->ADDCHILDWINDOW(&listener);
+  // A new wine: its row, grape row, vintage, stock row and purchase.
+  runImport(writeImport({ImportLine()}));
+  EXPECT_EQ(summary(), summaryOf(1, 1, 1, 1, 1));
+  EXPECT_EQ(listener.heard, QStringList({"WEINSTAM", "TRAUSATZ", "JAHRGANG", "LAGER", "KAUF"}));
+  // Bottles more of the same wine: the stock row and a purchase.
+  listener.heard.clear();
+  runImport(writeImport({ImportLine().set(23, "4")}));
+  EXPECT_EQ(rowTexts("LAGER", {"MENGE"}), QStringList{"10"});
+  EXPECT_EQ(listener.heard, QStringList({"LAGER", "KAUF"}));
+  // A file without lines changes nothing and tells nobody.
+  listener.heard.clear();
+  runImport(writeImport({}));
+  EXPECT_TRUE(listener.heard.isEmpty()) << listener.heard.join(",").toStdString();
+  w->DELETECHILDWINDOW(&listener);
 }
 
 // Pictures of the window and of the value dialog in both modes

@@ -239,6 +239,34 @@ TEST_F(Pages, BroadcastsRefillWhatShowsTheirTable) {
   EXPECT_EQ(window->AUSZEICHNUNG().asString(), "Spätlese");
 }
 
+TEST_F(Pages, AWineSavedElsewhereKeepsTheTypedOccasionAndThePageInEditMode) {
+  auto* occasion = child<QLineEdit>(window, "ANLASS");
+  occasion->setText("Geburtstag");
+  emit occasion->textEdited("Geburtstag");
+  window->SELECTTABINDEX(kBouquet);
+  FWDEGUDETAIL* bouquet = pageAt(kBouquet);
+  bouquet->PB_NEU();
+  choose(bouquet, 217);
+  // The wine window stores a new name of the tasting's wine.
+  {
+    rt::DBSERVER wines(dbf("WEINSTAM"));
+    wines.GOTO(1);
+    wines.FIELDPUT(Symbol("NAME"), Value("Riesling Auslese"));
+    wines.CLOSE();
+  }
+  window->RECEIVEBROADCASTMESSAGE("WEINSTAM");
+  EXPECT_EQ(window->WEINNAME().asString(), "Riesling Auslese");
+  EXPECT_EQ(occasion->text(), "Geburtstag");
+  EXPECT_TRUE(bouquet->LEDITMODUS());
+  EXPECT_EQ(bouquet->BEZ().toNumber(), 217);
+  EXPECT_TRUE(bouquet->PB_OK());
+  EXPECT_EQ(links("BOUQUET"), (std::vector<std::pair<int, int>>{{1, 217}}));
+  window->SERVER()->SKIP(1);  // the move stores the occasion
+  std::vector<QString> stored;
+  for (const auto& r : rows("DEGU", {"D_ID", "ANLASS"})) stored.push_back(r[0].asString() + " " + r[1].toString().trimmed());
+  EXPECT_EQ(stored, (std::vector<QString>{"1 Geburtstag", "2 "}));
+}
+
 TEST_F(Pages, HelpByTopicAndByKeyword) {
   const QString help = w->HELPFILENAME();
   ASSERT_TRUE(QFileInfo(help).isFile()) << help.toStdString();

@@ -8,6 +8,7 @@
 #include "cellarbook/wwein.h"
 #include "runtime/gui/menu.h"
 #include "shell/services/wweinpages.h"
+#include "tasting/wdegu.h"
 #include "runtime/gui/treeview.h"
 
 namespace {
@@ -139,6 +140,29 @@ TEST_F(TwoWindows, APurchaseBeingEnteredWhileBottlesAreBookedOutElsewhereIsStore
   EXPECT_EQ(pythonRows("KAUF", {"W_ID", "MENGE", "PREIS"}), QStringList({"1 12 9.5", "1 6 11"}));
   EXPECT_EQ(pythonRows("LAGER", {"W_ID", "MENGE"}), QStringList{"1 16"});
   EXPECT_EQ(wine->MENGE().toString().trimmed(), "16");
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+TEST_F(TwoWindows, AnOccasionTypedInTheTastingWindowIsKeptWhenTheWineWindowStoresTheWine) {
+  addRows("DEGU", {{{"D_ID", Value(1)}, {"W_ID", Value(1)}, {"JAHR", Value(2001)}, {"ANLASS", Value("Alt")}}});
+  w->dispatchCommand(16874, "WDEGU");
+  settle();
+  auto* tasting = qobject_cast<WDEGU*>(w->IFCHILDWINDOW("_WDEGU"));
+  ASSERT_TRUE(tasting) << openWindows();
+  type(tasting, "ANLASS", "Geburtstag");
+  // The user renames the wine in the wine window and stores it.
+  w->mdiArea()->setActiveSubWindow(wine->subWindow());
+  type(wine, "NAME", "Erster neu");
+  w->dispatchCommand(16877, "SAVE");
+  settle();
+  EXPECT_EQ(tasting->WEINNAME().toString().trimmed(), "Erster neu");
+  EXPECT_EQ(tasting->FIELDGET("ANLASS").toString().trimmed(), "Geburtstag");
+  // Back in the tasting window the occasion is stored.
+  w->mdiArea()->setActiveSubWindow(tasting->subWindow());
+  w->dispatchCommand(16877, "SAVE");
+  settle();
+  EXPECT_EQ(pythonRows("DEGU", {"D_ID", "ANLASS"}), QStringList{"1 Geburtstag"});
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster neu", "2 Zweiter"}));
   EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
 }
 

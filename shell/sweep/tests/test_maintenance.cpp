@@ -1,0 +1,154 @@
+// Maintenance while windows are open: the index rebuild and the restore of a
+// backup started from the menu while the wine window, the explorer and a
+// reference window stand open, one of them with a typed edit; the take-over
+// of an earlier version's data started by the options window of a first run.
+#include "sweep_fixture.h"
+
+#include "cellarbook/wwein.h"
+#include "options/option.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using rt::Value;
+
+class Maintenance : public SweepFixture {
+ protected:
+  WWEIN* wine = nullptr;
+
+  void SetUp() override {
+    SweepFixture::SetUp();
+    start();
+    addRows("WEINSTAM", {{{"W_ID", Value(1)}, {"NAME", Value("Erster")}, {"MINMENGE", Value(6)}},
+                         {{"W_ID", Value(2)}, {"NAME", Value("Zweiter")}, {"MINMENGE", Value(6)}}});
+    addRows("JAHRGANG", {{{"W_ID", Value(1)}, {"JAHR", Value(2001)}}});
+    addRows("LAGER", {{{"W_ID", Value(1)}, {"JAHR", Value(2001)}, {"FL_ID", Value(12)}, {"MENGE", Value(12)}}});
+    openThree();
+  }
+  void TearDown() override {
+    if (w) {
+      w->CLOSEALLCHILDREN();
+      settle();
+    }
+    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
+    SweepFixture::TearDown();
+  }
+  // The explorer, the producers' window and the wine window, the last one
+  // active.
+  void openThree() {
+    w->dispatchCommand(16941, "WEXPLORER");
+    w->dispatchCommand(16863, "WHERSTELLER");
+    w->dispatchCommand(16873, "WWEIN");
+    settle();
+    wine = qobject_cast<WWEIN*>(w->IFCHILDWINDOW("_WWEIN"));
+    ASSERT_TRUE(wine && w->IFCHILDWINDOW("_WEXPLORER") && w->IFCHILDWINDOW("_WHERSTELLER")) << openWindows();
+  }
+  QString wineName() const { return wine ? wine->NAME().toString().trimmed() : QString(); }
+};
+
+const QString kCloseQuestion = QString::fromUtf8(
+    "[Achtung] Vor dem Indexieren müssen alle Fenster\ngeschlossen werden.\nWollen Sie weiter machen ?");
+
+TEST_F(Maintenance, TheRebuildStoresATypedEditClosesEveryWindowAndRebuildsEveryTable) {
+  type(wine, "NAME", "Erster neu");
+  QFile::remove(w->DBSERVERPFAD() + "WEINSTAM.CDX");
+  boxes.answers = {rt::MsgResult::Yes};
+  w->dispatchCommand(16960, "INDEX");
+  settle();
+  EXPECT_EQ(boxTexts(), QStringList{kCloseQuestion});
+  EXPECT_TRUE(openWindows().isEmpty()) << openWindows();
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster neu", "2 Zweiter"}));
+  EXPECT_TRUE(QFileInfo::exists(w->DBSERVERPFAD() + "WEINSTAM.CDX"));
+  // The windows open again on the rebuilt tables.
+  boxes.clear();
+  openThree();
+  EXPECT_EQ(wineName(), "Erster neu");
+  w->dispatchCommand(16932, "SKIPNEXT");
+  settle();
+  EXPECT_EQ(wineName(), "Zweiter");
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+TEST_F(Maintenance, ARestoreClosesTheWindowsAndTheyOpenAgainOnTheRestoredData) {
+  w->dispatchCommand(16921, "SAVEDBF");
+  settle();
+  const QString archive = w->EXPORTPFAD() + "KellarisDatenSave.zip";
+  ASSERT_TRUE(QFileInfo::exists(archive)) << boxTexts();
+  // After the backup the user renames a wine and opens the restore.
+  type(wine, "NAME", "Nach der Sicherung");
+  w->dispatchCommand(16877, "SAVE");
+  settle();
+  ASSERT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Nach der Sicherung", "2 Zweiter"}));
+  boxes.clear();
+  fileDialogs.answers = {archive};
+  boxes.answers = {rt::MsgResult::Yes};
+  w->dispatchCommand(16922, "RESTOREDBF");
+  settle();
+  const QStringList shown = boxTexts();
+  ASSERT_EQ(shown.size(), 2) << shown;
+  EXPECT_EQ(shown[0], kCloseQuestion);
+  EXPECT_TRUE(shown[1].contains(" Dateien erfolgreich zurück geladen aus der Sicherungsdatei !")) << shown;
+  EXPECT_TRUE(openWindows().isEmpty()) << openWindows();
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster", "2 Zweiter"}));
+  boxes.clear();
+  openThree();
+  EXPECT_EQ(wineName(), "Erster");
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+// A first run beside an earlier version's installation: the options window
+// that the start opens hands over to the take-over when it closes.
+class FirstRunTakeOver : public SweepFixture {
+ protected:
+  QTemporaryDir windowsDir, old;
+  void SetUp() override {
+    SweepFixture::SetUp();
+    // The predecessor's data: the shipped tables and one wine of the user's.
+    const QString data = old.path() + "/DBF/";
+    QDir().mkpath(data);
+    QDir().mkpath(old.path() + "/BILDER");
+    for (QDirIterator it(QString(KELL_BINARY_DIR) + "/dataset/DBF", QDir::Files); it.hasNext();) {
+      const QString f = it.next();
+      ASSERT_TRUE(QFile::copy(f, data + QFileInfo(f).fileName()));
+    }
+    rt::DBSERVER wines(data + "WEINSTAM.DBF", Value(true), Value(false));
+    ASSERT_TRUE(wines.APPEND());
+    wines.FIELDPUT(rt::Symbol("W_ID"), Value(1));
+    wines.FIELDPUT(rt::Symbol("NAME"), Value("Alter Wein"));
+    ASSERT_TRUE(wines.COMMIT());
+    wines.CLOSE();
+    qputenv("KELL_WINDOWS_DIR", windowsDir.path().toUtf8());
+    touch(windowsDir.path() + "/MERTANO.INI", ("[MERTANO]\r\nRELEASE=303\r\n[PFAD]\r\nDBSERVERPFAD=" + data +
+                                               "\r\nBMPPFAD=" + old.path() + "/BILDER/\r\n")
+                                                  .toUtf8());
+  }
+  void TearDown() override {
+    qunsetenv("KELL_WINDOWS_DIR");
+    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
+    SweepFixture::TearDown();
+  }
+};
+
+TEST_F(FirstRunTakeOver, TheOptionsWindowsOkTakesTheDataOverAndLeavesNoWindowBehind) {
+  boxes.fallback = rt::MsgResult::Yes;
+  start(false);
+  auto* options = qobject_cast<OPTION*>(w->IFCHILDWINDOW("_OPTION"));
+  ASSERT_TRUE(options) << openWindows();
+  options->PB_OK();
+  settle();
+  EXPECT_TRUE(openWindows().isEmpty()) << openWindows();
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList{"1 Alter Wein"});
+  const QStringList shown = boxTexts();
+  EXPECT_TRUE(shown.join("\n").contains("Wollen Sie die Datenübernahme durchführen ?")) << shown;
+  EXPECT_TRUE(shown.last().contains("wurde nach Mertano.sav umbenannt")) << shown;
+  EXPECT_TRUE(QFileInfo::exists(windowsDir.path() + "/Mertano.sav"));
+  // The program goes on: the wine window opens on the taken-over wine.
+  w->dispatchCommand(16873, "WWEIN");
+  settle();
+  auto* wine = qobject_cast<WWEIN*>(w->IFCHILDWINDOW("_WWEIN"));
+  ASSERT_TRUE(wine);
+  EXPECT_EQ(wine->NAME().toString().trimmed(), "Alter Wein");
+}
+
+}  // namespace
