@@ -100,6 +100,8 @@ TEST_F(RealWindowsTest, EveryRowOpensItsRecordPageAndGridsInTheRealWindow) {
       {"JAHR_000122003", 4, "_WWEIN", 1, "NAME", "Chianti", "FWJAHRGANG/FWVERBRAUCH", {"WEINSTAM 1", "JAHRGANG 1", "KONSUMAT 1"}},
       {"TRAUSATZ_12", 3, "_WWEIN", 1, "NAME", "Chianti", "FWTRAUBENSATZ", {"WEINSTAM 1", "TRAUSATZ 3"}},
       {"DEGU", 1, "_WDEGU", 4, "ANLASS", "Fest", "FWAUSSEHEN", {"DEGU 4"}},
+      {"DEGU", 2, "_WDEGU", 3, "ANLASS", "ohne Jahrgang", "FWAUSSEHEN", {"DEGU 3"}},  // no such vintage row
+      {"DEGU", 5, "_WDEGU", 5, "ANLASS", "ohne Wein", "FWAUSSEHEN", {"DEGU 5"}},      // no such wine
       {"WDEG_000122003", 2, "_WDEGU", 2, "ANLASS", "Essen", "FWAUSSEHEN", {"DEGU 2"}},
       {"WEDE_345", 1, "_WDEGU", 1, "ANLASS", "Geburtstag", "FWAUSSEHEN", {"DEGU 1", "AUSSEHEN 1"}},
       {"WEDE_345", 3, "_WDEGU", 1, "ANLASS", "Geburtstag", "FWBOUQUET", {"DEGU 1", "BOUQUET 2"}},
@@ -156,6 +158,8 @@ TEST_F(RealWindowsTest, EveryRowOpensItsRecordPageAndGridsInTheRealWindow) {
         const QString pages = selectedPages(window);
         EXPECT_TRUE(pages == c.page || pages.startsWith(QString(c.page) + "/")) << at << ": " << pages.toStdString();
       }
+      // The opening does not refill the explorer's list.
+      EXPECT_TRUE(x->LISTVIEW()->topLevelItem(c.row - 1)->isSelected()) << at;
       const QStringList shown = visibleGrids(form);
       for (const QString& grid : c.grids)
         EXPECT_TRUE(shown.contains(grid)) << at << ": " << grid.toStdString() << " in " << shown.join(", ").toStdString();
