@@ -247,7 +247,7 @@ bool WDEGU::TABSELECTIONCHANGING(QWidget* tabControl, int leaving) {
 // --- Record flow and broadcasts ---------------------------------------------------------
 
 void WDEGU::SHOW() {
-  // Shown again (its opener or another window bringing it to the front),
+  // Shown again (another window bringing it to the front on a record),
   // the window already shows its record: filling the controls anew would
   // drop what the user has typed and not yet saved.
   const bool wasShown = ISSHOW();

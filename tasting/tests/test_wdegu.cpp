@@ -214,6 +214,17 @@ TEST_F(ChangeDate, OnlyTheUsersChangesOfTheTastingStampIt) {
   EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
 }
 
+TEST_F(ChangeDate, ShownAgainTheWindowKeepsWhatTheUserTyped) {
+  type(child<QLineEdit>(window, "ANLASS"), "Fest");
+  window->SHOW();  // another window bringing it to the front
+  EXPECT_EQ(child<QLineEdit>(window, "ANLASS")->text(), "Fest");
+  window->SERVER()->SKIP(1);  // leaving the tasting writes it
+  window->SERVER()->COMMIT();
+  for (const auto& r : rows("DEGU", {"D_ID", "ANLASS"}))
+    if (intOf(r[0]) == 1) EXPECT_EQ(r[1].asString().trimmed(), "Fest");
+  EXPECT_EQ(modifiedOf(1).asString(), Value(today).asString());
+}
+
 TEST_F(TastingWindow, TheSliderFollowsTheTemperatureAndTheTemperatureTheSlider) {
   addTasting(1, 3, 2004, {{"GRAD", Value(12)}});
   WDEGU* window = open();
