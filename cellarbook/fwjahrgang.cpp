@@ -401,7 +401,7 @@ void FWJAHRGANG::PB_VORSCHLAG(const QString& mode) {
 }
 
 void FWJAHRGANG::announceDelete() {
-  for (const char* symbol : {"JAHRGANG", "KAUF", "KONSUMAT", "LAGER"})
+  for (const char* symbol : {"JAHRGANG", "KAUF", "KONSUMAT", "LAGER", "DEGU", "EAN"})
     broadcastFrom(ownerWin_, QString::fromLatin1(symbol));
   // The broadcasts leave out the wine window: its stock total, its light and
   // the tastings page hear of the deleted bottles and tastings here.

@@ -481,7 +481,13 @@ bool WWEIN::DELETE() {
                        QStringLiteral("inkl. aller Jährgänge, Traubensätze, Käufe") + u'\n' +
                        QStringLiteral("und Degustationsjournale wirklich löschen ?");
   if (!FRAGEJNBOX(this, QStringLiteral("Wein Löschen"), text)) return false;
-  return gen::WWEIN::DELETE();
+  if (!gen::WWEIN::DELETE()) return false;
+  // The deletion took the wine's rows of these tables along: the windows
+  // that show them (a tasting, bottles to book out, labels) let them go.
+  if (auto* host = dynamic_cast<rt::ChildWindowHost*>(ownerWidget()))
+    for (const char* symbol : {"TRAUSATZ", "JAHRGANG", "KAUF", "KONSUMAT", "LAGER", "DEGU", "EAN"})
+      host->BROADCASTMESSAGE(this, QString::fromLatin1(symbol));
+  return true;
 }
 
 bool WWEIN::storeWine() {

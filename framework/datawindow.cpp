@@ -361,7 +361,12 @@ void ZIMODATAWINDOW::RECEIVEBROADCASTMESSAGE(const QString& tableSymbol) {
   const std::vector<Typed> typed = typedEdits();
   const qint64 record = server_->RECNO();
   server_->REFRESH();
-  if (!server_->EoF() && !server_->DELETED() && server_->RECNO() == record) restoreTyped(typed);
+  if (!server_->EoF() && server_->DELETED()) {
+    // Deleted there: on to the next visible record, as after a delete here.
+    if (!server_->SKIP(1) || server_->EoF()) server_->GOBOTTOM();
+    return;
+  }
+  if (!server_->EoF() && server_->RECNO() == record) restoreTyped(typed);
 }
 
 std::vector<ZIMODATAWINDOW::Typed> ZIMODATAWINDOW::typedEdits() const {

@@ -31,7 +31,8 @@
 // tells the main window (ChildWindowHost::BROADCASTMESSAGE) the table's name
 // symbol; RECEIVEBROADCASTMESSAGE refreshes the table when it is the same,
 // and what the user typed into the record and has not stored yet stays in
-// its controls while the window stays on that record.
+// its controls while the window stays on that record; a record deleted by
+// the other window is left for the next visible one.
 // A plain data window (Kind::Plain) does neither.
 //
 // Hot keys: SETKEY(virtual-key code, block); the first block with the code

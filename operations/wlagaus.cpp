@@ -172,6 +172,8 @@ bool WLAGAUS::PB_BUCHEN() {
       if (outcome.stock >= 0) LAGERMENGE(outcome.stock);
       break;
     case BookOutResult::NoStockRow:
+      // Deleted meanwhile (with its vintage or wine): the position is gone.
+      CLEARLAGERMENGE();
       break;
     case BookOutResult::Failed:
       FEHLERWIN(outcome.message);

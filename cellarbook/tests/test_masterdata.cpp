@@ -330,7 +330,9 @@ TEST_F(MasterData, DeletingAWineAsksAndTakesAllThatHangsOnIt) {
   heard.clear();
   boxes.answers = {rt::MsgResult::Yes};
   w->dispatchCommand(0, "DELETE");
-  EXPECT_TRUE(heard.contains("_WREC:WEINSTAM")) << heard.join(' ').toStdString();
+  // The wine and every table its deletion took rows of.
+  EXPECT_EQ(heard, QStringList({"_WREC:WEINSTAM", "_WREC:TRAUSATZ", "_WREC:JAHRGANG", "_WREC:KAUF", "_WREC:KONSUMAT",
+                                "_WREC:LAGER", "_WREC:DEGU", "_WREC:EAN"}));
   EXPECT_EQ(wineOf(wine), 2);
   // The deleted rows, read by python3-dbf: marked deleted, the other wine's kept.
   QProcess py;

@@ -302,7 +302,7 @@ TEST_F(Vintages, DeletingAVintageAnnouncesItAndTheWineCountsNoDeletedBottle) {
   pageLog().clear();
   boxes.answers = {rt::MsgResult::Yes};
   click(p.page, "PB_DEL");
-  EXPECT_EQ(heard, QStringList({"_WREC:JAHRGANG", "_WREC:KAUF", "_WREC:KONSUMAT", "_WREC:LAGER"}));
+  EXPECT_EQ(heard, QStringList({"_WREC:JAHRGANG", "_WREC:KAUF", "_WREC:KONSUMAT", "_WREC:LAGER", "_WREC:DEGU", "_WREC:EAN"}));
   EXPECT_EQ(p.wine->MENGE().asString(), "2");  // 6 bottles went with the vintage
   EXPECT_TRUE(pageLog().contains("FWWEINDEGU:DEGU"));
   EXPECT_EQ(count("JAHRGANG"), 2);
@@ -318,7 +318,7 @@ TEST_F(Vintages, DeletingAVintageAnnouncesItAndTheWineCountsNoDeletedBottle) {
   EXPECT_TRUE(p.page->DELETE());
   EXPECT_EQ(boxes.shown.back().text,
             "Wollen Sie den Jahrgang inkl. aller\nLagerbestände, Einkäufe, Verbräuche\nund Degustationsjournale wirklich löschen ?");
-  EXPECT_EQ(heard, QStringList({"_WREC:JAHRGANG", "_WREC:KAUF", "_WREC:KONSUMAT", "_WREC:LAGER"}));
+  EXPECT_EQ(heard, QStringList({"_WREC:JAHRGANG", "_WREC:KAUF", "_WREC:KONSUMAT", "_WREC:LAGER", "_WREC:DEGU", "_WREC:EAN"}));
   EXPECT_EQ(p.wine->MENGE().asString(), "0");
   EXPECT_EQ(count("JAHRGANG"), 1);
 }

@@ -105,6 +105,26 @@ TEST_F(DataWindowTest, ABroadcastKeepsWhatTheUserTypedAndShowsTheRest) {
   check.CLOSE();
 }
 
+TEST_F(DataWindowTest, ARecordDeletedElsewhereIsLeftForTheNextOneAndNothingTypedIsWritten) {
+  WLANDTEST* a = openForm();
+  WLANDTEST* b = openForm();
+  b->name->setFocus();
+  b->name->selectAll();
+  QTest::keyClicks(b->name, "Geist");
+  ASSERT_TRUE(a->DELETE());  // Deutschland, the first by name
+  EXPECT_EQ(b->received, QStringList({"LAND"}));
+  EXPECT_EQ(b->name->text(), "Frankreich");
+  EXPECT_FALSE(b->SERVER()->DELETED());
+  ASSERT_TRUE(b->COMMIT());
+  rt::DBSERVER check(path);
+  QStringList names;
+  for (check.GOTOP(); !check.EoF(); check.SKIP(1)) names << check.FIELDGET(rt::Symbol("BEZEICHNUN")).toString().trimmed();
+  check.CLOSE();
+  EXPECT_FALSE(names.contains("Geist")) << names.join(",").toStdString();
+  EXPECT_FALSE(names.contains("Deutschland"));
+  EXPECT_EQ(names.size(), 6);
+}
+
 TEST_F(DataWindowTest, ConfirmDeleteAsksAndDeletesOnlyOnYes) {
   WLANDTEST* w = openForm();
   boxes.answers = {rt::MsgResult::No};

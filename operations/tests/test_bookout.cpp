@@ -186,6 +186,28 @@ TEST_F(BookOut, CountsAgainstTheShownAndTheStoredQuantity) {
   EXPECT_EQ(pythonRows("LAGER", {"W_ID", "JAHR", "FL_ID", "MENGE"}).last(), "2 1999 1 2");
 }
 
+TEST_F(BookOut, APositionDeletedMeanwhileIsForgottenAndNothingIsWritten) {
+  WLAGAUS* form = window();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->UPDATELAGERMENGE(2, 1999, 1));
+  // The wine window deletes the vintage with its stock row.
+  {
+    rt::DBSERVER lager(dbf("LAGER"));
+    lager.SETORDER("W_IDJFT");
+    ASSERT_TRUE(lager.SEEK(Value(stockKey(2, 1999, 1)), Value(false)));
+    ASSERT_TRUE(lager.DELETE());
+    lager.CLOSE();
+  }
+  form->ANZAHLGETRUNKEN(1);
+  heard.clear();
+  EXPECT_FALSE(form->PB_BUCHEN());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
+  EXPECT_FALSE(buchen(form)->isEnabled());
+  EXPECT_EQ(edit(form, "LAGERMENGE")->text(), "0");
+  EXPECT_EQ(heard, QStringList{"_WREC:LAGER"});
+  EXPECT_TRUE(pythonRows("KONSUMAT", {"W_ID"}).isEmpty());
+}
+
 TEST_F(BookOut, MissingCountOrDateWarnsWritesNothingAndAnnouncesOnce) {
   WLAGAUS* form = window();
   ASSERT_NE(form, nullptr);
