@@ -4,6 +4,7 @@
 #include "options/ansicht.h"
 #include "options/pfad.h"
 #include "options/user.h"
+#include "runtime/gui/capabilities.h"
 #include "runtime/gui/classregistry.h"
 #include "runtime/gui/shellwindow.h"
 #include "runtime/gui/toolbar.h"
@@ -16,6 +17,8 @@
 #include "shell/services/shellboxes.h"
 #include "shell/services/shellreg.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,6 +31,16 @@ QString registryRoot() { return mainWindow() ? mainWindow()->REGKEY() : REGKEYRO
 QString withClosingSeparator(const QString& dir) {
   if (dir.endsWith(u'/') || dir.endsWith(u'\\')) return dir;
   return dir + u'/';
+}
+
+// Whether two stored directories name the same place.
+bool sameDirectory(const QString& a, const QString& b) {
+  const auto place = [](QString dir) {
+    dir.replace(u'\\', u'/');
+    const QFileInfo info(dir);
+    return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(dir);
+  };
+  return place(a) == place(b);
 }
 
 }  // namespace
@@ -77,6 +90,16 @@ void OPTION::ADDFOLDERS() {
 
 void OPTION::SETACTIVEFOLDER(const QString& pageSymbol) { SELECTTAB(pageSymbol); }
 
+void OPTION::closeOtherWindows() {
+  MainWindowAccess* main = mainWindow();
+  auto* host = main ? dynamic_cast<rt::ChildWindowHost*>(main->widget()) : nullptr;
+  if (!host) return;
+  // This window is in the middle of its OK and closes itself afterwards.
+  host->DELETECHILDWINDOW(this);
+  main->callMethod(QStringLiteral("CLOSEALLCHILDREN"));
+  host->ADDCHILDWINDOW(this);
+}
+
 void OPTION::setMainToolbarEnabled(bool on) {
   // Looked up each time: the scanner switch replaces the main menu.
   MainWindowAccess* main = mainWindow();
@@ -112,6 +135,11 @@ void OPTION::storePaths(QWidget* p) {
   write("EXPORTPFAD", page->EXPORTPFAD());
   write("DEGUEXPFAD", page->DEGUEXPFAD());
   write("LABELPFAD", page->LABELPFAD());
+  // The open windows hold the tables of the data directory being left: they
+  // store what is typed in them there and close, rather than go on showing
+  // the old tables while their bookings reach the new ones.
+  if (MainWindowAccess* main = mainWindow(); main && !sameDirectory(main->DBSERVERPFAD(), page->DBPFAD()))
+    closeOtherWindows();
   if (settings) {
     settings->PFADSETZEN();
     if (settings->PFADPRUEFEN()) {

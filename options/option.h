@@ -50,6 +50,8 @@ class OPTION : public gen::OPTION, public OPTIONACCESS {
   void storeSettings(QWidget* page);
   void storeUser(QWidget* page);
   void setMainToolbarEnabled(bool on);
+  // Closes every other open window (each stores its edits as it closes).
+  void closeOtherWindows();
   bool firstRun_ = false;
   QStringList failed_;
 };

@@ -11,6 +11,9 @@
 #include "shell/services/globals.h"
 #include "shell/services/mainwindowsettings.h"
 
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -144,6 +147,35 @@ TEST_F(Options, ACorrectedDirectoryIsReportedAndReadAgain) {
   EXPECT_EQ(pfad("DBSERVERPFAD"), U + "DBF/");
   // The next opening shows the corrected directory.
   EXPECT_EQ(page<PFAD>(menuOptions())->DBPFAD(), U + "DBF/");
+}
+
+TEST_F(Options, AnotherDataDirectoryClosesTheOpenWindowsFirst) {
+  startProgram();
+  // A second data set beside the first.
+  QTemporaryDir other;
+  const QString data = other.path() + "/DBF/";
+  QDir().mkpath(data);
+  for (const QString& f : QDir(U + "DBF/").entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(U + "DBF/" + f, data + f));
+  QPointer<ZIMODATAWINDOW> form = new ZIMODATAWINDOW(w.get());
+  form->SHOW();
+  // The same directory, typed without its closing separator, keeps them.
+  OPTION* o = menuOptions();
+  page<PFAD>(o)->DBPFAD(U + "DBF");
+  o->PB_OK();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form);
+  EXPECT_EQ(w->IFCHILDWINDOW("_OPTION"), nullptr);
+  // Another one: the form closes before the new directory is set; the
+  // options window ends as always.
+  o = menuOptions();
+  page<PFAD>(o)->DBPFAD(data);
+  o->PB_OK();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(form);
+  EXPECT_EQ(w->IFCHILDWINDOW("_OPTION"), nullptr);
+  EXPECT_TRUE(w->GETCHILDWINDOWS().isEmpty());
+  EXPECT_EQ(w->DBSERVERPFAD(), data);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("|").toStdString();
 }
 
 TEST_F(Options, CancelStoresNothingAndCallsNothingButAChosenFontStays) {
