@@ -129,9 +129,12 @@ void ZIMODATAWINDOW::UPDATE() {
   if (!server_) return;
   const FillGuard guard(*this);
   resetValueChanged();
+  filled_.clear();
   for (QWidget* c : ACONTROLS()) {
     const int pos = server_->FIELDPOS(c->objectName());
-    if (pos > 0) showValue(c, server_->FIELDGET(pos), fieldSpecFor(c));
+    if (pos <= 0) continue;
+    showValue(c, server_->FIELDGET(pos), fieldSpecFor(c));
+    noteFilled(c);
   }
 }
 
@@ -144,7 +147,16 @@ void ZIMODATAWINDOW::refreshControl(const QString& field) {
     if (c->objectName().compare(field, Qt::CaseInsensitive) != 0) continue;
     showValue(c, server_->FIELDGET(pos), fieldSpecFor(c));
     resetValueChanged(c);
+    noteFilled(c);
   }
+}
+
+void ZIMODATAWINDOW::noteFilled(QWidget* c) { filled_.insert(c, FIELDGET(c->objectName())); }
+
+bool ZIMODATAWINDOW::showsAsFilled(QWidget* c, const rt::Value& value) const {
+  const auto it = filled_.constFind(c);
+  if (it == filled_.constEnd()) return false;
+  return value.isString() && it->isString() ? sameMemoText(value.toString(), it->toString()) : value.exactlyEquals(*it);
 }
 
 rt::Value ZIMODATAWINDOW::NOTIFY(int code, const rt::Value& description) {
@@ -254,6 +266,9 @@ std::optional<std::vector<ZIMODATAWINDOW::Pending>> ZIMODATAWINDOW::checkedEdits
     const bool same = value.isString() && current.isString() ? sameMemoText(value.toString(), current.toString())
                                                              : value.exactlyEquals(current);
     if (same && !wholeRecord) continue;
+    // Still as the record was shown: no edit here, the record changed
+    // underneath (another program's write), and that value stays.
+    if (!wholeRecord && showsAsFilled(c, value)) continue;
     if (rt::FIELDSPEC* spec = fieldSpecFor(c)) {
       if (std::optional<QString> message = spec->check(value)) {
         status_ = *message;
@@ -294,8 +309,9 @@ bool ZIMODATAWINDOW::COMMIT() {
       return false;
     }
     newRecord_ = false;
-    // What was typed is stored: nothing of it is the user's pending edit now.
-    resetValueChanged();
+    // What was typed is stored, and the record may hold another program's
+    // values beside it: the controls show the record as it now is.
+    UPDATE();
     // The window's own grids on the table show the written row at once.
     for (platform::BBROWSER* grid : findChildren<platform::BBROWSER*>())
       if (grid->SERVER() == server_) grid->SYNC();

@@ -45,6 +45,7 @@
 #include "runtime/data/dbserver.h"
 
 #include <QBrush>
+#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -221,6 +222,11 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   };
   std::vector<Typed> typedEdits() const;
   void restoreTyped(const std::vector<Typed>& typed);
+  // The value each bound control showed when the record filled it: a
+  // control that still shows it holds no edit.
+  void noteFilled(QWidget* c);
+  bool showsAsFilled(QWidget* c, const rt::Value& value) const;
+  QHash<const QWidget*, rt::Value> filled_;
   void detach();
   QString controlValueText(QWidget* c) const;
   rt::Value valueOfText(const QString& text, const QString& type) const;

@@ -125,6 +125,42 @@ TEST_F(DataWindowTest, ARecordDeletedElsewhereIsLeftForTheNextOneAndNothingTyped
   EXPECT_EQ(names.size(), 6);
 }
 
+TEST_F(DataWindowTest, AWriteNobodyAnnouncedIsNeitherWrittenOverNorHiddenByTheNextCommit) {
+  WLANDTEST* w = openForm();
+  ASSERT_EQ(w->name->text(), "Deutschland");
+  w->name->setFocus();
+  w->name->selectAll();
+  QTest::keyClicks(w->name, "Deutschland neu");
+  // Another program changes the number of the shown record; no window is told.
+  {
+    rt::DBSERVER other(path);
+    other.SETORDER(QStringLiteral("BEZ"));
+    ASSERT_TRUE(other.SEEK(rt::Value("Deutschland"), rt::Value(false)));
+    other.FIELDPUT(rt::Symbol("L_ID"), rt::Value(41));
+    ASSERT_TRUE(other.COMMIT());
+    other.CLOSE();
+  }
+  EXPECT_EQ(w->id->text(), "40");  // nothing told the form
+  ASSERT_TRUE(w->COMMIT());
+  EXPECT_EQ(w->id->text(), "41");  // the stored record as it now is
+  EXPECT_EQ(w->name->text(), "Deutschland neu");
+  // Again, with nothing typed: the shown number is no edit.
+  {
+    rt::DBSERVER other(path);
+    other.SETORDER(QStringLiteral("L_ID"));
+    ASSERT_TRUE(other.SEEK(rt::Value(41), rt::Value(false)));
+    other.FIELDPUT(rt::Symbol("L_ID"), rt::Value(42));
+    ASSERT_TRUE(other.COMMIT());
+    other.CLOSE();
+  }
+  ASSERT_TRUE(w->COMMIT());
+  rt::DBSERVER check(path);
+  check.SETORDER(QStringLiteral("BEZ"));
+  ASSERT_TRUE(check.SEEK(rt::Value("Deutschland neu"), rt::Value(false)));
+  EXPECT_EQ(check.FIELDGET(rt::Symbol("L_ID")).toNumber(), 42);
+  check.CLOSE();
+}
+
 TEST_F(DataWindowTest, ConfirmDeleteAsksAndDeletesOnlyOnYes) {
   WLANDTEST* w = openForm();
   boxes.answers = {rt::MsgResult::No};
