@@ -49,9 +49,11 @@ quint32 recnoOf(const rt::DBSERVER& table) { return table.EoF() ? 0 : quint32(ta
 
 // --- The scan field --------------------------------------------------------------------------
 
-WBARCODEZENTRALESLE::WBARCODEZENTRALESLE(WBARCODEZENTRALE* owner, int controlId) : QLineEdit(owner), owner_(owner) {
+WBARCODEZENTRALESLE::WBARCODEZENTRALESLE(QWidget* owner, int controlId) : QLineEdit(owner), owner_(owner) {
   setProperty("kellControlId", controlId);
 }
+
+WBARCODEZENTRALE* WBARCODEZENTRALESLE::hub() const { return dynamic_cast<WBARCODEZENTRALE*>(owner_.data()); }
 
 void WBARCODEZENTRALESLE::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
@@ -62,20 +64,21 @@ void WBARCODEZENTRALESLE::keyPressEvent(QKeyEvent* event) {
 
 void WBARCODEZENTRALESLE::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !text().isEmpty() && owner_) {
-    owner_->BARCODE(text());
-    owner_->BARCODECHANGE();
-  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !text().isEmpty())
+    if (WBARCODEZENTRALE* h = hub()) {
+      h->BARCODE(text());
+      h->BARCODECHANGE();
+    }
 }
 
 void WBARCODEZENTRALESLE::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (owner_) owner_->FOCUSBARCODE();
+  if (WBARCODEZENTRALE* h = hub()) h->FOCUSBARCODE();
 }
 
 void WBARCODEZENTRALESLE::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (owner_) owner_->BARCODECHANGE();
+  if (WBARCODEZENTRALE* h = hub()) h->BARCODECHANGE();
 }
 
 // --- The layout ---------------------------------------------------------------------------------
@@ -103,7 +106,7 @@ WBARCODEZENTRALE::WBARCODEZENTRALE(QWidget* owner) : ZIMODLGWINDOW(owner, false)
   nine.setPointSize(9);
   label->setFont(nine);
   placeDlu(label, QRect(9, 8, 53, 11));
-  oDCBARCODE = addControl(new WBARCODEZENTRALESLE(static_cast<::WBARCODEZENTRALE*>(this), 102), 102, "BARCODE",
+  oDCBARCODE = addControl(new WBARCODEZENTRALESLE(this, 102), 102, "BARCODE",
                           rt::HYPERLABEL(Symbol("BARCODE"), QString(),
                                          QStringLiteral("Scannen Sie den Strichcode auf der Flasche")));
   oDCBARCODE->setMaxLength(13);

@@ -17,7 +17,9 @@ class WBARCODEZENTRALE;
 class WBARCODEZENTRALESLE : public QLineEdit {
   Q_OBJECT
  public:
-  WBARCODEZENTRALESLE(WBARCODEZENTRALE* owner, int controlId);
+  // `owner` is the hub under construction: it is taken as the hub only when
+  // an event arrives, by then it is whole.
+  WBARCODEZENTRALESLE(QWidget* owner, int controlId);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -26,7 +28,8 @@ class WBARCODEZENTRALESLE : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  QPointer<WBARCODEZENTRALE> owner_;
+  WBARCODEZENTRALE* hub() const;
+  QPointer<QWidget> owner_;
 };
 
 namespace gen {

@@ -89,7 +89,10 @@ class MenuSweep : public SweepFixture {
 
   // The window a command opened, in front: record moves, every table's
   // broadcast, then "Fenster Schliessen".
-  void exercise(rt::CHILDAPPWINDOW* child) {
+  void exercise(rt::CHILDAPPWINDOW* window) {
+    // The close deletes the window; what is left of it is asked through a guard.
+    QPointer<rt::CHILDAPPWINDOW> child(window);
+    const QString name = STANDARDSHELLWINDOW::nameSymOf(window);
     const size_t from = boxes.shown.size();
     for (const char* move : {"GOTOP", "SKIPNEXT", "SKIPPREVIOUS", "GOBOTTOM", "SKIPNEXT", "GOTOP"}) {
       w->dispatchCommand(0, move);
@@ -100,7 +103,7 @@ class MenuSweep : public SweepFixture {
     w->dispatchCommand(0, "ENDWINDOW");
     settle();
     noteBoxes(from, "beim Blättern/Schliessen");
-    if (!child->isClosed() && child->isVisible()) log << "   nicht geschlossen: " + STANDARDSHELLWINDOW::nameSymOf(child);
+    if (child && !child->isClosed() && child->isVisible()) log << "   nicht geschlossen: " + name;
   }
 
   void sweep() {
