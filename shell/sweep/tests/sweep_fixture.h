@@ -220,6 +220,18 @@ class SweepFixture : public ::testing::Test {
     return out;
   }
 
+  // The shipped set's tables copied into `dir` (made when missing): a
+  // second cellar, or an earlier version's.
+  static bool copyShippedTables(const QString& dir) {
+    QDir().mkpath(dir);
+    bool ok = true;
+    for (QDirIterator it(QString(KELL_BINARY_DIR) + "/dataset/DBF", QDir::Files); it.hasNext();) {
+      const QString f = it.next();
+      ok = QFile::copy(f, dir + QFileInfo(f).fileName()) && ok;
+    }
+    return ok;
+  }
+
   // Rows appended to a table of the data directory through the engine, as
   // the windows that own the table would store them.
   using Row = std::vector<std::pair<const char*, rt::Value>>;
@@ -297,5 +309,19 @@ t.close()
     QStringList out;
     for (const auto& r : boxes.shown) out << QString("[%1] %2").arg(r.caption, r.text);
     return out;
+  }
+};
+
+// A road through the program: at its end every window is closed and no
+// modal window was left for the watch to close.
+class SweepRoad : public SweepFixture {
+ protected:
+  void TearDown() override {
+    if (w) {
+      w->CLOSEALLCHILDREN();
+      settle();
+    }
+    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
+    SweepFixture::TearDown();
   }
 };

@@ -12,17 +12,7 @@ namespace {
 
 using rt::Value;
 
-class Deletes : public SweepFixture {
- protected:
-  void TearDown() override {
-    if (w) {
-      w->CLOSEALLCHILDREN();
-      settle();
-    }
-    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
-    SweepFixture::TearDown();
-  }
-};
+class Deletes : public SweepRoad {};
 
 TEST_F(Deletes, AWineDeletedInTheWineWindowLeavesNoGhostInTheOtherWindows) {
   start();

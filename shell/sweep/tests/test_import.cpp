@@ -10,16 +10,8 @@ namespace {
 
 using rt::Value;
 
-class ImportRoad : public SweepFixture {
+class ImportRoad : public SweepRoad {
  protected:
-  void TearDown() override {
-    if (w) {
-      w->CLOSEALLCHILDREN();
-      settle();
-    }
-    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
-    SweepFixture::TearDown();
-  }
   // An import file of lines "name, year, bottle type, bottles" in the
   // columns the import reads, the others left empty.
   QString importFile(const QList<QStringList>& lines) {

@@ -13,26 +13,18 @@ namespace {
 
 using rt::Value;
 
-class Maintenance : public SweepFixture {
+class Maintenance : public SweepRoad {
  protected:
   WWEIN* wine = nullptr;
 
   void SetUp() override {
-    SweepFixture::SetUp();
+    SweepRoad::SetUp();
     start();
     addRows("WEINSTAM", {{{"W_ID", Value(1)}, {"NAME", Value("Erster")}, {"MINMENGE", Value(6)}},
                          {{"W_ID", Value(2)}, {"NAME", Value("Zweiter")}, {"MINMENGE", Value(6)}}});
     addRows("JAHRGANG", {{{"W_ID", Value(1)}, {"JAHR", Value(2001)}}});
     addRows("LAGER", {{{"W_ID", Value(1)}, {"JAHR", Value(2001)}, {"FL_ID", Value(12)}, {"MENGE", Value(12)}}});
     openThree();
-  }
-  void TearDown() override {
-    if (w) {
-      w->CLOSEALLCHILDREN();
-      settle();
-    }
-    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
-    SweepFixture::TearDown();
   }
   // The explorer, the producers' window and the wine window, the last one
   // active.
@@ -99,19 +91,15 @@ TEST_F(Maintenance, ARestoreClosesTheWindowsAndTheyOpenAgainOnTheRestoredData) {
 
 // A first run beside an earlier version's installation: the options window
 // that the start opens hands over to the take-over when it closes.
-class FirstRunTakeOver : public SweepFixture {
+class FirstRunTakeOver : public SweepRoad {
  protected:
   QTemporaryDir windowsDir, old;
   void SetUp() override {
-    SweepFixture::SetUp();
+    SweepRoad::SetUp();
     // The predecessor's data: the shipped tables and one wine of the user's.
     const QString data = old.path() + "/DBF/";
-    QDir().mkpath(data);
+    ASSERT_TRUE(copyShippedTables(data));
     QDir().mkpath(old.path() + "/BILDER");
-    for (QDirIterator it(QString(KELL_BINARY_DIR) + "/dataset/DBF", QDir::Files); it.hasNext();) {
-      const QString f = it.next();
-      ASSERT_TRUE(QFile::copy(f, data + QFileInfo(f).fileName()));
-    }
     rt::DBSERVER wines(data + "WEINSTAM.DBF", Value(true), Value(false));
     ASSERT_TRUE(wines.APPEND());
     wines.FIELDPUT(rt::Symbol("W_ID"), Value(1));
@@ -125,8 +113,7 @@ class FirstRunTakeOver : public SweepFixture {
   }
   void TearDown() override {
     qunsetenv("KELL_WINDOWS_DIR");
-    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
-    SweepFixture::TearDown();
+    SweepRoad::TearDown();
   }
 };
 

@@ -11,16 +11,8 @@ namespace {
 
 using rt::Value;
 
-class OptionsRoad : public SweepFixture {
+class OptionsRoad : public SweepRoad {
  protected:
-  void TearDown() override {
-    if (w) {
-      w->CLOSEALLCHILDREN();
-      settle();
-    }
-    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
-    SweepFixture::TearDown();
-  }
   // The rows of a table of a directory as "W_ID field".
   static QStringList rowsOf(const QString& dir, const QString& table, const char* field) {
     rt::DBSERVER t(dir + table + ".DBF", Value(true), Value(true));
@@ -41,11 +33,7 @@ TEST_F(OptionsRoad, AnotherDataDirectoryClosesTheWineWindowWithItsEditStoredInTh
   // A second cellar: the shipped set without wines.
   QTemporaryDir other;
   const QString newDir = other.path() + "/DBF/";
-  QDir().mkpath(newDir);
-  for (QDirIterator it(QString(KELL_BINARY_DIR) + "/dataset/DBF", QDir::Files); it.hasNext();) {
-    const QString f = it.next();
-    ASSERT_TRUE(QFile::copy(f, newDir + QFileInfo(f).fileName()));
-  }
+  ASSERT_TRUE(copyShippedTables(newDir));
   w->dispatchCommand(16873, "WWEIN");
   settle();
   auto* wine = qobject_cast<WWEIN*>(w->IFCHILDWINDOW("_WWEIN"));

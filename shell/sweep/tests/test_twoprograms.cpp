@@ -33,11 +33,11 @@ TEST(OtherProgram, RunsCommands) {
   }
 }
 
-class TwoPrograms : public SweepFixture {
+class TwoPrograms : public SweepRoad {
  protected:
   QProcess other;
   void SetUp() override {
-    SweepFixture::SetUp();
+    SweepRoad::SetUp();
     other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KELL_SWEEP_OTHER_PROGRAM", "1");
@@ -48,12 +48,7 @@ class TwoPrograms : public SweepFixture {
   void TearDown() override {
     other.closeWriteChannel();
     if (!other.waitForFinished(10000)) other.kill();
-    if (w) {
-      w->CLOSEALLCHILDREN();
-      settle();
-    }
-    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
-    SweepFixture::TearDown();
+    SweepRoad::TearDown();
   }
   QString run(const QString& command) {
     other.write(command.toUtf8() + '\n');
