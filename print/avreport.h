@@ -21,6 +21,12 @@ namespace rt {
 class DBSERVER;
 }
 
+// A formatted number in a column `width` characters wide: as it is when it
+// fits (leading blanks dropped as far as needed); when its digits do not
+// fit, rounded to fewer decimals until it does, else `width` asterisks.
+// Cutting digits off would print another amount.
+QString fitNumberToColumn(const QString& formatted, int width);
+
 // One column of AFELDER.
 struct ReportColumn {
   // The column's source: a field of `server` by name, or a block giving the

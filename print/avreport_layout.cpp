@@ -174,10 +174,26 @@ void AVREPORT::DBTEXTPRINTCENTERBOX(int y, const QString& text) {
   DBTEXTPRINTCENTER(y, text);
 }
 
+QString fitNumberToColumn(const QString& formatted, int width) {
+  if (formatted.size() <= width) return formatted;
+  const QString digits = formatted.trimmed();
+  if (digits.size() <= width) return formatted.right(width);
+  const qsizetype point = std::max(digits.lastIndexOf(u'.'), digits.lastIndexOf(u','));
+  bool ok = false;
+  const double value = QString(digits).replace(u',', u'.').toDouble(&ok);
+  if (ok && point > 0)
+    for (int decimals = int(digits.size() - point - 2); decimals >= 0; --decimals) {
+      QString text = QString::number(value, 'f', decimals);
+      if (digits.at(point) == u',') text.replace(u'.', u',');
+      if (text.size() <= width) return text;
+    }
+  return QString(width, u'*');
+}
+
 QString AVREPORT::FORMATFELD(int i) const {
   const ReportColumn& c = col(i);
   QString text = formattedOf(i);
-  if (typeOf(i) == "N") return text.right(c.width);
+  if (typeOf(i) == "N") return fitNumberToColumn(text, c.width);
   text = text.left(c.width);
   if (i < int(AFELDER.size()) && col(i + 1).line == c.line) {
     const int next = col(i + 1).deviceX;

@@ -231,7 +231,7 @@ TEST(ListReport, ColumnsCompletedAndLinesPerRow) {
   EXPECT_EQ(s.findText("Name")->at.y, s.findText("Gruppe")->at.y - 100);
 }
 
-TEST(ListReport, CellTextsAreCutToTheirColumn) {
+TEST(ListReport, CellTextsAreCutToTheirColumnNumbersNever) {
   QTemporaryDir dir;
   auto db = makeTable(dir.path(), {{"ABCDEFGHIJKLMNOP", "ROT", 12345.67, {}}});
   ReportRun run;
@@ -242,8 +242,24 @@ TEST(ListReport, CellTextsAreCutToTheirColumn) {
   run.report->START();
   // Cut to 12, then while reaching into the next column at x 5: 5 chars.
   EXPECT_TRUE(run.surface->findText("ABCDE"));
-  // A number too wide keeps its rightmost characters.
-  EXPECT_TRUE(run.surface->findText("45.67"));
+  // A number too wide for its column loses decimals, never digits.
+  EXPECT_TRUE(run.surface->findText("12346"));
+  EXPECT_FALSE(run.surface->findText("45.67"));
+}
+
+TEST(ListReport, NumbersTooWideForTheirColumn) {
+  const struct {
+    const char* formatted;
+    int width;
+    const char* printed;
+  } cases[] = {
+      {"  12.50", 5, "12.50"},          {"   12.50", 8, "   12.50"},     {"999899900.01", 12, "999899900.01"},
+      {"999899900.01", 11, "999899900.0"}, {"999899900.01", 9, "999899900"}, {"999899900.01", 8, "********"},
+      {"99999.99", 5, "*****"},         {"99999.99", 6, "100000"},      {"1234,56", 6, "1234,6"},
+      {"-1234.5", 5, "-1235"},          {"123456", 4, "****"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fitNumberToColumn(c.formatted, c.width), QString(c.printed)) << c.formatted << " in " << c.width;
 }
 
 TEST(ListReport, MemoRunsOntoTheNextPageAndCountsOnce) {

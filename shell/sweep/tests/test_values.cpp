@@ -1,0 +1,343 @@
+// A collector's awkward values carried through every output where the
+// subsystems meet: texts at their field widths with umlauts, ß, €, „quotes“,
+// & < > ", leading blanks, memos with a TAB and CR LF, a wine without a
+// vintage, a vintage without stock, zero and the widest numbers the fields
+// hold, dates at the edges and a region chain four levels deep. Each output
+// carries each value whole (or cut as its layout says), in its encoding,
+// without an error box and without a byte of the tables changed by showing.
+#include "sweep_fixture.h"
+
+#include "data/cellar/weinstam.h"
+#include "reports/listreport.h"
+#include "reports/registration.h"
+#include "runtime/core/date.h"
+#include "runtime/core/win1252.h"
+
+#include <QCryptographicHash>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+using rt::Value;
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+// A text of exactly `width` characters: the awkward start, filled up with
+// umlauts so that the last character is no blank.
+QString fit(const char* start, int width) {
+  QString s = u8(start);
+  const QString fill = u8("äöüÄÖÜß");
+  for (int i = 0; s.size() < width; ++i) s += fill[i % fill.size()];
+  return s.left(width);
+}
+
+rt::Date ymd(int y, int m, int d) { return rt::Date::fromYmd(y, m, d); }
+
+// The values of the cellar, named for the checks.
+struct Awkward {
+  QString wine = fit("„Château“ Müller & Söhne <Spätlese> \"€\" ß", 50);
+  QString blankWine = u8(" Leerzeichen vorn");
+  QString zeroWine = u8("Nullwein ohne Bestand");
+  QString lonelyWine = u8("Ohne Jahrgang €");
+  QString lage = fit("Lage „Im Grünen“ & <Höhe>", 30);
+  QString country = fit("Österreich-Ungarn & <„Ö“>", 30);
+  QString regions[4] = {fit("Großregion „A“ & <B>", 30), fit("Unterregion ä€ \"C\"", 30),
+                        fit("Bereich ß & Ü <D>", 30), fit("Einzellage „É“ €", 30)};
+  QString producer = fit("Weingut Groß & Söhne <„H“> \"€\"", 30);
+  QString seller = fit("Weinhändler Öß & <„V“> \"€\"", 30);
+  QString type = fit("Süßwein & <„T“>", 20);
+  QString style = fit("Stil „ä“ & <€>", 25);
+  QString bottle = fit("Flasche „1,5 l“ & <Ü>", 30);
+  QString award = fit("Preis „Gold“ & <€>", 30);
+  QString grape = fit("Grüner Veltliner & <„G“>", 30);
+  QString place = fit("Keller „Süd“ & <Regal> \"€\"", 50);
+  QString remark = fit("Bemerkung „ä“ & <€>", 30);
+  QString cellarMaster = fit("Meister Öß & <„K“>", 20);
+  QString purchaseNote = fit("Kauf „ö“ & <€> ß", 20);
+  QString consumeNote = fit("Trunk „ü“ & <€> ß", 20);
+  QString occasion = fit("Anlass „Fest“ & <Ü> \"€\"", 30);
+  QString memo = u8("Zeile eins\tmit Tab „ß“ € & < > \"\r\nZeile zwei Äöü\r\n");
+  QString owner = u8("Jürgen „Groß“ & <Söhne>");
+};
+
+class ValuesSweep : public SweepFixture {
+ protected:
+  Awkward a;
+
+  void TearDown() override {
+    if (w) {
+      w->CLOSEALLCHILDREN();
+      settle();
+    }
+    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
+    SweepFixture::TearDown();
+  }
+
+  // The filled cellar: reference rows first (the wine's sort texts are
+  // taken from them), the wines through their table class.
+  void fill() {
+    addRows("LAND", {{{"L_ID", Value(999)}, {"BEZEICHNUN", Value(a.country)}, {"KURZZ", Value(u8("ÄÖÜ"))}}});
+    addRows("GEBIET", {{{"G_ID", Value(99991)}, {"BEZEICHNUN", Value(a.regions[0])}, {"L_ID", Value(999)}, {"OG_ID", Value(0)}},
+                       {{"G_ID", Value(99992)}, {"BEZEICHNUN", Value(a.regions[1])}, {"L_ID", Value(999)}, {"OG_ID", Value(99991)}},
+                       {{"G_ID", Value(99993)}, {"BEZEICHNUN", Value(a.regions[2])}, {"L_ID", Value(999)}, {"OG_ID", Value(99992)}},
+                       {{"G_ID", Value(99994)}, {"BEZEICHNUN", Value(a.regions[3])}, {"L_ID", Value(999)}, {"OG_ID", Value(99993)}}});
+    addRows("HERSTELL", {{{"H_ID", Value(99999)}, {"NAME", Value(a.producer)}, {"ORT", Value(fit("Örtchen & <„O“>", 30))},
+                          {"PLZ", Value(u8("Ä-1 <"))}, {"STRASSE", Value(fit("Straße „S“ & <1>", 30))}, {"L_ID", Value(999)},
+                          {"G_ID", Value(99994)}, {"ZUSATZ", Value(a.memo)}}});
+    addRows("VERKAEUF", {{{"V_ID", Value(99999)}, {"NAME", Value(a.seller)}, {"ORT", Value(fit("Händlerort & <„O“>", 30))},
+                          {"TEL", Value(u8("+49 (0) 1234 <5>"))}, {"ANSPRECH", Value(fit("Frau Öß & <„A“>", 30))},
+                          {"KUNDENNR", Value(fit("Nr. „7“ & <€>", 20))}, {"L_ID", Value(999)}, {"BEMERKUNG", Value(a.memo)}}});
+    addRows("WEINTYP", {{{"WT_ID", Value(99)}, {"BEZEICHNUN", Value(a.type)}}});
+    addRows("WEINSTIL", {{{"WS_ID", Value(999)}, {"BEZEICHNUN", Value(a.style)}}});
+    addRows("FLASCHEN", {{{"FT_ID", Value(99)}, {"BEZEICHNUN", Value(a.bottle)}, {"VOLUMEN", Value(99.999)}}});
+    addRows("AUSZEICH", {{{"A_ID", Value(999)}, {"BEZEICHNUN", Value(a.award)}, {"ERKLAERUNG", Value(a.memo)}}});
+    addRows("TRAUBEN", {{{"T_ID", Value(99999)}, {"NAME", Value(a.grape)}, {"BEMERKUNG", Value(a.memo)}}});
+    addWine(99999, a.wine, 99994, 999, 99, 99999, 999, 999, 999);
+    addWine(1, a.blankWine, 0, 0, 0, 0, 0, 0, 0);
+    addWine(2, a.zeroWine, 99991, 999, 99, 0, 0, 0, 0);
+    addWine(3, a.lonelyWine, 0, 999, 0, 0, 0, 0, 0);
+    addRows("TRAUSATZ", {{{"W_ID", Value(99999)}, {"T_ID", Value(99999)}, {"ANTEIL", Value(100)}}});
+    addRows("JAHRGANG", {{{"W_ID", Value(99999)}, {"JAHR", Value(1900)}, {"TREIF_VON", Value(1900)}, {"TREIF_BIS", Value(1900)},
+                          {"ALKOHOL", Value(99.9)}, {"LAGERPLATZ", Value(a.place)}, {"BEMERKUNG", Value(a.remark)},
+                          {"KELLERMEI", Value(a.cellarMaster)}, {"ERNTE", Value(ymd(1900, 1, 1))}, {"ABFUELLUNG", Value(ymd(2099, 12, 31))}},
+                         {{"W_ID", Value(99999)}, {"JAHR", Value(2099)}, {"TREIF_VON", Value(2099)}, {"TREIF_BIS", Value(2099)},
+                          {"LAGERPLATZ", Value(a.place)}},
+                         {{"W_ID", Value(2)}, {"JAHR", Value(2099)}},
+                         {{"W_ID", Value(2)}, {"JAHR", Value(1900)}},
+                         {{"W_ID", Value(1)}, {"JAHR", Value(2000)}, {"LAGERPLATZ", Value(u8("  vorn zwei Blanks"))}}});
+    addRows("LAGER", {{{"W_ID", Value(99999)}, {"JAHR", Value(1900)}, {"FL_ID", Value(99)}, {"MENGE", Value(9999)},
+                       {"AKTPREIS", Value(99999.99)}},
+                      {{"W_ID", Value(2)}, {"JAHR", Value(1900)}, {"FL_ID", Value(99)}, {"MENGE", Value(0)}, {"AKTPREIS", Value(0)}},
+                      {{"W_ID", Value(1)}, {"JAHR", Value(2000)}, {"FL_ID", Value(99)}, {"MENGE", Value(1)}, {"AKTPREIS", Value(0.01)}}});
+    addRows("KAUF", {{{"W_ID", Value(99999)}, {"JAHR", Value(1900)}, {"FT_ID", Value(99)}, {"V_ID", Value(99999)},
+                      {"MENGE", Value(9999)}, {"PREIS", Value(99999.99)}, {"GEKAUFT", Value(ymd(1900, 1, 1))},
+                      {"BEMERKUNG", Value(a.purchaseNote)}},
+                     {{"W_ID", Value(99999)}, {"JAHR", Value(2099)}, {"FT_ID", Value(99)}, {"V_ID", Value(99999)},
+                      {"MENGE", Value(1)}, {"PREIS", Value(0)}, {"GEKAUFT", Value(ymd(2099, 12, 31))}},
+                     {{"W_ID", Value(2)}, {"JAHR", Value(1900)}, {"FT_ID", Value(99)}, {"MENGE", Value(1)}, {"PREIS", Value(0)}}});
+    addRows("KONSUMAT", {{{"W_ID", Value(99999)}, {"JAHR", Value(1900)}, {"FT_ID", Value(99)}, {"MENGE", Value(9999)},
+                          {"AUSGANG", Value(ymd(2099, 12, 31))}, {"BEMERKUNG", Value(a.consumeNote)}},
+                         {{"W_ID", Value(2)}, {"JAHR", Value(1900)}, {"FT_ID", Value(99)}, {"MENGE", Value(1)},
+                          {"AUSGANG", Value(ymd(1900, 1, 1))}},
+                         {{"W_ID", Value(1)}, {"JAHR", Value(2000)}, {"FT_ID", Value(99)}, {"MENGE", Value(0)}}});
+    addRows("DEGU", {{{"D_ID", Value(999999)}, {"W_ID", Value(99999)}, {"JAHR", Value(1900)}, {"DATUM", Value(ymd(1900, 1, 1))},
+                      {"ANLASS", Value(a.occasion)}, {"GRAD", Value(99)}, {"BOUQ_PUNKT", Value(99.99)},
+                      {"GESC_PUNKT", Value(99.99)}, {"ABGA_PUNKT", Value(99.99)}, {"FARB_PUNKT", Value(99.99)},
+                      {"ALLG_PUNKT", Value(99.99)}, {"BESCHREIBU", Value(a.memo)}, {"DEKANTIERT", Value(true)},
+                      {"I_WEIN", Value(a.wine)}},
+                     {{"D_ID", Value(1)}, {"W_ID", Value(2)}, {"JAHR", Value(2099)}, {"DATUM", Value(ymd(2099, 12, 31))},
+                      {"I_WEIN", Value(a.zeroWine)}},
+                     {{"D_ID", Value(2)}, {"W_ID", Value(1)}, {"JAHR", Value(2000)}, {"I_WEIN", Value(a.blankWine)}}});
+    addRows("JAHRBEUR", {{{"JAHR", Value(2099)}, {"G_ID", Value(99994)}, {"WT_ID", Value(99)}, {"SKALA", Value(u8("1-5"))},
+                          {"TREIF_VON", Value(2099)}, {"TREIF_BIS", Value(2099)}, {"KOMMENTAR", Value(a.memo)}},
+                         {{"JAHR", Value(1900)}, {"G_ID", Value(99991)}, {"WT_ID", Value(99)}, {"SKALA", Value(u8("Ä&<\"€"))}}});
+    addRows("EAN", {{{"W_ID", Value(99999)}, {"JAHR", Value(1900)}, {"FT_ID", Value(99)}, {"BARCODE", Value(u8("4006381333931"))}}});
+  }
+
+  void addWine(int id, const QString& name, int region, int country, int type, int producer, int style, int award,
+               int minimum) {
+    WEINSTAM t(w->DBSERVERPFAD() + "WEINSTAM.DBF", Value(true), Value(false));
+    ASSERT_TRUE(t.APPEND());
+    const std::pair<const char*, Value> fields[] = {
+        {"W_ID", Value(id)},      {"G_ID", Value(region)},      {"L_ID", Value(country)}, {"WT_ID", Value(type)},
+        {"WS_ID", Value(style)},  {"H_ID", Value(producer)},    {"A_ID", Value(award)},   {"MINMENGE", Value(minimum)},
+        {"NAME", Value(name)},    {"LAGE", Value(id == 99999 ? a.lage : QString())},
+        {"NOTIZEN", Value(id == 99999 ? a.memo : QString())}};
+    for (const auto& [field, value] : fields) ASSERT_FALSE(t.ASSIGN(rt::Symbol(field), value).isNil()) << field;
+    ASSERT_TRUE(t.COMMIT());
+    t.CLOSE();
+  }
+
+  // Every file of the data directory with its checksum.
+  QMap<QString, QByteArray> dataFiles() const {
+    QMap<QString, QByteArray> out;
+    const QDir dir(w->DBSERVERPFAD());
+    for (const QString& f : dir.entryList(QDir::Files)) {
+      QFile file(dir.filePath(f));
+      if (file.open(QIODevice::ReadOnly)) out.insert(f, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
+    }
+    return out;
+  }
+  static QStringList changed(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
+    QStringList out;
+    for (auto it = after.begin(); it != after.end(); ++it)
+      if (before.value(it.key()) != it.value()) out << it.key();
+    for (auto it = before.begin(); it != before.end(); ++it)
+      if (!after.contains(it.key())) out << it.key() + " (weg)";
+    return out;
+  }
+
+  static QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    if (exitCode) *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+  }
+
+  // The rows of a tab-separated export as Python's csv module reads it in
+  // its "excel-tab" dialect from Windows-1252 bytes, one line of cells
+  // joined by " | " per row.
+  static QStringList tsvRows(const QString& file) {
+    int rc = 0;
+    const QString out = runTool("/usr/bin/python3", {"-c", R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='cp1252') as f:
+    for row in csv.reader(f, dialect='excel-tab'):
+        print(' | '.join(c.strip() for c in row))
+)", file}, &rc);
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    return out.split('\n', Qt::SkipEmptyParts);
+  }
+
+  QStringList errors() const {
+    QStringList out;
+    for (const auto& b : boxes.shown)
+      if (b.icon == rt::MsgIcon::Error || b.icon == rt::MsgIcon::Warning || b.caption == "PDF Error")
+        out << b.caption + ": " + b.text;
+    return out;
+  }
+};
+
+// The PDF files handed to the desktop since call number `from`.
+QStringList ValuesPdfs(const platform::ScopedRecordingDesktop& desktop, int from) {
+  QStringList out;
+  for (int i = from; i < desktop.calls.size(); ++i) {
+    const auto& call = desktop.calls[i];
+    if (call.what == "url" && call.target.startsWith("file:") && call.target.endsWith(".pdf"))
+      out << QUrl(call.target).toLocalFile();
+  }
+  return out;
+}
+
+// The HTML pages and the spreadsheet lists of the export menu: every text
+// of the tables whole, escaped where HTML needs it, in Windows-1252.
+TEST_F(ValuesSweep, HtmlAndSpreadsheetExportsCarryEveryValue) {
+  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
+  start(false);
+  fill();
+  const auto before = dataFiles();
+  boxes.fallback = rt::MsgResult::No;
+  const QStringList place{a.country, a.regions[3], a.type};
+  // The memo in its lines of 60, the TAB expanded to the next stop of 4.
+  const QString memoLines = u8("Zeile eins  mit Tab „ß“ € & < > \"|Zeile zwei Äöü");
+  const struct {
+    const char* symbol;
+    const char* file;
+    QStringList values;
+  } exports[] = {
+      {"DEGUTOHTML", "Degu.htm", place + QStringList{a.wine, a.style, a.occasion, a.owner, a.regions[0], a.zeroWine,
+                                                      a.blankWine.trimmed(), "01.01.1900", "31.12.2099"} +
+                                     memoLines.split('|')},
+      {"JAHRBEURTOHTML", "Jahrbeur.htm", {a.country, a.regions[3], a.regions[0], a.type, u8("Ä&<\"€")}},
+      {"LAGERKLEINTOHTML", "LagerKlein.htm", place + QStringList{a.wine, a.style, "Lagerliste von  " + a.owner, "999899900.01", "9999"}},
+      {"KELLERKLEIN2EXCEL", "EXPORT_KELLERKLEIN.XLS", place + QStringList{a.wine, a.style, "999899900.01", "9999"}},
+      {"KELLERGROSS2EXCEL", "EXPORT_KELLERGROSS.XLS",
+       place + QStringList{a.wine, a.style, a.regions[0], a.lage, a.producer, a.award, a.place, a.bottle, "99.9",
+                           "999899900.01", "9999"}},
+  };
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.symbol);
+    w->dispatchCommand(0, e.symbol);
+    settle();
+    const QString file = w->EXPORTPFAD() + e.file;
+    ASSERT_TRUE(QFileInfo::exists(file));
+    QStringList cells;
+    int rc = 0;
+    if (QString(e.file).endsWith(".XLS")) {
+      for (const QString& row : tsvRows(file)) cells << row.split(" | ");
+    } else {
+      // The text of the page as a browser takes it: entities resolved, every
+      // unescaped "<" of a value would have started a tag instead.
+      cells = runTool("/usr/bin/python3", {"-c", R"(
+import sys
+from html.parser import HTMLParser
+class P(HTMLParser):
+    def handle_data(self, d):
+        if d.strip(): print(d.strip())
+p = P(convert_charrefs=True)
+p.feed(open(sys.argv[1], encoding='cp1252').read())
+p.close()
+)", file}, &rc).split('\n');
+      EXPECT_EQ(rc, 0);
+      const QString tidy = runTool("tidy", {"-q", "-e", "-win1252", file}, &rc);
+      EXPECT_LT(rc, 2) << tidy.toStdString();
+    }
+    for (const QString& v : e.values) EXPECT_TRUE(cells.contains(v)) << v.toStdString() << "\n" << cells.join('\n').toStdString();
+  }
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
+// Every list of the list menu, exported and previewed: the export file
+// holds a line per listed row with the columns of its caption line, leading
+// blanks kept, in Windows-1252; the preview is a sound PDF that shows every
+// number of the export whole (the widest count and price of the cellar and
+// their product included).
+TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
+  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
+  start(false);
+  fill();
+  const auto before = dataFiles();
+  bool exporting = true;
+  DLGPRINTOPTION::setRunner([this, &exporting](DLGPRINTOPTION& dlg) {
+    ++printOptionsShown;
+    for (QRadioButton* b : {dlg.PRINT1, dlg.PRINT2, dlg.PRINT3})
+      if (exporting && b->text().contains("Excel")) b->setChecked(true);
+    dlg.PB_OK();
+  });
+  boxes.fallback = rt::MsgResult::Yes;
+  const QRegularExpression number("^-?[0-9]+(\\.[0-9]+)?$");
+  int numbersChecked = 0;
+  for (const ListReportDef& def : listReportDefinitions()) {
+    SCOPED_TRACE(def.symbol.toStdString());
+    const QString file = w->EXPORTPFAD() + def.exportFile;
+    QFile::remove(file);
+    exporting = true;
+    w->dispatchCommand(def.menuId, def.symbol);
+    settle();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = rt::fromAnsi(f.readAll());
+    EXPECT_TRUE(text.endsWith("\t\r\n"));
+    const QStringList rows = tsvRows(file);
+    ASSERT_FALSE(rows.isEmpty());
+    const int columns = int(rows[0].count(" | "));
+    QStringList numbers;
+    for (const QString& row : rows) {
+      EXPECT_EQ(int(row.count(" | ")), columns) << row.toStdString();
+      for (const QString& cell : row.split(" | "))
+        if (number.match(cell).hasMatch()) numbers << cell;
+    }
+    if (text.contains(a.blankWine.trimmed())) EXPECT_TRUE(text.contains("\t" + a.blankWine) || text.contains("\n" + a.blankWine));
+    if (!def.withPreview) continue;
+    exporting = false;
+    const int from = int(desktop.calls.size());
+    w->dispatchCommand(def.menuId, def.symbol);
+    settle();
+    const QStringList pdfs = ValuesPdfs(desktop, from);
+    ASSERT_EQ(pdfs.size(), 1);
+    int rc = 0;
+    const QString check = runTool("qpdf", {"--check", pdfs[0]}, &rc);
+    EXPECT_EQ(rc, 0) << check.toStdString();
+    const QStringList shown = runTool("pdftotext", {"-layout", "-enc", "UTF-8", pdfs[0], "-"})
+                                  .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    // A number shows whole, or with fewer decimals where its column is narrower.
+    for (const QString& n : numbers) {
+      bool found = shown.contains(n);
+      for (int d = int(n.section('.', 1).size()) - 1; d >= 0 && !found; --d)
+        found = shown.contains(QString::number(n.toDouble(), 'f', d));
+      EXPECT_TRUE(found) << n.toStdString() << "\n" << shown.join(' ').toStdString();
+      ++numbersChecked;
+    }
+    EXPECT_TRUE(shown.contains(a.owner.section(' ', 0, 0))) << shown.join(' ').toStdString();
+  }
+  EXPECT_GT(numbersChecked, 80);
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
+}  // namespace
