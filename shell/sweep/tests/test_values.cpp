@@ -13,7 +13,12 @@
 #include "runtime/core/date.h"
 #include "runtime/core/win1252.h"
 
+#include <QAbstractItemModel>
 #include <QCryptographicHash>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -336,6 +341,120 @@ TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
     EXPECT_TRUE(shown.contains(a.owner.section(' ', 0, 0))) << shown.join(' ').toStdString();
   }
   EXPECT_GT(numbersChecked, 80);
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
+// Every text a window shows now: its edits, boxes, labels, memo edits and
+// the cells of its grids and trees.
+QStringList shownTexts(QWidget* window) {
+  QStringList out;
+  for (auto* e : window->findChildren<QLineEdit*>()) out << e->text();
+  for (auto* e : window->findChildren<QPlainTextEdit*>()) out << e->toPlainText();
+  for (auto* b : window->findChildren<QComboBox*>()) out << b->currentText();
+  for (auto* l : window->findChildren<QLabel*>()) out << l->text();
+  for (auto* v : window->findChildren<QAbstractItemView*>()) {
+    QAbstractItemModel* m = v->model();
+    if (!m) continue;
+    for (int r = 0; r < std::min(m->rowCount(), 200); ++r)
+      for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data(Qt::DisplayRole).toString();
+  }
+  for (auto* t : window->findChildren<QTreeWidget*>())
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+      for (int c = 0; c < t->columnCount(); ++c) out << (*it)->text(c);
+  return out;
+}
+
+// The windows of the menu over the filled cellar, each walked through its
+// records and closed: every value shows whole somewhere (trimmed of the
+// blanks its field pads it with), no box and not a byte of the tables
+// changed.
+TEST_F(ValuesSweep, WindowsShowEveryValueWholeAndWriteNothing) {
+  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
+  start(false);
+  fill();
+  const auto before = dataFiles();
+  const QStringList windows = {"WLAND",  "WWEINTYP", "WWEINSTIL", "WTRAUBEN", "WFLASCHEN",   "WHERSTELLER",
+                               "WVERKAEUFER", "WAUSZEICH", "WWEIN", "WDEGU", "WLAGAUS", "WBARETI",
+                               "WBESTELLUNG", "WJAHRBEUR", "WPASSENDESPEISEN", "WLABEL"};
+  QSet<QString> shown;
+  int extrasShown = 0;
+  for (const QString& symbol : windows) {
+    SCOPED_TRACE(symbol.toStdString());
+    w->dispatchCommand(0, symbol);
+    settle();
+    rt::CHILDAPPWINDOW* child = w->activeChild();
+    ASSERT_TRUE(child) << openWindows();
+    QPointer<rt::CHILDAPPWINDOW> guard(child);
+    for (const QString& t : shownTexts(child)) shown << t.trimmed();
+    w->dispatchCommand(0, "GOTOP");
+    settle();
+    for (int i = 0; i < 12 && guard; ++i) {
+      for (const QString& t : shownTexts(child)) shown << t.trimmed();
+      // The wine window's extra data of the vintage shown.
+      auto* more = child->findChild<QPushButton*>("PB_ZUSATZ");
+      if (more && more->isEnabled()) {
+        more->click();
+        settle();
+        rt::CHILDAPPWINDOW* extra = w->activeChild();
+        if (extra && extra != child) {  // a wine without vintages has none
+          ++extrasShown;
+          for (const QString& t : shownTexts(extra)) shown << t.trimmed();
+          w->dispatchCommand(0, "ENDWINDOW");
+          settle();
+        }
+      }
+      w->dispatchCommand(0, "SKIPNEXT");
+      settle();
+    }
+    w->dispatchCommand(0, "ENDWINDOW");
+    settle();
+    EXPECT_TRUE(openWindows().isEmpty()) << openWindows();
+  }
+  const QString memo = QString(a.memo).replace("\r\n", "\n").trimmed();
+  for (const QString& v : {a.wine, a.blankWine.trimmed(), a.zeroWine, a.lonelyWine, a.lage, a.country, a.regions[0],
+                           a.regions[3], a.producer, a.seller, a.type, a.style, a.bottle, a.award, a.grape, a.place,
+                           a.remark, a.cellarMaster, a.purchaseNote, a.consumeNote, a.occasion, memo})
+    EXPECT_TRUE(shown.contains(v)) << v.toStdString();
+  EXPECT_GE(extrasShown, 3);
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
+// The explorer: every node of its tree opened and chosen; the tree and the
+// list show every value whole, the region chain to its fourth level, and
+// nothing is written.
+TEST_F(ValuesSweep, ExplorerListsEveryValueWhole) {
+  start();
+  fill();
+  const auto before = dataFiles();
+  w->dispatchCommand(0, "WEXPLORER");
+  settle();
+  auto* explorer = qobject_cast<WEXPLORER*>(w->IFCHILDWINDOW("_WEXPLORER"));
+  ASSERT_TRUE(explorer);
+  QSet<QString> shown;
+  QList<QTreeWidgetItem*> queue;
+  rt::TREEVIEW* tree = explorer->TREEVIEW();
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) queue << tree->topLevelItem(i);
+  int visited = 0;
+  while (!queue.isEmpty() && visited < 400) {
+    QTreeWidgetItem* item = queue.takeFirst();
+    ++visited;
+    tree->setCurrentItem(item);
+    settle();
+    item->setExpanded(true);
+    settle();
+    shown << item->text(0).trimmed();
+    for (const QString& row : explorerRows(explorer))
+      for (const QString& cell : row.split(" | ")) shown << cell.trimmed();
+    for (int i = 0; i < item->childCount(); ++i) queue << item->child(i);
+  }
+  for (const QString& v : {a.wine, a.blankWine.trimmed(), a.zeroWine, a.lonelyWine, a.country, a.regions[0],
+                           a.regions[1], a.regions[2], a.regions[3], a.producer, a.seller, a.type, a.bottle,
+                           a.grape, QString("9999")})
+    EXPECT_TRUE(shown.contains(v)) << v.toStdString();
+  w->dispatchCommand(0, "ENDWINDOW");
+  settle();
   EXPECT_TRUE(errors().isEmpty()) << errors();
   EXPECT_EQ(changed(before, dataFiles()), QStringList());
 }
