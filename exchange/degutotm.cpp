@@ -236,13 +236,14 @@ struct Sources {
   }
 
   // Stands on the vintage's cheapest purchase (the first of equal prices);
-  // false when there is none below 99999.
+  // false when it has none. Every price counts, the widest the field holds
+  // (99999.99) too: a purchase is never taken for none.
   bool cheapestPurchase(double wineId, double year) {
     kauf->SEEK(Value(vintageKey(int(wineId), int(year))), Value(true));
-    double lowest = 99999;
+    double lowest = 0;
     qint64 cheapest = 0;
     while (!kauf->EoF() && num(*kauf, "W_ID") == wineId && num(*kauf, "JAHR") == year) {
-      if (lowest > num(*kauf, "PREIS")) {
+      if (cheapest == 0 || lowest > num(*kauf, "PREIS")) {
         lowest = num(*kauf, "PREIS");
         cheapest = kauf->RECNO();
       }

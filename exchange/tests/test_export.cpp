@@ -246,15 +246,16 @@ print(kind, m[block*size+8:block*size+8+length] == open(sys.argv[3], 'rb').read(
   EXPECT_EQ(s("GRAFIK"), "");
   EXPECT_EQ(n("TEMP"), 0);
   EXPECT_TRUE(t.FIELDGET(rt::Symbol("IMPORTED")).toDate().isEmpty());
-  // Tasting 3 (2 is not marked and uses no number): no picture, no
-  // purchase below 99999, three grapes with equal shares in record order,
-  // a lost first term leaves no empty line.
+  // Tasting 3 (2 is not marked and uses no number): no picture, its one
+  // purchase at 99999 (a price as good as any), three grapes with equal
+  // shares in record order, a lost first term leaves no empty line.
   ASSERT_TRUE(t.SKIP(1));
   EXPECT_EQ(n("DE_ID"), 2);
   EXPECT_EQ(n("ORIGIN_DID"), 3);
   EXPECT_FALSE(t.FIELDGET(rt::Symbol("LGRAFIK")).toLogic());
-  EXPECT_EQ(s("GRAFIKTYP") + s("BLOB_MEMO") + s("V_NAME") + s("FLASCHE"), "");
-  EXPECT_EQ(n("PREIS"), 0);
+  EXPECT_EQ(s("GRAFIKTYP") + s("BLOB_MEMO") + s("FLASCHE"), "");
+  EXPECT_EQ(s("V_NAME"), "Weinhaus Berg");
+  EXPECT_EQ(n("PREIS"), 99999);
   EXPECT_EQ(s("TR_1") + QString::number(n("TR_1ANT")) + s("TR_2") + QString::number(n("TR_2ANT")) + s("TR_3") + QString::number(n("TR_3ANT")),
             "Merlot60Syrah20Cabernet20");
   EXPECT_EQ(s("GESCHMACK"), "Kirsche");

@@ -131,9 +131,10 @@ class ValuesSweep : public SweepFixture {
                       {"ANLASS", Value(a.occasion)}, {"GRAD", Value(99)}, {"BOUQ_PUNKT", Value(99.99)},
                       {"GESC_PUNKT", Value(99.99)}, {"ABGA_PUNKT", Value(99.99)}, {"FARB_PUNKT", Value(99.99)},
                       {"ALLG_PUNKT", Value(99.99)}, {"BESCHREIBU", Value(a.memo)}, {"DEKANTIERT", Value(true)},
+                      {"TMEXPORT", Value(true)},
                       {"I_WEIN", Value(a.wine)}},
                      {{"D_ID", Value(1)}, {"W_ID", Value(2)}, {"JAHR", Value(2099)}, {"DATUM", Value(ymd(2099, 12, 31))},
-                      {"I_WEIN", Value(a.zeroWine)}},
+                      {"TMEXPORT", Value(true)}, {"I_WEIN", Value(a.zeroWine)}},
                      {{"D_ID", Value(2)}, {"W_ID", Value(1)}, {"JAHR", Value(2000)}, {"I_WEIN", Value(a.blankWine)}}});
     addRows("JAHRBEUR", {{{"JAHR", Value(2099)}, {"G_ID", Value(99994)}, {"WT_ID", Value(99)}, {"SKALA", Value(u8("1-5"))},
                           {"TREIF_VON", Value(2099)}, {"TREIF_BIS", Value(2099)}, {"KOMMENTAR", Value(a.memo)}},
@@ -455,6 +456,60 @@ TEST_F(ValuesSweep, ExplorerListsEveryValueWhole) {
     EXPECT_TRUE(shown.contains(v)) << v.toStdString();
   w->dispatchCommand(0, "ENDWINDOW");
   settle();
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
+// The exchange export: the archive is sound and its table, read by an
+// outside reader, holds every value of the marked tastings whole.
+TEST_F(ValuesSweep, ExchangeExportCarriesEveryValue) {
+  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
+  start(false);
+  fill();
+  const auto before = dataFiles();
+  boxes.fallback = rt::MsgResult::No;
+  w->dispatchCommand(0, "DEGUTOTM");
+  settle();
+  const QString zip = w->EXPORTPFAD() + "DEGUEXCH.ZIP";
+  ASSERT_TRUE(QFileInfo::exists(zip)) << boxTexts();
+  int rc = 0;
+  const QString test = runTool("unzip", {"-t", zip}, &rc);
+  EXPECT_EQ(rc, 0) << test.toStdString();
+  QTemporaryDir out;
+  runTool("unzip", {"-o", zip, "-d", out.path()}, &rc);
+  ASSERT_EQ(rc, 0);
+  const QString rows = runTool("/usr/bin/python3", {"-c", R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1], codepage='cp1252'); t.open()
+for r in t:
+    print('ROW')
+    for f in t.field_names:
+        v = r[f]
+        print(f + '=' + (v.rstrip() if isinstance(v, str) else repr(v)).replace('\r', '<CR>').replace('\n', '<LF>').replace('\t', '<TAB>'))
+t.close()
+)", out.path() + "/DEGUEXCH.DBF"}, &rc);
+  ASSERT_EQ(rc, 0) << rows.toStdString();
+  // The rows by their tasting number, each as field=value lines.
+  QMap<QString, QStringList> byTasting;
+  for (const QString& row : rows.split("ROW\n", Qt::SkipEmptyParts)) {
+    const QStringList fields = row.split('\n', Qt::SkipEmptyParts);
+    for (const QString& f : fields)
+      if (f.startsWith("origin_did=")) byTasting.insert(f.mid(11), fields);
+  }
+  ASSERT_EQ(byTasting.keys(), QStringList({"1", "999999"})) << rows.toStdString();
+  auto has = [](const QString& field, const QString& value) { return field + "=" + value; };
+  const QString memo = QString(a.memo).trimmed().replace("\r", "<CR>").replace("\n", "<LF>").replace("\t", "<TAB>");
+  for (const QString& expected :
+       {has("name", a.wine), has("gebiet", a.regions[3]), has("land", a.country), has("lage", a.lage),
+        has("typ", a.type), has("jahr", "1900"), has("tr_1", a.grape), has("tr_1ant", "100"),
+        has("herstell", a.producer), has("auszeich", a.award), has("eindruck", memo), has("v_name", a.seller),
+        has("v_ort", (QString(6, ' ') + u8("Händlerort & <„O“>äöüÄÖÜßäöüÄÖ")).left(30)), has("preis", "99999.99"),
+        has("flasche", a.bottle), has("deg_dat", "datetime.date(1900, 1, 1)"), has("preis_dat", "datetime.date(1900, 1, 1)"),
+        has("deg_temp", "99"), has("owner", " " + a.owner)})
+    EXPECT_TRUE(byTasting["999999"].contains(expected)) << expected.toStdString() << "\n" << rows.toStdString();
+  for (const QString& expected : {has("name", a.zeroWine), has("gebiet", a.regions[0]), has("jahr", "2099"),
+                                  has("deg_dat", "datetime.date(2099, 12, 31)")})
+    EXPECT_TRUE(byTasting["1"].contains(expected)) << expected.toStdString() << "\n" << rows.toStdString();
   EXPECT_TRUE(errors().isEmpty()) << errors();
   EXPECT_EQ(changed(before, dataFiles()), QStringList());
 }
