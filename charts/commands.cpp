@@ -248,7 +248,9 @@ ChartData gatherVintages(const QDate& today, ChartProgress* progress) {
   stock.SETORDER("W_ID");
   stock.SETRELATION(&wines, key("W_ID"));
   const Field wineType(wines, "WT_ID"), typeName(types, "BEZEICHNUN"), menge(stock, "MENGE"), vintage(stock, "JAHR");
-  constexpr int kDiverse = 99;
+  // The key of "diverse" is one that no wine type (two digits) can have: a
+  // type 99 of the user's keeps its own series and name.
+  constexpr int kDiverse = 100;
   QHash<int, int> seriesOf;  // series key -> series
   auto addSeries = [&](int id, const QString& label) {
     const int series = int(out.labels.size());

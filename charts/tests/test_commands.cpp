@@ -166,6 +166,22 @@ TEST_F(Commands, StockPerVintageCountsOlderYearsInTheFirstColumnAndNothingAfterT
   EXPECT_EQ(chart->TITEL()->CTEXT(), "gelagerte Flaschen pro Jahrgang");
 }
 
+TEST_F(Commands, WineTypeNinetyNineIsASeriesOfItsOwnBesideDiverse) {
+  rt::ScopedTestClock clock(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
+  wineType(99, "Typ 99");
+  wine(1, 1, 0);   // no wine type: "diverse"
+  wine(2, 1, 99);
+  wine(3, 1, 98);  // no reference row: "diverse"
+  stock(1, 2020, 1, 1);
+  stock(2, 2020, 1, 2);
+  stock(3, 2020, 1, 4);
+  ENHANCEDBARCHART* chart = open<ENHANCEDBARCHART>(16956, "GALTERSSTRUKTUR");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->BEZEICHNUNGEN(), (QStringList{"diverse", "Typ 99"}));
+  EXPECT_EQ(chart->WERTE()[14][0], 1 + 4);
+  EXPECT_EQ(chart->WERTE()[14][1], 2);
+}
+
 TEST_F(Commands, TwentyFiveWineTypesInStockGiveNineteenSeriesAndDiverse) {
   rt::ScopedTestClock clock(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
   for (int t = 1; t <= 25; ++t) {

@@ -7,6 +7,7 @@
 // without an error box and without a byte of the tables changed by showing.
 #include "sweep_fixture.h"
 
+#include "charts/wgrafik.h"
 #include "data/cellar/weinstam.h"
 #include "reports/listreport.h"
 #include "reports/registration.h"
@@ -510,6 +511,53 @@ t.close()
   for (const QString& expected : {has("name", a.zeroWine), has("gebiet", a.regions[0]), has("jahr", "2099"),
                                   has("deg_dat", "datetime.date(2099, 12, 31)")})
     EXPECT_TRUE(byTasting["1"].contains(expected)) << expected.toStdString() << "\n" << rows.toStdString();
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
+// The seven charts: each opens on the cellar's values, draws its labels and
+// closes without a box.
+TEST_F(ValuesSweep, ChartsShowTheCellarsValues) {
+  start();
+  fill();
+  const auto before = dataFiles();
+  // Labels trimmed, then the values that are not 0 in their order.
+  const struct {
+    const char* symbol;
+    QStringList labels;
+    std::vector<double> values;
+  } charts[] = {
+      {"GFLASCHENPROLAND", {"", a.country}, {1, 9999}},
+      {"GVOLUMENPROLAND", {"", a.country}, {99.999, 9999 * 99.999}},
+      {"GFLASCHENPROTYP", {"", a.type}, {1, 9999}},
+      {"GWERTPROLAND", {a.country}, {9999 * 99999.99}},
+      {"GAKTWERTPROLAND", {"", a.country}, {0.01, 9999 * 99999.99}},
+      // The wine without a type under "diverse", the type 99 on its own.
+      {"GALTERSSTRUKTUR", {"diverse", a.type}, {1, 9999}},
+      {"GVERBRAUCH", {a.type}, {}},
+  };
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.symbol);
+    w->dispatchCommand(0, c.symbol);
+    settle();
+    const QList<WGRAFIK*> open = w->findChildren<WGRAFIK*>();
+    ASSERT_EQ(open.size(), 1);
+    WGRAFIK* chart = open[0];
+    chart->resize(900, 700);
+    chart->grab();
+    QStringList labels;
+    for (const QString& l : chart->BEZEICHNUNGEN()) labels << l.trimmed();
+    EXPECT_EQ(labels, c.labels);
+    std::vector<double> values;
+    for (const auto& series : chart->WERTE())
+      for (double d : series)
+        if (d != 0) values.push_back(d);
+    ASSERT_EQ(values.size(), c.values.size());
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], c.values[i], 1e-6);
+    chart->close();
+    delete chart;
+    settle();
+  }
   EXPECT_TRUE(errors().isEmpty()) << errors();
   EXPECT_EQ(changed(before, dataFiles()), QStringList());
 }
