@@ -7,14 +7,17 @@
 // without an error box and without a byte of the tables changed by showing.
 #include "sweep_fixture.h"
 
+#include "cards/cards.h"
 #include "charts/wgrafik.h"
 #include "data/cellar/weinstam.h"
 #include "reports/listreport.h"
 #include "reports/registration.h"
 #include "runtime/core/date.h"
 #include "runtime/core/win1252.h"
+#include "runtime/testsupport/barcodefont.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -558,6 +561,73 @@ TEST_F(ValuesSweep, ChartsShowTheCellarsValues) {
     delete chart;
     settle();
   }
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
+// The wine card and the tasting card of the widest wine, every section
+// chosen in their dialogs (opened by the windows' print commands), printed
+// on the virtual PDF device: a sound PDF with every value whole.
+TEST_F(ValuesSweep, CardsCarryEveryValue) {
+  ASSERT_TRUE(rt::testsupport::registerBuildTreeBarcodeFont());
+  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
+  start(false);
+  fill();
+  const auto before = dataFiles();
+  for (const char* dialog : {"WEINKARTENDIALOG", "DEGUKARTENDIALOG"})
+    dialogs.script(dialog, [](ZIMODLGWINDOW& d) {
+      for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
+      d.findChild<QPushButton*>("PB_PRINT")->click();
+    });
+  // Each window to the record of the widest wine, then its print command.
+  const std::pair<const char*, QString> windows[] = {{"WWEIN", a.wine}, {"WDEGU", a.wine}};
+  for (const auto& [symbol, name] : windows) {
+    w->dispatchCommand(0, symbol);
+    settle();
+    rt::CHILDAPPWINDOW* child = w->activeChild();
+    ASSERT_TRUE(child) << symbol;
+    w->dispatchCommand(0, "GOTOP");
+    settle();
+    for (int i = 0; i < 10 && !shownTexts(child).contains(name); ++i) {
+      w->dispatchCommand(0, "SKIPNEXT");
+      settle();
+    }
+    ASSERT_TRUE(shownTexts(child).contains(name)) << symbol;
+    w->dispatchCommand(0, "PRINT");
+    settle();
+    w->dispatchCommand(0, "ENDWINDOW");
+    settle();
+  }
+  ASSERT_EQ(cards->runs.size(), 2u) << boxTexts();
+  EXPECT_EQ(cards->runs[0].wineId, 99999);
+  EXPECT_EQ(cards->runs[1].tastingId, 999999);
+  // The recorded runs printed for real.
+  surfaces.reset();
+  const auto device = std::make_shared<rt::PRINTINGDEVICE>(rt::PRINTINGDEVICE::virtualPdfName());
+  QStringList texts;
+  for (const CardRun& run : cards->runs) {
+    QTemporaryDir out;
+    rt::ScopedSurfaceHook onPdf(rt::surfaceFor(*device, out.path()));
+    if (run.tastingId)
+      DEGUKARTE(run.jobName, run.owner, device, run.wineId, run.tastingId, run.flags).START();
+    else
+      WEINKARTE(run.jobName, run.owner, device, run.wineId, run.flags).START();
+    const QString pdf = out.filePath("Druck.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    int rc = 0;
+    const QString check = runTool("qpdf", {"--check", pdf}, &rc);
+    EXPECT_EQ(rc, 0) << check.toStdString();
+    texts << runTool("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+  }
+  ASSERT_EQ(texts.size(), 2);
+  const QString memoLine = u8("Zeile eins mit Tab „ß“ € & < > \"");
+  const QStringList both{a.wine, a.producer, a.type, a.award, a.style, a.country, a.regions[0], a.regions[3], a.lage,
+                         a.grape, memoLine, u8("Zeile zwei Äöü"), "Kellaris 5.30/ " + a.owner, "499.95"};
+  const QStringList wineCard{"99999.99", "9999", "99.9", "01.01.1900", "31.12.2099", a.seller, a.purchaseNote,
+                             a.occasion, a.place.left(20), u8("%`@63HA|SSSYSq")};
+  const QStringList tastingCard{"99°C", a.occasion, "Punkte: 99.99", "01.01.1900"};
+  for (const QString& v : both + wineCard) EXPECT_TRUE(texts[0].contains(v)) << v.toStdString() << "\n" << texts[0].toStdString();
+  for (const QString& v : both + tastingCard) EXPECT_TRUE(texts[1].contains(v)) << v.toStdString() << "\n" << texts[1].toStdString();
   EXPECT_TRUE(errors().isEmpty()) << errors();
   EXPECT_EQ(changed(before, dataFiles()), QStringList());
 }
