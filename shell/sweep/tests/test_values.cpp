@@ -632,4 +632,60 @@ TEST_F(ValuesSweep, CardsCarryEveryValue) {
   EXPECT_EQ(changed(before, dataFiles()), QStringList());
 }
 
+// A received note of awkward values in the exchange viewer and its
+// printout: shown and printed whole, nothing written.
+TEST_F(ValuesSweep, ExchangeViewerShowsAndPrintsAReceivedNoteWhole) {
+  start();
+  fill();
+  const QString memo = QString(a.memo);
+  addRows("DEGUEXCH", {{{"DE_ID", Value(999999)}, {"NAME", Value(a.wine)}, {"GEBIET", Value(a.regions[3])},
+                        {"LAND", Value(a.country)}, {"LAGE", Value(a.lage)}, {"TYP", Value(a.type)}, {"JAHR", Value(1900)},
+                        {"TR_1", Value(a.grape)}, {"TR_1ANT", Value(100)}, {"TREIF_VON", Value(1900)},
+                        {"TREIF_BIS", Value(2099)}, {"DEG_DAT", Value(ymd(1900, 1, 1))}, {"DEG_TEMP", Value(99)},
+                        {"DEKANT", Value(true)}, {"OWNER", Value(fit("Anna „Ö“ & <B>", 30))},
+                        {"V_NAME", Value(a.seller)}, {"V_ORT", Value(fit("1234  Örtchen & <„O“>", 30))},
+                        {"V_LAND", Value(a.country)}, {"PREIS", Value(99999.99)}, {"PREIS_DAT", Value(ymd(2099, 12, 31))},
+                        {"WAEHRUNG", Value(u8("€&<"))}, {"HERSTELL", Value(a.producer)}, {"FLASCHE", Value(a.bottle)},
+                        {"AUSZEICH", Value(a.award)}, {"AUSSEHEN", Value(memo)}, {"BOUQUET", Value(memo)},
+                        {"GESCHMACK", Value(memo)}, {"PASSEND", Value(memo)}, {"EINDRUCK", Value(memo)},
+                        {"GRAFIKTYP", Value("B")}}});
+  const auto before = dataFiles();
+  std::shared_ptr<rt::RecordingSurface> printed;
+  surfaces.reset();  // the fixture's hook gives way to one that keeps its surface
+  surfaces = std::make_unique<rt::ScopedSurfaceHook>([&printed](const rt::PRINTINGDEVICE& device) -> std::shared_ptr<rt::PrintSurface> {
+    printed = rt::recordingSurfaceFor(device);
+    return printed;
+  });
+  w->dispatchCommand(0, "WDEGUEX");
+  settle();
+  rt::CHILDAPPWINDOW* viewer = w->activeChild();
+  ASSERT_TRUE(viewer) << openWindows();
+  w->dispatchCommand(0, "GOTOP");
+  settle();
+  QSet<QString> shown;
+  for (const QString& t : shownTexts(viewer)) shown << t.trimmed();
+  w->dispatchCommand(16880, "PRINT");
+  settle();
+  w->dispatchCommand(0, "ENDWINDOW");
+  settle();
+  const QString memoShown = QString(memo).replace("\r\n", "\n").trimmed();
+  for (const QString& v : {a.wine, a.regions[3], a.country, a.lage, a.type, a.grape, a.seller, a.producer, a.bottle,
+                           a.award, memoShown, QString("99999.99"), QString("01.01.1900"), QString("31.12.2099")})
+    EXPECT_TRUE(shown.contains(v) || [&] {
+      for (const QString& t : shown)
+        if (t.contains(v)) return true;
+      return false;
+    }()) << v.toStdString();
+  ASSERT_TRUE(printed) << boxTexts();
+  QString onPaper;
+  for (const auto& op : printed->ops)
+    if (op.kind == rt::RecordingSurface::Kind::Text) onPaper += op.text + "\n";
+  // The printout is the buyer's reminder: the wine, its origin and where to buy it.
+  for (const QString& v : {a.wine, a.country, a.regions[3], a.type, a.award, a.grape, a.producer, a.seller, a.bottle,
+                           u8("1234  Örtchen & <„O“>äöüÄÖÜßäö"), u8("Preis : 99999.99 €&< per:31.12.2099")})
+    EXPECT_TRUE(onPaper.contains(v)) << v.toStdString() << "\n" << onPaper.toStdString();
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
 }  // namespace
