@@ -688,4 +688,69 @@ TEST_F(ValuesSweep, ExchangeViewerShowsAndPrintsAReceivedNoteWhole) {
   EXPECT_EQ(changed(before, dataFiles()), QStringList());
 }
 
+// The list print of every reference window, exported and previewed: the
+// export holds each value whole, the preview is a sound PDF.
+TEST_F(ValuesSweep, ReferenceListsExportAndPreviewEveryValue) {
+  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
+  start(false);
+  fill();
+  const auto before = dataFiles();
+  bool exporting = true;
+  DLGPRINTOPTION::setRunner([this, &exporting](DLGPRINTOPTION& dlg) {
+    ++printOptionsShown;
+    for (QRadioButton* b : {dlg.PRINT1, dlg.PRINT2, dlg.PRINT3})
+      if (exporting && b->text().contains("Excel")) b->setChecked(true);
+    dlg.PB_OK();
+  });
+  boxes.fallback = rt::MsgResult::No;
+  const struct {
+    const char* symbol;
+    QStringList values;
+  } windows[] = {
+      {"WLAND", {a.country, a.regions[0], a.regions[1], a.regions[2], a.regions[3]}},
+      {"WWEINTYP", {a.type}},
+      {"WWEINSTIL", {a.style}},
+      {"WTRAUBEN", {a.grape}},
+      {"WFLASCHEN", {a.bottle, "99.999"}},
+      {"WHERSTELLER", {a.producer}},
+      {"WVERKAEUFER", {a.seller, fit("Frau Öß & <„A“>", 30), fit("Nr. „7“ & <€>", 20), a.country}},
+      {"WAUSZEICH", {a.award}},
+      {"WBESCHREIBUNG", {}}, {"WSPEISEN", {}}, {"WFARBE", {}}, {"WEINHEIT", {}}, {"WTRAUGUT", {}},
+  };
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.symbol);
+    w->dispatchCommand(0, window.symbol);
+    settle();
+    const QDir exportDir(w->EXPORTPFAD());
+    for (const QString& f : exportDir.entryList({"*.XLS"}, QDir::Files)) QFile::remove(exportDir.filePath(f));
+    exporting = true;
+    w->dispatchCommand(16880, "PRINT");
+    settle();
+    const QStringList files = exportDir.entryList({"*.XLS"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QStringList rows = tsvRows(exportDir.filePath(files[0]));
+    ASSERT_FALSE(rows.isEmpty());
+    QStringList cells;
+    for (const QString& row : rows) {
+      EXPECT_EQ(row.count(" | "), rows[0].count(" | ")) << row.toStdString();
+      cells << row.split(" | ");
+    }
+    for (const QString& v : window.values) EXPECT_TRUE(cells.contains(v)) << v.toStdString();
+    exporting = false;
+    const int from = int(desktop.calls.size());
+    w->dispatchCommand(16880, "PRINT");
+    settle();
+    const QStringList pdfs = ValuesPdfs(desktop, from);
+    ASSERT_EQ(pdfs.size(), 1);
+    int rc = 0;
+    const QString check = runTool("qpdf", {"--check", pdfs[0]}, &rc);
+    EXPECT_EQ(rc, 0) << check.toStdString();
+    EXPECT_TRUE(runTool("pdftotext", {"-layout", "-enc", "UTF-8", pdfs[0], "-"}).contains(a.owner));
+    w->dispatchCommand(0, "ENDWINDOW");
+    settle();
+  }
+  EXPECT_TRUE(errors().isEmpty()) << errors();
+  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+}
+
 }  // namespace
