@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QRadioButton>
@@ -200,6 +201,28 @@ with open(sys.argv[1], newline='', encoding='cp1252') as f:
 )", file}, &rc);
     EXPECT_EQ(rc, 0) << out.toStdString();
     return out.split('\n', Qt::SkipEmptyParts);
+  }
+
+  // Edits, boxes and memo edits that show only the start of a value of the
+  // cellar: their field holds it whole, so the control must too.
+  QStringList cutEdits;
+  void noteCutEdits(QWidget* window, const QString& where) {
+    const QStringList values{a.wine, a.lage, a.country, a.regions[0], a.regions[1], a.regions[2], a.regions[3],
+                             a.producer, a.seller, a.type, a.style, a.bottle, a.award, a.grape, a.place, a.remark,
+                             a.cellarMaster, a.purchaseNote, a.consumeNote, a.occasion, a.zeroWine, a.lonelyWine};
+    auto check = [&](QWidget* control, const QString& shown) {
+      const QString t = shown.trimmed();
+      if (t.size() < 4) return;
+      for (const QString& v : values)
+        if (v.startsWith(t) && t.size() < v.size()) {
+          const QString note = QString("%1 %2: \"%3\"").arg(where, control->objectName(), t);
+          if (!cutEdits.contains(note)) cutEdits << note;
+        }
+    };
+    for (auto* e : window->findChildren<QLineEdit*>())
+      if (!qobject_cast<QComboBox*>(e->parentWidget())) check(e, e->text());
+    for (auto* b : window->findChildren<QComboBox*>()) check(b, b->currentText());
+    for (auto* e : window->findChildren<QPlainTextEdit*>()) check(e, e->toPlainText());
   }
 
   QStringList errors() const {
@@ -395,7 +418,20 @@ TEST_F(ValuesSweep, WindowsShowEveryValueWholeAndWriteNothing) {
     w->dispatchCommand(0, "GOTOP");
     settle();
     for (int i = 0; i < 12 && guard; ++i) {
+      // Every page of the window's tabs shown in turn.
+      for (QTabWidget* tabs : child->findChildren<QTabWidget*>()) {
+        const int current = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+          tabs->setCurrentIndex(page);
+          settle();
+          for (const QString& t : shownTexts(child)) shown << t.trimmed();
+          noteCutEdits(child, symbol);
+        }
+        tabs->setCurrentIndex(current);
+        settle();
+      }
       for (const QString& t : shownTexts(child)) shown << t.trimmed();
+      noteCutEdits(child, symbol);
       // The wine window's extra data of the vintage shown.
       auto* more = child->findChild<QPushButton*>("PB_ZUSATZ");
       if (more && more->isEnabled()) {
@@ -404,6 +440,7 @@ TEST_F(ValuesSweep, WindowsShowEveryValueWholeAndWriteNothing) {
         rt::CHILDAPPWINDOW* extra = w->activeChild();
         if (extra && extra != child) {  // a wine without vintages has none
           ++extrasShown;
+          noteCutEdits(extra, "WJAHRZU");
           for (const QString& t : shownTexts(extra)) shown << t.trimmed();
           w->dispatchCommand(0, "ENDWINDOW");
           settle();
@@ -422,6 +459,7 @@ TEST_F(ValuesSweep, WindowsShowEveryValueWholeAndWriteNothing) {
                            a.remark, a.cellarMaster, a.purchaseNote, a.consumeNote, a.occasion, memo})
     EXPECT_TRUE(shown.contains(v)) << v.toStdString();
   EXPECT_GE(extrasShown, 3);
+  EXPECT_TRUE(cutEdits.isEmpty()) << cutEdits;
   EXPECT_TRUE(errors().isEmpty()) << errors();
   EXPECT_EQ(changed(before, dataFiles()), QStringList());
 }
