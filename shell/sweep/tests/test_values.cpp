@@ -311,6 +311,7 @@ p.close()
 // their product included).
 TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
   shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
+  shellRegWriteString(REGKEYROOT + "User", "WAEHRUNG", u8("€"));
   start(false);
   fill();
   const auto before = dataFiles();
@@ -367,6 +368,7 @@ TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
       ++numbersChecked;
     }
     EXPECT_TRUE(shown.contains(a.owner.section(' ', 0, 0))) << shown.join(' ').toStdString();
+    if (def.titleWithCurrency) EXPECT_TRUE(shown.contains(u8("€"))) << shown.join(' ').toStdString();
   }
   EXPECT_GT(numbersChecked, 80);
   EXPECT_TRUE(errors().isEmpty()) << errors();
@@ -456,7 +458,9 @@ TEST_F(ValuesSweep, WindowsShowEveryValueWholeAndWriteNothing) {
   const QString memo = QString(a.memo).replace("\r\n", "\n").trimmed();
   for (const QString& v : {a.wine, a.blankWine.trimmed(), a.zeroWine, a.lonelyWine, a.lage, a.country, a.regions[0],
                            a.regions[3], a.producer, a.seller, a.type, a.style, a.bottle, a.award, a.grape, a.place,
-                           a.remark, a.cellarMaster, a.purchaseNote, a.consumeNote, a.occasion, memo})
+                           a.remark, a.cellarMaster, a.purchaseNote, a.consumeNote, a.occasion, memo,
+                           QString("99999.99"), QString("9999"), QString("99.9"), QString("99.999"), QString("999"),
+                           QString("01.01.1900"), QString("31.12.2099"), QString("99.99")})
     EXPECT_TRUE(shown.contains(v)) << v.toStdString();
   EXPECT_GE(extrasShown, 3);
   EXPECT_TRUE(cutEdits.isEmpty()) << cutEdits;
