@@ -97,7 +97,9 @@ class ValuesSweep : public SweepFixture {
                           {"PLZ", Value(u8("Ä-1 <"))}, {"STRASSE", Value(fit("Straße „S“ & <1>", 30))}, {"L_ID", Value(999)},
                           {"G_ID", Value(99994)}, {"ZUSATZ", Value(a.memo)}}});
     addRows("VERKAEUF", {{{"V_ID", Value(99999)}, {"NAME", Value(a.seller)}, {"ORT", Value(fit("Händlerort & <„O“>", 30))},
-                          {"TEL", Value(u8("+49 (0) 1234 <5>"))}, {"ANSPRECH", Value(fit("Frau Öß & <„A“>", 30))},
+                          {"TEL", Value(u8("+49 (0) 1234 <5>"))},
+                          // control characters, as another program may store them
+                          {"STRASSE", Value(u8("Weg\t1\r\n2 „ß“"))}, {"ANSPRECH", Value(fit("Frau Öß & <„A“>", 30))},
                           {"KUNDENNR", Value(fit("Nr. „7“ & <€>", 20))}, {"L_ID", Value(999)}, {"BEMERKUNG", Value(a.memo)}}});
     addRows("WEINTYP", {{{"WT_ID", Value(99)}, {"BEZEICHNUN", Value(a.type)}}});
     addRows("WEINSTIL", {{{"WS_ID", Value(999)}, {"BEZEICHNUN", Value(a.style)}}});
@@ -498,7 +500,8 @@ TEST_F(ValuesSweep, ExplorerListsEveryValueWhole) {
   }
   for (const QString& v : {a.wine, a.blankWine.trimmed(), a.zeroWine, a.lonelyWine, a.country, a.regions[0],
                            a.regions[1], a.regions[2], a.regions[3], a.producer, a.seller, a.type, a.bottle,
-                           a.grape, QString("9999")})
+                           a.grape, a.place, a.occasion, QString("9999"), QString("99999.99"), QString("999899900.01"),
+                           QString("499.95"), QString("99.999"), QString("01.01.1900"), QString("31.12.2099")})
     EXPECT_TRUE(shown.contains(v)) << v.toStdString();
   w->dispatchCommand(0, "ENDWINDOW");
   settle();
@@ -755,7 +758,7 @@ TEST_F(ValuesSweep, ReferenceListsExportAndPreviewEveryValue) {
       {"WTRAUBEN", {a.grape}},
       {"WFLASCHEN", {a.bottle, "99.999"}},
       {"WHERSTELLER", {a.producer}},
-      {"WVERKAEUFER", {a.seller, fit("Frau Öß & <„A“>", 30), fit("Nr. „7“ & <€>", 20), a.country}},
+      {"WVERKAEUFER", {a.seller, fit("Frau Öß & <„A“>", 30), fit("Nr. „7“ & <€>", 20), a.country, u8("Weg 1  2 „ß“")}},
       {"WAUSZEICH", {a.award}},
       {"WBESCHREIBUNG", {}}, {"WSPEISEN", {}}, {"WFARBE", {}}, {"WEINHEIT", {}}, {"WTRAUGUT", {}},
   };
@@ -777,7 +780,7 @@ TEST_F(ValuesSweep, ReferenceListsExportAndPreviewEveryValue) {
       EXPECT_EQ(row.count(" | "), rows[0].count(" | ")) << row.toStdString();
       cells << row.split(" | ");
     }
-    for (const QString& v : window.values) EXPECT_TRUE(cells.contains(v)) << v.toStdString();
+    for (const QString& v : window.values) EXPECT_TRUE(cells.contains(v)) << v.toStdString() << "\n" << rows.join('\n').toStdString();
     exporting = false;
     const int from = int(desktop.calls.size());
     w->dispatchCommand(16880, "PRINT");
