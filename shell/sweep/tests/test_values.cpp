@@ -47,7 +47,7 @@ rt::Date ymd(int y, int m, int d) { return rt::Date::fromYmd(y, m, d); }
 
 // The values of the cellar, named for the checks.
 struct Awkward {
-  QString wine = fit("„Château“ Müller & Söhne <Spätlese> \"€\" ß", 50);
+  QString wine = fit("„Château“ (Müller\\) & Söhne <Spät> \"€\" ß", 50);
   QString blankWine = u8(" Leerzeichen vorn");
   QString zeroWine = u8("Nullwein ohne Bestand");
   QString lonelyWine = u8("Ohne Jahrgang €");
@@ -55,7 +55,7 @@ struct Awkward {
   QString country = fit("Österreich-Ungarn & <„Ö“>", 30);
   QString regions[4] = {fit("Großregion „A“ & <B>", 30), fit("Unterregion ä€ \"C\"", 30),
                         fit("Bereich ß & Ü <D>", 30), fit("Einzellage „É“ €", 30)};
-  QString producer = fit("Weingut Groß & Söhne <„H“> \"€\"", 30);
+  QString producer = fit("Weingut (Groß) \\ & <„H“> \"€\"", 30);
   QString seller = fit("Weinhändler Öß & <„V“> \"€\"", 30);
   QString type = fit("Süßwein & <„T“>", 20);
   QString style = fit("Stil „ä“ & <€>", 25);
@@ -67,7 +67,7 @@ struct Awkward {
   QString cellarMaster = fit("Meister Öß & <„K“>", 20);
   QString purchaseNote = fit("Kauf „ö“ & <€> ß", 20);
   QString consumeNote = fit("Trunk „ü“ & <€> ß", 20);
-  QString occasion = fit("Anlass „Fest“ & <Ü> \"€\"", 30);
+  QString occasion = fit("Anlass „Fest“ (Ü) \\ & <Ü> \"€\"", 30);
   QString memo = u8("Zeile eins\tmit Tab „ß“ € & < > \"\r\nZeile zwei Äöü\r\n");
   QString owner = u8("Jürgen „Groß“ & <Söhne>");
 };
@@ -371,6 +371,8 @@ TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
     }
     EXPECT_TRUE(shown.contains(a.owner.section(' ', 0, 0))) << shown.join(' ').toStdString();
     if (def.titleWithCurrency) EXPECT_TRUE(shown.contains(u8("€"))) << shown.join(' ').toStdString();
+    // The PDF's own string syntax ( ) \\ in a value is escaped, not taken for syntax.
+    if (text.contains(a.wine.left(12))) EXPECT_TRUE(shown.join(' ').contains(a.wine.left(12))) << shown.join(' ').toStdString();
   }
   EXPECT_GT(numbersChecked, 80);
   EXPECT_TRUE(errors().isEmpty()) << errors();
