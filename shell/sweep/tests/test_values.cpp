@@ -72,17 +72,42 @@ struct Awkward {
   QString owner = u8("Jürgen „Groß“ & <Söhne>");
 };
 
-class ValuesSweep : public SweepFixture {
+class ValuesSweep : public SweepRoad {
  protected:
   Awkward a;
+  QMap<QString, QByteArray> before;  // the data directory once filled
+  bool exporting = true;             // what the options dialog chooses
 
-  void TearDown() override {
-    if (w) {
-      w->CLOSEALLCHILDREN();
-      settle();
-    }
-    EXPECT_TRUE(modalWatch->caught.isEmpty()) << modalWatch->caught;
-    SweepFixture::TearDown();
+  // The program started with the awkward owner on the filled cellar.
+  void startFilled() {
+    shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
+    start(false);
+    fill();
+    before = dataFiles();
+  }
+  // The options dialog takes the list export while `exporting`, else the
+  // output it preselects (the preview where there is one).
+  void acceptPrintOptions() {
+    DLGPRINTOPTION::setRunner([this](DLGPRINTOPTION& dlg) {
+      ++printOptionsShown;
+      for (QRadioButton* b : {dlg.PRINT1, dlg.PRINT2, dlg.PRINT3})
+        if (exporting && b->text().contains("Excel")) b->setChecked(true);
+      dlg.PB_OK();
+    });
+  }
+  // No box said anything went wrong and not a byte of the tables changed.
+  void expectNothingWritten() {
+    EXPECT_TRUE(errors().isEmpty()) << errors();
+    EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  }
+  // The text of a PDF that qpdf finds sound.
+  static QString pdfText(const QString& pdf, bool layout = true) {
+    int rc = 0;
+    const QString check = runTool("qpdf", {"--check", pdf}, &rc);
+    EXPECT_EQ(rc, 0) << pdf.toStdString() << check.toStdString();
+    QStringList args{"-enc", "UTF-8", pdf, "-"};
+    if (layout) args.prepend("-layout");
+    return runTool("pdftotext", args);
   }
 
   // The filled cellar: reference rows first (the wine's sort texts are
@@ -250,10 +275,7 @@ QStringList ValuesPdfs(const platform::ScopedRecordingDesktop& desktop, int from
 // The HTML pages and the spreadsheet lists of the export menu: every text
 // of the tables whole, escaped where HTML needs it, in Windows-1252.
 TEST_F(ValuesSweep, HtmlAndSpreadsheetExportsCarryEveryValue) {
-  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
-  start(false);
-  fill();
-  const auto before = dataFiles();
+  startFilled();
   boxes.fallback = rt::MsgResult::No;
   const QStringList place{a.country, a.regions[3], a.type};
   // The memo in its lines of 60, the TAB expanded to the next stop of 4.
@@ -302,8 +324,7 @@ p.close()
     }
     for (const QString& v : e.values) EXPECT_TRUE(cells.contains(v)) << v.toStdString() << "\n" << cells.join('\n').toStdString();
   }
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 // Every list of the list menu, exported and previewed: the export file
@@ -312,18 +333,9 @@ p.close()
 // number of the export whole (the widest count and price of the cellar and
 // their product included).
 TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
-  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
   shellRegWriteString(REGKEYROOT + "User", "WAEHRUNG", u8("€"));
-  start(false);
-  fill();
-  const auto before = dataFiles();
-  bool exporting = true;
-  DLGPRINTOPTION::setRunner([this, &exporting](DLGPRINTOPTION& dlg) {
-    ++printOptionsShown;
-    for (QRadioButton* b : {dlg.PRINT1, dlg.PRINT2, dlg.PRINT3})
-      if (exporting && b->text().contains("Excel")) b->setChecked(true);
-    dlg.PB_OK();
-  });
+  startFilled();
+  acceptPrintOptions();
   boxes.fallback = rt::MsgResult::Yes;
   const QRegularExpression number("^-?[0-9]+(\\.[0-9]+)?$");
   int numbersChecked = 0;
@@ -348,7 +360,10 @@ TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
       for (const QString& cell : row.split(" | "))
         if (number.match(cell).hasMatch()) numbers << cell;
     }
-    if (text.contains(a.blankWine.trimmed())) EXPECT_TRUE(text.contains("\t" + a.blankWine) || text.contains("\n" + a.blankWine));
+    // The leading blank of a name stays.
+    if (text.contains(a.blankWine.trimmed())) {
+      EXPECT_TRUE(text.contains("\t" + a.blankWine) || text.contains("\n" + a.blankWine));
+    }
     if (!def.withPreview) continue;
     exporting = false;
     const int from = int(desktop.calls.size());
@@ -356,11 +371,7 @@ TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
     settle();
     const QStringList pdfs = ValuesPdfs(desktop, from);
     ASSERT_EQ(pdfs.size(), 1);
-    int rc = 0;
-    const QString check = runTool("qpdf", {"--check", pdfs[0]}, &rc);
-    EXPECT_EQ(rc, 0) << check.toStdString();
-    const QStringList shown = runTool("pdftotext", {"-layout", "-enc", "UTF-8", pdfs[0], "-"})
-                                  .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const QStringList shown = pdfText(pdfs[0]).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     // A number shows whole, or with fewer decimals where its column is narrower.
     for (const QString& n : numbers) {
       bool found = shown.contains(n);
@@ -370,13 +381,16 @@ TEST_F(ValuesSweep, ListReportsExportAndPreviewEveryValue) {
       ++numbersChecked;
     }
     EXPECT_TRUE(shown.contains(a.owner.section(' ', 0, 0))) << shown.join(' ').toStdString();
-    if (def.titleWithCurrency) EXPECT_TRUE(shown.contains(u8("€"))) << shown.join(' ').toStdString();
+    if (def.titleWithCurrency) {
+      EXPECT_TRUE(shown.contains(u8("€"))) << shown.join(' ').toStdString();
+    }
     // The PDF's own string syntax ( ) \\ in a value is escaped, not taken for syntax.
-    if (text.contains(a.wine.left(12))) EXPECT_TRUE(shown.join(' ').contains(a.wine.left(12))) << shown.join(' ').toStdString();
+    if (text.contains(a.wine.left(12))) {
+      EXPECT_TRUE(shown.join(' ').contains(a.wine.left(12))) << shown.join(' ').toStdString();
+    }
   }
   EXPECT_GT(numbersChecked, 80);
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 // Every text a window shows now: its edits, boxes, labels, memo edits and
@@ -404,10 +418,7 @@ QStringList shownTexts(QWidget* window) {
 // blanks its field pads it with), no box and not a byte of the tables
 // changed.
 TEST_F(ValuesSweep, WindowsShowEveryValueWholeAndWriteNothing) {
-  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
-  start(false);
-  fill();
-  const auto before = dataFiles();
+  startFilled();
   const QStringList windows = {"WLAND",  "WWEINTYP", "WWEINSTIL", "WTRAUBEN", "WFLASCHEN",   "WHERSTELLER",
                                "WVERKAEUFER", "WAUSZEICH", "WWEIN", "WDEGU", "WLAGAUS", "WBARETI",
                                "WBESTELLUNG", "WJAHRBEUR", "WPASSENDESPEISEN", "WLABEL"};
@@ -468,17 +479,14 @@ TEST_F(ValuesSweep, WindowsShowEveryValueWholeAndWriteNothing) {
     EXPECT_TRUE(shown.contains(v)) << v.toStdString();
   EXPECT_GE(extrasShown, 3);
   EXPECT_TRUE(cutEdits.isEmpty()) << cutEdits;
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 // The explorer: every node of its tree opened and chosen; the tree and the
 // list show every value whole, the region chain to its fourth level, and
 // nothing is written.
 TEST_F(ValuesSweep, ExplorerListsEveryValueWhole) {
-  start();
-  fill();
-  const auto before = dataFiles();
+  startFilled();
   w->dispatchCommand(0, "WEXPLORER");
   settle();
   auto* explorer = qobject_cast<WEXPLORER*>(w->IFCHILDWINDOW("_WEXPLORER"));
@@ -507,17 +515,13 @@ TEST_F(ValuesSweep, ExplorerListsEveryValueWhole) {
     EXPECT_TRUE(shown.contains(v)) << v.toStdString();
   w->dispatchCommand(0, "ENDWINDOW");
   settle();
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 // The exchange export: the archive is sound and its table, read by an
 // outside reader, holds every value of the marked tastings whole.
 TEST_F(ValuesSweep, ExchangeExportCarriesEveryValue) {
-  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
-  start(false);
-  fill();
-  const auto before = dataFiles();
+  startFilled();
   boxes.fallback = rt::MsgResult::No;
   w->dispatchCommand(0, "DEGUTOTM");
   settle();
@@ -561,16 +565,13 @@ t.close()
   for (const QString& expected : {has("name", a.zeroWine), has("gebiet", a.regions[0]), has("jahr", "2099"),
                                   has("deg_dat", "datetime.date(2099, 12, 31)")})
     EXPECT_TRUE(byTasting["1"].contains(expected)) << expected.toStdString() << "\n" << rows.toStdString();
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 // The seven charts: each opens on the cellar's values, draws its labels and
 // closes without a box.
 TEST_F(ValuesSweep, ChartsShowTheCellarsValues) {
-  start();
-  fill();
-  const auto before = dataFiles();
+  startFilled();
   // Labels trimmed, then the values that are not 0 in their order.
   const struct {
     const char* symbol;
@@ -608,8 +609,7 @@ TEST_F(ValuesSweep, ChartsShowTheCellarsValues) {
     delete chart;
     settle();
   }
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 // The wine card and the tasting card of the widest wine, every section
@@ -617,10 +617,7 @@ TEST_F(ValuesSweep, ChartsShowTheCellarsValues) {
 // on the virtual PDF device: a sound PDF with every value whole.
 TEST_F(ValuesSweep, CardsCarryEveryValue) {
   ASSERT_TRUE(rt::testsupport::registerBuildTreeBarcodeFont());
-  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
-  start(false);
-  fill();
-  const auto before = dataFiles();
+  startFilled();
   for (const char* dialog : {"WEINKARTENDIALOG", "DEGUKARTENDIALOG"})
     dialogs.script(dialog, [](ZIMODLGWINDOW& d) {
       for (QCheckBox* box : d.findChildren<QCheckBox*>()) box->setChecked(true);
@@ -661,10 +658,7 @@ TEST_F(ValuesSweep, CardsCarryEveryValue) {
       WEINKARTE(run.jobName, run.owner, device, run.wineId, run.flags).START();
     const QString pdf = out.filePath("Druck.pdf");
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    int rc = 0;
-    const QString check = runTool("qpdf", {"--check", pdf}, &rc);
-    EXPECT_EQ(rc, 0) << check.toStdString();
-    texts << runTool("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    texts << pdfText(pdf, false);
   }
   ASSERT_EQ(texts.size(), 2);
   const QString memoLine = u8("Zeile eins mit Tab „ß“ € & < > \"");
@@ -675,15 +669,13 @@ TEST_F(ValuesSweep, CardsCarryEveryValue) {
   const QStringList tastingCard{"99°C", a.occasion, "Punkte: 99.99", "01.01.1900"};
   for (const QString& v : both + wineCard) EXPECT_TRUE(texts[0].contains(v)) << v.toStdString() << "\n" << texts[0].toStdString();
   for (const QString& v : both + tastingCard) EXPECT_TRUE(texts[1].contains(v)) << v.toStdString() << "\n" << texts[1].toStdString();
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 // A received note of awkward values in the exchange viewer and its
 // printout: shown and printed whole, nothing written.
 TEST_F(ValuesSweep, ExchangeViewerShowsAndPrintsAReceivedNoteWhole) {
-  start();
-  fill();
+  startFilled();
   const QString memo = QString(a.memo);
   addRows("DEGUEXCH", {{{"DE_ID", Value(999999)}, {"NAME", Value(a.wine)}, {"GEBIET", Value(a.regions[3])},
                         {"LAND", Value(a.country)}, {"LAGE", Value(a.lage)}, {"TYP", Value(a.type)}, {"JAHR", Value(1900)},
@@ -696,7 +688,7 @@ TEST_F(ValuesSweep, ExchangeViewerShowsAndPrintsAReceivedNoteWhole) {
                         {"AUSZEICH", Value(a.award)}, {"AUSSEHEN", Value(memo)}, {"BOUQUET", Value(memo)},
                         {"GESCHMACK", Value(memo)}, {"PASSEND", Value(memo)}, {"EINDRUCK", Value(memo)},
                         {"GRAFIKTYP", Value("B")}}});
-  const auto before = dataFiles();
+  before = dataFiles();
   std::shared_ptr<rt::RecordingSurface> printed;
   surfaces.reset();  // the fixture's hook gives way to one that keeps its surface
   surfaces = std::make_unique<rt::ScopedSurfaceHook>([&printed](const rt::PRINTINGDEVICE& device) -> std::shared_ptr<rt::PrintSurface> {
@@ -731,24 +723,14 @@ TEST_F(ValuesSweep, ExchangeViewerShowsAndPrintsAReceivedNoteWhole) {
   for (const QString& v : {a.wine, a.country, a.regions[3], a.type, a.award, a.grape, a.producer, a.seller, a.bottle,
                            u8("1234  Örtchen & <„O“>äöüÄÖÜßäö"), u8("Preis : 99999.99 €&< per:31.12.2099")})
     EXPECT_TRUE(onPaper.contains(v)) << v.toStdString() << "\n" << onPaper.toStdString();
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 // The list print of every reference window, exported and previewed: the
 // export holds each value whole, the preview is a sound PDF.
 TEST_F(ValuesSweep, ReferenceListsExportAndPreviewEveryValue) {
-  shellRegWriteString(REGKEYROOT + "User", "NAME", a.owner);
-  start(false);
-  fill();
-  const auto before = dataFiles();
-  bool exporting = true;
-  DLGPRINTOPTION::setRunner([this, &exporting](DLGPRINTOPTION& dlg) {
-    ++printOptionsShown;
-    for (QRadioButton* b : {dlg.PRINT1, dlg.PRINT2, dlg.PRINT3})
-      if (exporting && b->text().contains("Excel")) b->setChecked(true);
-    dlg.PB_OK();
-  });
+  startFilled();
+  acceptPrintOptions();
   boxes.fallback = rt::MsgResult::No;
   const struct {
     const char* symbol;
@@ -789,15 +771,11 @@ TEST_F(ValuesSweep, ReferenceListsExportAndPreviewEveryValue) {
     settle();
     const QStringList pdfs = ValuesPdfs(desktop, from);
     ASSERT_EQ(pdfs.size(), 1);
-    int rc = 0;
-    const QString check = runTool("qpdf", {"--check", pdfs[0]}, &rc);
-    EXPECT_EQ(rc, 0) << check.toStdString();
-    EXPECT_TRUE(runTool("pdftotext", {"-layout", "-enc", "UTF-8", pdfs[0], "-"}).contains(a.owner));
+    EXPECT_TRUE(pdfText(pdfs[0]).contains(a.owner));
     w->dispatchCommand(0, "ENDWINDOW");
     settle();
   }
-  EXPECT_TRUE(errors().isEmpty()) << errors();
-  EXPECT_EQ(changed(before, dataFiles()), QStringList());
+  expectNothingWritten();
 }
 
 }  // namespace
