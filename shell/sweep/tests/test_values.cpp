@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -775,6 +776,39 @@ TEST_F(ValuesSweep, ReferenceListsExportAndPreviewEveryValue) {
     w->dispatchCommand(0, "ENDWINDOW");
     settle();
   }
+  expectNothingWritten();
+}
+
+// The label sheet: every coded stock position on a label, the wine's name,
+// its year and producer and the barcode's print code whole.
+TEST_F(ValuesSweep, LabelSheetPrintsEveryLineWhole) {
+  startFilled();
+  w->dispatchCommand(0, "WBARETI");
+  settle();
+  rt::CHILDAPPWINDOW* window = w->activeChild();
+  ASSERT_TRUE(window) << openWindows();
+  QStringList listed;
+  for (auto* l : window->findChildren<QListWidget*>())
+    for (int r = 0; r < l->count(); ++r) listed << l->item(r)->text();
+  EXPECT_TRUE(listed.join('\n').contains(a.wine)) << listed.join('\n').toStdString();
+  // The default printer's surface is a plain function: its sheets are kept here.
+  static std::vector<std::shared_ptr<rt::RecordingSurface>> sheets;
+  sheets.clear();
+  rt::setDefaultSurfaceFactory([]() -> std::shared_ptr<rt::PrintSurface> {
+    sheets.push_back(std::make_shared<rt::RecordingSurface>(rt::a4Sheet()));
+    return sheets.back();
+  });
+  click(window, "PB_ALL");
+  click(window, "PB_PRINT");
+  rt::setDefaultSurfaceFactory(nullptr);
+  QStringList printed;
+  for (const auto& sheet : sheets)
+    for (const auto& op : sheet->ops)
+      if (op.kind == rt::RecordingSurface::Kind::Text) printed << op.text;
+  for (const QString& v : {a.wine, "1900 - " + a.producer, u8("%`@63HA|SSSYSq")})
+    EXPECT_TRUE(printed.contains(v)) << v.toStdString() << "\n" << printed.join('\n').toStdString();
+  w->dispatchCommand(0, "ENDWINDOW");
+  settle();
   expectNothingWritten();
 }
 
