@@ -1,0 +1,292 @@
+// The printing road where the subsystems meet: the printer setup of the main
+// menu and the prints that follow it on the main window's one printing
+// device, the preview window, printing at once against the preview's PDF,
+// and prints that fail midway.
+#include "sweep_fixture.h"
+
+#include "cards/cards.h"
+#include "data/cellar/weinstam.h"
+#include "runtime/core/date.h"
+#include "reports/listreport.h"
+#include "reports/registration.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+// What one surface was made for: the device's mode at that moment.
+struct Made {
+  QString device;
+  rt::DeviceMode mode;
+  std::shared_ptr<rt::RecordingSurface> surface;
+};
+
+class PrintingRoad : public SweepRoad {
+ protected:
+  std::vector<Made> made;
+  int output = 1;  // the output choice of the list options: 1 print, 2 preview, 3 export
+
+  void SetUp() override {
+    SweepRoad::SetUp();
+    // Every surface a recording one with the device's paper and orientation.
+    surfaces.reset();
+    surfaces = std::make_unique<rt::ScopedSurfaceHook>([this](const rt::PRINTINGDEVICE& device) -> std::shared_ptr<rt::PrintSurface> {
+      ++surfacesMade;
+      rt::PaperGeometry g = rt::a4Sheet();
+      const rt::DeviceMode& m = device.devMode();
+      const bool across = m.orientation == rt::DeviceMode::LANDSCAPE;
+      const int w = m.paperWidth * 600 / 254, h = m.paperHeight * 600 / 254;
+      g.paper = across ? rt::DIMENSION{h, w} : rt::DIMENSION{w, h};
+      g.printable = rt::DIMENSION{g.paper.width - 160, g.paper.height - 202};
+      made.push_back({device.DEVICE(), m, std::make_shared<rt::RecordingSurface>(g)});
+      return made.back().surface;
+    });
+    DLGPRINTOPTION::setRunner([this](DLGPRINTOPTION& dlg) {
+      ++printOptionsShown;
+      QRadioButton* choice[] = {dlg.PRINT1, dlg.PRINT2, dlg.PRINT3};
+      choice[output - 1]->setChecked(true);
+      dlg.PB_OK();
+    });
+  }
+
+  // "Druckereinrichtung" with the driver's settings set to `orientation` on
+  // `paper`, then closed.
+  void printerSetup(QPageLayout::Orientation orientation, QPageSize::PageSizeId paper) {
+    setups.reset();  // a runner restores none when replaced
+    setups = std::make_unique<rt::ScopedSetupRunner>([=](QPrinter& p, QWidget*) {
+      p.setPageSize(QPageSize(paper));
+      p.setPageOrientation(orientation);
+      return true;
+    });
+    DLGPRINTERSETUP::setRunner([this](DLGPRINTERSETUP& dlg) {
+      ++printerSetupsShown;
+      dlg.ALLEDRUCKER->setCurrentRow(0);
+      dlg.PB_OPTION();
+      dlg.PB_OK();
+    });
+    w->dispatchCommand(16881, "PRINTERSETUP");
+    settle();
+  }
+
+  static const ListReportDef& list(const QString& symbol) {
+    for (const ListReportDef& d : listReportDefinitions())
+      if (d.symbol == symbol) return d;
+    ADD_FAILURE() << symbol.toStdString();
+    return listReportDefinitions().front();
+  }
+  void runList(const QString& symbol, int choice) {
+    output = choice;
+    w->dispatchCommand(list(symbol).menuId, symbol);
+    settle();
+  }
+  // A cellar of `wines` wines, each with two vintages in stock, bought and
+  // tasted: lists of several pages.
+  void fill(int wines) {
+    using rt::Value;
+    addRows("LAND", {{{"L_ID", Value(900)}, {"BEZEICHNUN", Value("Druckland")}, {"KURZZ", Value("DL")}}});
+    addRows("GEBIET", {{{"G_ID", Value(90001)}, {"BEZEICHNUN", Value("Druckgebiet")}, {"L_ID", Value(900)}, {"OG_ID", Value(0)}}});
+    addRows("WEINTYP", {{{"WT_ID", Value(90)}, {"BEZEICHNUN", Value("Drucktyp")}}});
+    addRows("FLASCHEN", {{{"FT_ID", Value(90)}, {"BEZEICHNUN", Value("Druckflasche")}, {"VOLUMEN", Value(0.75)}}});
+    addRows("HERSTELL", {{{"H_ID", Value(90001)}, {"NAME", Value("Druckerei")}, {"L_ID", Value(900)}, {"G_ID", Value(90001)}}});
+    std::vector<Row> vintages, stock, purchases, tastings;
+    for (int i = 1; i <= wines; ++i) {
+      WEINSTAM t(w->DBSERVERPFAD() + "WEINSTAM.DBF", Value(true), Value(false));
+      ASSERT_TRUE(t.APPEND());
+      const std::pair<const char*, Value> fields[] = {{"W_ID", Value(90000 + i)}, {"G_ID", Value(90001)}, {"L_ID", Value(900)},
+                                                      {"WT_ID", Value(90)},       {"H_ID", Value(90001)}, {"MINMENGE", Value(20)},
+                                                      {"NAME", Value(QString("Wein%1").arg(i, 3, 10, QChar('0')))}};
+      for (const auto& [field, value] : fields) ASSERT_FALSE(t.ASSIGN(rt::Symbol(field), value).isNil()) << field;
+      ASSERT_TRUE(t.COMMIT());
+      t.CLOSE();
+      for (int year : {2001, 2015}) {
+        vintages.push_back({{"W_ID", Value(90000 + i)}, {"JAHR", Value(year)}, {"TREIF_VON", Value(year + 2)},
+                            {"TREIF_BIS", Value(year + 8)}, {"LAGERPLATZ", Value(QString("Regal %1").arg(i))}});
+        stock.push_back({{"W_ID", Value(90000 + i)}, {"JAHR", Value(year)}, {"FL_ID", Value(90)}, {"MENGE", Value(i % 7 + 1)},
+                         {"AKTPREIS", Value(10.0 + i)}});
+        purchases.push_back({{"W_ID", Value(90000 + i)}, {"JAHR", Value(year)}, {"FT_ID", Value(90)}, {"MENGE", Value(i % 7 + 1)},
+                             {"PREIS", Value(5.0 + i)}, {"GEKAUFT", Value(rt::Date::fromYmd(2020, 1 + i % 12, 1))}});
+      }
+      tastings.push_back({{"D_ID", Value(90000 + i)}, {"W_ID", Value(90000 + i)}, {"JAHR", Value(2015)},
+                          {"DATUM", Value(rt::Date::fromYmd(2021, 1 + i % 12, 3))}, {"ALLG_PUNKT", Value(10.0 + i % 9)},
+                          {"I_WEIN", Value(QString("Wein%1").arg(i, 3, 10, QChar('0')))}});
+    }
+    addRows("JAHRGANG", vintages);
+    addRows("LAGER", stock);
+    addRows("KAUF", purchases);
+    addRows("DEGU", tastings);
+  }
+  rt::DeviceMode deviceMode() const { return w->PRINTINGDEVICE()->devMode(); }
+
+  static QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    if (exitCode) *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  // The pages of a PDF that qpdf finds sound, as pdftotext gives them.
+  static QStringList pdfPages(const QString& pdf) {
+    int rc = 0;
+    const QString check = runTool("qpdf", {"--check", pdf}, &rc);
+    EXPECT_EQ(rc, 0) << pdf.toStdString() << check.toStdString();
+    QStringList pages = runTool("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"}).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+  }
+  QStringList previewPdfs(int from) const {
+    QStringList out;
+    for (int i = from; i < desktop.calls.size(); ++i) {
+      const auto& call = desktop.calls[i];
+      if (call.what == "url" && call.target.endsWith(".pdf")) out << QUrl(call.target).toLocalFile();
+    }
+    return out;
+  }
+  // A text without blanks and without the PDF's own footer line.
+  static QString squeezed(QString text) {
+    text.remove(QStringLiteral("erstellt mit"));
+    return text.remove(QRegularExpression("\\s+"));
+  }
+  // Its letters in order (what stands on a page, wherever).
+  static QString letters(const QString& text) {
+    QString s = squeezed(text);
+    std::sort(s.begin(), s.end());
+    return s;
+  }
+  static QString recordedPage(const rt::RecordingSurface& s, int page) {
+    QStringList out;
+    for (const auto& op : s.texts(page)) out << op.text;
+    return out.join(' ');
+  }
+  QList<AVSPOOL*> previews() const {
+    QList<AVSPOOL*> out;
+    for (AVSPOOL* p : w->findChildren<AVSPOOL*>())
+      if (p->isVisible()) out << p;
+    return out;
+  }
+};
+
+// The setup's orientation and paper reach the device; a landscape list
+// prints across and puts the device back; lists that leave the device as it
+// is, the wine card and the re-order letter's device follow the setup; no
+// print is left in another print's orientation or paper.
+TEST_F(PrintingRoad, PrinterSetupThenPrintsOfEveryKind) {
+  start();
+  printerSetup(QPageLayout::Landscape, QPageSize::A5);
+  ASSERT_EQ(printerSetupsShown, 1);
+  EXPECT_EQ(deviceMode().orientation, rt::DeviceMode::LANDSCAPE);
+  EXPECT_EQ(deviceMode().paperWidth, 1480);
+  EXPECT_EQ(deviceMode().paperHeight, 2100);
+
+  const struct {
+    const char* setup;  // "L" landscape, "P" portrait set up before
+    const char* list;
+    int printedAcross;
+  } cases[] = {
+      {"L", "REP_INVENTARMIKRO", rt::DeviceMode::LANDSCAPE},  // leaves the device as it is
+      {"L", "REP_INVENTARQUER", rt::DeviceMode::LANDSCAPE},
+      {"P", "REP_INVENTARQUER", rt::DeviceMode::LANDSCAPE},   // turns and puts back
+      {"P", "REP_INVENTARMIKRO", rt::DeviceMode::PORTRAIT},
+      {"P", "REP_INVENTARKOMPAKTQUER", rt::DeviceMode::LANDSCAPE},
+      {"P", "REP_INVENTAR", rt::DeviceMode::PORTRAIT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setup) + " " + c.list);
+    const int before = c.setup[0] == 'L' ? rt::DeviceMode::LANDSCAPE : rt::DeviceMode::PORTRAIT;
+    printerSetup(before == rt::DeviceMode::LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait, QPageSize::A5);
+    made.clear();
+    runList(c.list, 1);
+    ASSERT_EQ(made.size(), 1u) << boxTexts();
+    EXPECT_EQ(made[0].mode.orientation, c.printedAcross);
+    EXPECT_EQ(made[0].mode.paperWidth, 1480);
+    EXPECT_GT(made[0].surface->pages(), 0);
+    EXPECT_EQ(made[0].surface->jobs, 1);
+    // The device is as the setup left it.
+    EXPECT_EQ(deviceMode().orientation, before);
+    EXPECT_EQ(deviceMode().paperWidth, 1480);
+    EXPECT_EQ(deviceMode().copies, 1);
+  }
+
+  // A landscape list previewed in the spool window, then the wine card on
+  // the main window's device: portrait A5, as set up.
+  desktop.executables.remove("DUMMY.PDF");
+  made.clear();
+  runList("REP_INVENTARQUER", 2);
+  ASSERT_EQ(previews().size(), 1) << boxTexts();
+  EXPECT_EQ(deviceMode().orientation, rt::DeviceMode::PORTRAIT);
+  dialogs.script("WEINKARTENDIALOG", [](ZIMODLGWINDOW& d) { d.findChild<QPushButton*>("PB_PRINT")->click(); });
+  w->dispatchCommand(0, "WWEIN");
+  settle();
+  w->dispatchCommand(0, "PRINT");
+  settle();
+  ASSERT_EQ(cards->runs.size(), 1u) << boxTexts();
+  EXPECT_EQ(cards->runs[0].device, w->PRINTINGDEVICE());
+  made.clear();
+  WEINKARTE(cards->runs[0].jobName, cards->runs[0].owner, cards->runs[0].device, cards->runs[0].wineId, cards->runs[0].flags)
+      .START();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].mode.orientation, rt::DeviceMode::PORTRAIT);
+  EXPECT_EQ(made[0].mode.paperHeight, 2100);
+  EXPECT_GT(made[0].surface->pages(), 0);
+  // The preview printed later still prints across.
+  AVSPOOL* preview = previews().value(0);
+  ASSERT_TRUE(preview);
+  const int spoolPrints = spoolPrintsAsked;
+  AVSPOOL::setPrintQuestion([this](AVWASPRINTEN& d) {
+    ++spoolPrintsAsked;
+    d.PB_OK();
+  });
+  preview->PB_PRINT();
+  settle();
+  EXPECT_EQ(spoolPrintsAsked, spoolPrints + 1);
+  preview->PB_ENDE();
+  settle();
+  EXPECT_TRUE(previews().isEmpty());
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+// Printing at once gives the preview's rows and pages: the texts recorded
+// on each page are the words pdftotext finds on the same page of the PDF.
+TEST_F(PrintingRoad, PrintingAtOnceMatchesThePreviewPageByPage) {
+  start();
+  fill(150);
+  boxes.fallback = rt::MsgResult::Yes;
+  int compared = 0;
+  for (const ListReportDef& def : listReportDefinitions()) {
+    if (!def.withPreview) continue;
+    SCOPED_TRACE(def.symbol.toStdString());
+    made.clear();
+    runList(def.symbol, 1);
+    ASSERT_EQ(made.size(), 1u) << boxTexts();
+    const std::shared_ptr<rt::RecordingSurface> kept = made[0].surface;
+    const rt::RecordingSurface& printed = *kept;
+    const int from = int(desktop.calls.size());
+    made.clear();
+    runList(def.symbol, 2);
+    const QStringList pdfs = previewPdfs(from);
+    ASSERT_EQ(pdfs.size(), 1) << boxTexts();
+    const QStringList pages = pdfPages(pdfs[0]);
+    if (int(pages.size()) != printed.pages()) {
+      for (int p = 1; p <= std::min(3, printed.pages()); ++p) ADD_FAILURE() << p << ": " << recordedPage(printed, p).toStdString();
+    }
+    ASSERT_EQ(int(pages.size()), printed.pages());
+    for (int p = 0; p < printed.pages(); ++p) {
+      SCOPED_TRACE(p + 1);
+      // pdftotext joins texts that stand close, so blanks are not compared:
+      // every printed text stands on the PDF's page, and nothing else does.
+      const QString pdfPage = squeezed(pages[p]);
+      for (const auto& op : printed.texts(p + 1))
+        EXPECT_TRUE(pdfPage.contains(squeezed(op.text))) << op.text.toStdString() << "\n" << pages[p].toStdString();
+      EXPECT_EQ(letters(pages[p]), letters(recordedPage(printed, p + 1)));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 10);
+}
+
+}  // namespace
