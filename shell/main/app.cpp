@@ -52,14 +52,7 @@ QObject* openHotSpotEditor(STARTWINDOW& window) {
   return editor;
 }
 
-int APP::START() {
-  GLOBALESETTINGS();
-  AKTIVATEDEBUG(arguments_.join(' '));
-  // The barcode font ships beside the program; without it codes show as letters.
-  if (!rt::registerBarcodeFontIn(QCoreApplication::applicationDirPath()))
-    shellJournal("Start() Strichcode-Schrift " + rt::kBarcodeFontFile + " nicht gefunden");
-  registerAllClasses();
-  STARTWINDOW window;
+void RUNSTARTSEQUENCE(STARTWINDOW& window, const QStringList& arguments) {
   window.SHOW();
   HAUPTFENSTERHANDLE = &window;
   if (!window.FIRSTTIME()) {
@@ -68,7 +61,18 @@ int APP::START() {
   }
   shellJournal("Start() vor self:Exec");
   window.RESTORELASTOPENWINDOWS();
-  if (arguments_.contains(QString::fromLatin1(kHotSpotEditorSwitch))) openHotSpotEditor(window);
+  if (arguments.contains(QString::fromLatin1(kHotSpotEditorSwitch))) openHotSpotEditor(window);
+}
+
+int APP::START() {
+  GLOBALESETTINGS();
+  AKTIVATEDEBUG(arguments_.join(' '));
+  // The barcode font ships beside the program; without it codes show as letters.
+  if (!rt::registerBarcodeFontIn(QCoreApplication::applicationDirPath()))
+    shellJournal("Start() Strichcode-Schrift " + rt::kBarcodeFontFile + " nicht gefunden");
+  registerAllClasses();
+  STARTWINDOW window;
+  RUNSTARTSEQUENCE(window, arguments_);
   const int rc = QApplication::exec();
   shellJournal("Start() nach self:Exec");
   HAUPTFENSTERHANDLE = nullptr;

@@ -30,3 +30,7 @@ void registerAllClasses();
 // and the picture directory. Null when no subsystem offers it.
 inline constexpr const char* kHotSpotEditorSwitch = "--hotspot-editor";
 QObject* openHotSpotEditor(STARTWINDOW& window);
+// The start-up on a constructed main window up to the message loop: shown,
+// the first-run checks, the tip and the take-over (not on a first run), the
+// last open windows, the hot-spot editor when asked for.
+void RUNSTARTSEQUENCE(STARTWINDOW& window, const QStringList& arguments);

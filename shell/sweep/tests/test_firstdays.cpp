@@ -1,0 +1,203 @@
+// A new user's first days: the program started as the application starts
+// it (the real start sequence on fresh user directories and the shipped
+// data set), the first start's options window, the program's end with
+// edits pending in open windows, the restart that reopens them, and the
+// keyboard in the main forms.
+#include "sweep_fixture.h"
+
+#include "cellarbook/fwjahrgang.h"
+#include "cellarbook/wwein.h"
+#include "options/ansicht.h"
+#include "options/option.h"
+#include "options/user.h"
+#include "shell/services/helpers.h"
+#include "runtime/gui/menu.h"
+#include "tasting/wdegu.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace {
+
+using rt::Value;
+
+class FirstDays : public SweepRoad {
+ protected:
+  // The program started on the fixture's install tree.
+  void startProgram() {
+    w.reset();
+    HAUPTFENSTERHANDLE = nullptr;
+    settle();
+    StartEnvironment env;
+    env.workingDirectory = W;
+    w = std::make_unique<STARTWINDOW>(env);
+    RUNSTARTSEQUENCE(*w, {});
+    settle();
+  }
+  // The user's "Kellaris beenden" (the question answered as scripted): the
+  // main window closed, its object kept until the next start.
+  void endProgram() {
+    w->dispatchCommand(16924, "CLOSEAPPLICATION");
+    settle();
+    ASSERT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->GETCHILDWINDOWS().isEmpty());
+  }
+  QString stored(const QString& key, const char* name) const {
+    return shellRegReadString(REGKEYROOT + key, QString::fromLatin1(name));
+  }
+  template <class T>
+  T* window(const char* nameSym) const {
+    return qobject_cast<T*>(w->IFCHILDWINDOW(QString::fromLatin1(nameSym)));
+  }
+};
+
+TEST_F(FirstDays, TheFirstStartAsksForTheOwnerAndTheSecondStartsPlainly) {
+  startProgram();
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("Willkommen bei Kellaris")) << boxTexts();
+  auto* options = window<OPTION>("_OPTION");
+  ASSERT_TRUE(options) << openWindows();
+  EXPECT_EQ(openWindows(), QStringList{"_OPTION"});
+  auto* user = options->findChild<USER*>();
+  ASSERT_TRUE(user);
+  EXPECT_EQ(options->folderControl()->currentWidget(), user);
+  // The toolbar waits for the options window.
+  ASSERT_TRUE(w->shellMenu()->toolBar());
+  EXPECT_FALSE(w->shellMenu()->toolBar()->isEnabled());
+  boxes.clear();
+
+  type(user, "VNAME", "Erika");
+  type(user, "NAME", "Muster");
+  auto* view = options->findChild<ANSICHT*>();
+  ASSERT_TRUE(view);
+  view->TIPSAKTIV(true);
+  view->LASTOPEN(true);
+  options->PB_OK();
+  settle();
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+  EXPECT_TRUE(openWindows().isEmpty()) << openWindows();
+  EXPECT_EQ(stored("User", "NAME"), "Muster");
+  EXPECT_EQ(w->windowTitle(), "Kellaris 5.30 von Erika Muster");
+  EXPECT_TRUE(w->shellMenu()->toolBar()->isEnabled());
+  EXPECT_EQ(shellRegReadDword(REGKEYROOT + PRODUKTNAME, "Version"), quint32(PROGRAMMVERSION));
+  endProgram();
+
+  // The second start: no welcome, no options; the tip of the day.
+  startProgram();
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+  EXPECT_EQ(openWindows(), QStringList{"_WTIPS"});
+  EXPECT_EQ(w->windowTitle(), "Kellaris 5.30 von Erika Muster");
+}
+
+// A cellar in use: an owner, the option to reopen the last windows, two
+// wines with a vintage each and a tasting.
+class CellarInUse : public FirstDays {
+ protected:
+  void SetUp() override {
+    FirstDays::SetUp();
+    shellRegWriteString(REGKEYROOT + "User", "NAME", "Muster");
+    shellRegWriteString(REGKEYROOT + PRODUKTNAME, "LASTOPENACTIV", "T");
+    startProgram();
+    addRows("WEINSTAM", {{{"W_ID", Value(1)}, {"NAME", Value("Erster")}, {"MINMENGE", Value(6)}},
+                         {{"W_ID", Value(2)}, {"NAME", Value("Zweiter")}, {"MINMENGE", Value(6)}}});
+    addRows("JAHRGANG", {{{"W_ID", Value(1)}, {"JAHR", Value(2001)}, {"LAGERPLATZ", Value("Keller")}},
+                         {{"W_ID", Value(2)}, {"JAHR", Value(2003)}}});
+    addRows("DEGU", {{{"D_ID", Value(1)}, {"W_ID", Value(1)}, {"JAHR", Value(2001)}, {"ANLASS", Value("Alt")}}});
+    ASSERT_TRUE(boxes.shown.empty()) << boxTexts();
+  }
+  void activate(QWidget* form) {
+    if (auto* c = qobject_cast<rt::CHILDAPPWINDOW*>(form); c && c->subWindow()) w->mdiArea()->setActiveSubWindow(c->subWindow());
+    settle();
+  }
+};
+
+TEST_F(CellarInUse, TheEndStoresTypedEditsDropsAnOpenRowAndTheRestartReopensTheWindows) {
+  w->dispatchCommand(16873, "WWEIN");
+  w->dispatchCommand(16874, "WDEGU");
+  w->dispatchCommand(16858, "WLAND");
+  settle();
+  auto* wine = window<WWEIN>("_WWEIN");
+  auto* tasting = window<WDEGU>("_WDEGU");
+  auto* countries = window<QWidget>("_WLAND");
+  ASSERT_TRUE(wine && tasting && countries) << openWindows();
+  activate(wine);
+  type(wine, "NAME", "Erster neu");
+  FWJAHRGANG* vintages = wine->vintagesPage();
+  ASSERT_TRUE(vintages);
+  click(vintages, "PB_MUT");
+  ASSERT_TRUE(vintages->LEDITMODUS());
+  type(vintages, "LAGERPLATZ", "Regal 9");
+  activate(tasting);
+  type(tasting, "ANLASS", "Geburtstag");
+  activate(countries);
+  const QString country = countries->findChild<QLineEdit*>("BEZEICHNUN")->text();
+  type(countries, "KURZZ", "XX");
+  // The user put the wine window elsewhere.
+  wine->subWindow()->move(40, 30);
+  const QStringList before = openWindows();
+  EXPECT_EQ(before, QStringList({"_WWEIN", "_WDEGU", "_WLAND"}));
+
+  // "Nein" keeps everything open and unwritten.
+  boxes.answers.push_back(rt::MsgResult::No);
+  w->dispatchCommand(16924, "CLOSEAPPLICATION");
+  settle();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(openWindows(), before);
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster", "2 Zweiter"}));
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  EXPECT_EQ(boxTexts(), QStringList{"[Programm beenden] Wollen Sie Kellaris wirklich beenden ?"});
+  boxes.clear();
+
+  boxes.answers.push_back(rt::MsgResult::Yes);
+  endProgram();
+  EXPECT_EQ(boxTexts(), QStringList{"[Programm beenden] Wollen Sie Kellaris wirklich beenden ?"});
+  EXPECT_EQ(stored(PRODUKTNAME, "LASTOPEN"), "_WWEIN;_WDEGU;_WLAND;");
+  // The form fields are stored as each window's close stores them; the
+  // vintage row that was never confirmed is not.
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster neu", "2 Zweiter"}));
+  EXPECT_EQ(pythonRows("JAHRGANG", {"W_ID", "JAHR", "LAGERPLATZ"}), QStringList({"1 2001 Keller", "2 2003 "}));
+  EXPECT_EQ(pythonRows("DEGU", {"D_ID", "ANLASS"}), QStringList{"1 Geburtstag"});
+  boxes.clear();
+
+  startProgram();
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+  EXPECT_EQ(openWindows(), before);
+  wine = window<WWEIN>("_WWEIN");
+  tasting = window<WDEGU>("_WDEGU");
+  ASSERT_TRUE(wine && tasting);
+  EXPECT_EQ(wine->NAME().toString().trimmed(), "Erster neu");
+  EXPECT_EQ(wine->subWindow()->pos(), QPoint(40, 30));
+  EXPECT_EQ(tasting->FIELDGET("ANLASS").toString().trimmed(), "Geburtstag");
+  EXPECT_EQ(window<QWidget>("_WLAND")->findChild<QLineEdit*>("BEZEICHNUN")->text(), country);
+  // The last one opened is in front.
+  auto* last = qobject_cast<rt::CHILDAPPWINDOW*>(w->IFCHILDWINDOW("_WLAND"));
+  ASSERT_TRUE(last && last->subWindow());
+  EXPECT_EQ(w->mdiArea()->activeSubWindow(), last->subWindow());
+}
+
+TEST_F(CellarInUse, WindowsWhoseTableOrRecordsVanishedMeanwhileDoNotBreakTheStart) {
+  // The last run left the wine and tasting windows and an unknown name; the
+  // wines and tastings were removed since, the countries table is gone.
+  shellRegWriteString(REGKEYROOT + PRODUKTNAME, "LASTOPEN", "_WWEIN;_WUNBEKANNT;_WDEGU;_WLAND;_WTIPS;");
+  const QString data = w->DBSERVERPFAD();
+  for (const char* table : {"WEINSTAM", "JAHRGANG", "DEGU"}) {
+    rt::DBSERVER t(data + table + ".DBF", Value(true), Value(false));
+    for (t.GOTOP(); !t.EoF(); t.SKIP(1)) t.DELETE();
+    t.COMMIT();
+    t.CLOSE();
+  }
+  for (const char* ext : {"DBF", "CDX", "FPT"}) QFile::remove(resolveCI(data, QString("LAND.") + ext));
+  endProgram();
+  shellRegWriteString(REGKEYROOT + PRODUKTNAME, "LASTOPEN", "_WWEIN;_WUNBEKANNT;_WDEGU;_WLAND;_WTIPS;");
+  startProgram();
+  // The missing table is told once; the other windows open on no record.
+  EXPECT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  EXPECT_TRUE(boxTexts().join("").contains("LAND")) << boxTexts();
+  auto* wine = window<WWEIN>("_WWEIN");
+  ASSERT_TRUE(wine) << openWindows();
+  EXPECT_TRUE(wine->NAME().toString().trimmed().isEmpty());
+  EXPECT_TRUE(window<WDEGU>("_WDEGU")) << openWindows();
+  EXPECT_EQ(openWindows(), QStringList({"_WWEIN", "_WDEGU", "_WLAND", "_WTIPS"}));
+}
+
+}  // namespace
