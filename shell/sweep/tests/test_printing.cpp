@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPageSize>
 #include <QPrinter>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -30,6 +32,7 @@ struct Made {
 class PrintingRoad : public SweepRoad {
  protected:
   std::vector<Made> made;
+  bool refuse = false;  // the next surface made is a printer that is not ready
   int output = 1;  // the output choice of the list options: 1 print, 2 preview, 3 export
 
   void SetUp() override {
@@ -45,6 +48,7 @@ class PrintingRoad : public SweepRoad {
       g.paper = across ? rt::DIMENSION{h, w} : rt::DIMENSION{w, h};
       g.printable = rt::DIMENSION{g.paper.width - 160, g.paper.height - 202};
       made.push_back({device.DEVICE(), m, std::make_shared<rt::RecordingSurface>(g)});
+      made.back().surface->ready_ = !std::exchange(refuse, false);
       return made.back().surface;
     });
     DLGPRINTOPTION::setRunner([this](DLGPRINTOPTION& dlg) {
@@ -287,6 +291,100 @@ TEST_F(PrintingRoad, PrintingAtOnceMatchesThePreviewPageByPage) {
     }
   }
   EXPECT_GT(compared, 10);
+}
+
+// The preview window of a list (no PDF viewer on the desktop): paged
+// through, printed from, a second one beside it, left open while the data
+// change and another list prints, closed; and the main window closed with a
+// preview open.
+TEST_F(PrintingRoad, PreviewWindowsLiveBesideOtherPrints) {
+  start();
+  fill(150);
+  desktop.executables.remove("DUMMY.PDF");
+  AVSPOOL::setPrintQuestion([this](AVWASPRINTEN& d) {
+    ++spoolPrintsAsked;
+    d.PB_OK();
+  });
+  runList("REP_INVENTAR", 2);
+  ASSERT_EQ(previews().size(), 1) << boxTexts();
+  QPointer<AVSPOOL> first = previews()[0];
+  ASSERT_EQ(made.size(), 1u);
+  const std::shared_ptr<rt::RecordingSurface> firstSurface = made[0].surface;
+  EXPECT_EQ(firstSurface->jobs, 0);
+  const int pages = first->TOTALSEITEN->text().toInt();
+  ASSERT_GT(pages, 2);
+  EXPECT_EQ(first->AKTSEITE(), 1);
+  // Paging: a step past either end changes nothing.
+  const struct {
+    void (AVSPOOL::*button)();
+    int page;
+  } steps[] = {{&AVSPOOL::PB_PREV, 1}, {&AVSPOOL::PB_NEXT, 2}, {&AVSPOOL::PB_LAST, pages}, {&AVSPOOL::PB_NEXT, pages},
+               {&AVSPOOL::PB_PREV, pages - 1}, {&AVSPOOL::PB_FIRST, 1}};
+  for (const auto& s : steps) {
+    (first->*s.button)();
+    EXPECT_EQ(first->AKTSEITE(), s.page);
+    EXPECT_EQ(first->SEITE->text(), QString::number(s.page));
+  }
+  EXPECT_FALSE(first->SPOOLCHILD()->texts().empty());
+
+  // A second preview beside the first, across.
+  runList("REP_INVENTARQUER", 2);
+  ASSERT_EQ(previews().size(), 2) << boxTexts();
+  QPointer<AVSPOOL> second = previews()[0] == first ? previews()[1] : previews()[0];
+  EXPECT_EQ(deviceMode().orientation, rt::DeviceMode::PORTRAIT);
+
+  // The data change and another list prints at once while both are open.
+  addRows("LAGER", {{{"W_ID", rt::Value(90001)}, {"JAHR", rt::Value(2001)}, {"FL_ID", rt::Value(90)}, {"MENGE", rt::Value(5)}}});
+  w->BROADCASTMESSAGE(nullptr, "LAGER");
+  made.clear();
+  runList("REP_INVENTARMIKRO", 1);
+  ASSERT_EQ(made.size(), 1u) << boxTexts();
+  EXPECT_EQ(made[0].surface->jobs, 1);
+  EXPECT_EQ(made[0].mode.orientation, rt::DeviceMode::PORTRAIT);
+
+  // The first preview prints its pages as it showed them, on the paper it
+  // was made for, and shows the same page afterwards.
+  first->PB_LAST();
+  first->PB_PRINT();
+  settle();
+  EXPECT_EQ(spoolPrintsAsked, 1);
+  EXPECT_EQ(firstSurface->jobs, 1);
+  EXPECT_EQ(firstSurface->pages(), pages);
+  EXPECT_EQ(first->AKTSEITE(), pages);
+  first->PB_ENDE();
+  settle();
+  EXPECT_EQ(previews().size(), 1);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->AKTSEITE(), 1);
+  // The main window closes with the second preview open.
+  w->CLOSEALLCHILDREN();
+  settle();
+  w.reset();
+  settle();
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+// A printer that is not ready when a landscape list starts: the engine's
+// German box, nothing printed, the device put back upright, and the next
+// print runs on it as usual.
+TEST_F(PrintingRoad, APrinterNotReadyLeavesTheDeviceForTheNextPrint) {
+  start();
+  fill(20);
+  refuse = true;
+  made.clear();
+  runList("REP_INVENTARQUER", 1);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].surface->jobs, 0);
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  EXPECT_EQ(boxes.shown[0].text, "Drucker nicht bereit !");
+  EXPECT_EQ(deviceMode().orientation, rt::DeviceMode::PORTRAIT);
+  made.clear();
+  runList("REP_INVENTAR", 1);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].surface->jobs, 1);
+  EXPECT_EQ(made[0].mode.orientation, rt::DeviceMode::PORTRAIT);
+  EXPECT_EQ(boxes.shown.size(), 1u) << boxTexts();
 }
 
 }  // namespace
