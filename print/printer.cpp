@@ -4,6 +4,7 @@
 #include "runtime/gui/barcodefont.h"
 #include "runtime/gui/drawing.h"
 #include "runtime/gui/printingdevice.h"
+#include "shell/meldungen/meldungen.h"
 #include "shell/services/mainwindow.h"
 
 #include <QDir>
@@ -67,9 +68,7 @@ bool QPrinterSurface::beginJob(const QString& jobName, int copies) {
   return true;
 }
 
-void QPrinterSurface::newPage() {
-  if (painter_) printer_->newPage();
-}
+bool QPrinterSurface::newPage() { return painter_ && printer_->newPage(); }
 
 void QPrinterSurface::endJob() {
   canvas_.reset();
@@ -137,10 +136,23 @@ bool PRINTER::inRange() const {
 
 void PRINTER::enterPage() {
   if (aborted_ || !inRange()) return;
-  if (!begun_)
+  if (!begun_) {
     begun_ = surface_->beginJob(jobName_, copies_);
-  else
-    surface_->newPage();
+    if (!begun_) fail(QStringLiteral("Der Drucker hat den Druckauftrag \u201E%1\u201C nicht angenommen.").arg(jobName_));
+  } else if (!surface_->newPage()) {
+    fail(QStringLiteral("Der Drucker hat Seite %1 des Druckauftrags \u201E%2\u201C nicht angenommen.\n"
+                        "Der Druck wurde abgebrochen.")
+             .arg(page_)
+             .arg(jobName_));
+  }
+}
+
+void PRINTER::fail(const QString& message) {
+  // The device cannot go on: what it has of the job is thrown away, the
+  // rest is laid out without output, and the user is told once.
+  failed_ = true;
+  ABORT();
+  meldungen::FEHLERWIN(message);
 }
 
 bool PRINTER::START(int fromPage, int toPage) {
@@ -149,12 +161,13 @@ bool PRINTER::START(int fromPage, int toPage) {
   to_ = toPage;
   running_ = true;
   begun_ = false;
+  failed_ = false;
   page_ = 1;
   enterPage();
   while (PRINTEREXPOSE(page_) && !aborted_) NEWPAGE();
   if (begun_ && !aborted_) surface_->endJob();
   running_ = false;
-  return true;
+  return !failed_;
 }
 
 void PRINTER::NEWPAGE() {

@@ -41,7 +41,7 @@ class QPrinterSurface : public PrintSurface {
   PaperGeometry geometry() const override;
   QSize sizeText(const PRINTFONT& font, const QString& text) const override;
   bool beginJob(const QString& jobName, int copies) override;
-  void newPage() override;
+  bool newPage() override;
   void endJob() override;
   void abortJob() override;
   void text(const PRINTFONT& font, const QString& text, POINT at, const COLOR& color) override;
@@ -73,7 +73,8 @@ class PRINTER {
 
   bool ISVALID() const { return surface_ && surface_->ready() && !destroyed_; }
   // Runs the job. Pages outside [fromPage, toPage] (1-based, 0 = open end)
-  // are laid out but not drawn. False when the job could not be started.
+  // are laid out but not drawn. False when the job could not be started or
+  // the device refused a page (told in a box; the job is then aborted).
   bool START(int fromPage = 0, int toPage = 0);
   virtual bool PRINTEREXPOSE(int page);
   // Ends the current page and begins the next.
@@ -114,6 +115,7 @@ class PRINTER {
   bool drawing() const;
   bool inRange() const;
   void enterPage();
+  void fail(const QString& message);
   QString jobName_;
   std::shared_ptr<PrintSurface> surface_;
   FontPtr font_;
@@ -124,6 +126,7 @@ class PRINTER {
   int page_ = 0;
   int from_ = 0, to_ = 0;
   bool begun_ = false;
+  bool failed_ = false;
 };
 
 // The printing surface used when a printout is made without one: tests

@@ -151,3 +151,49 @@ TEST(Surfaces, HookGivesEveryPrintoutARecordingOrAnUnreadySurface) {
   EXPECT_EQ(rt::surfaceFor(*testDevice), testDevice->recorder());
   EXPECT_NE(rt::surfaceFor(device), recording);
 }
+
+namespace {
+// Five pages, each with one text.
+class FivePages : public rt::PRINTER {
+ public:
+  using PRINTER::PRINTER;
+  bool PRINTEREXPOSE(int page) override {
+    TEXTPRINT(QStringLiteral("Seite %1").arg(page), rt::POINT{100, 100});
+    return page < 5;
+  }
+};
+}  // namespace
+
+// A device that does not take the job or stops taking pages in the middle:
+// the job reports failure once in a box, the device gets nothing more and
+// what it has is aborted; the next job on it prints whole.
+TEST(Surfaces, ADeviceRefusingTheJobOrAPageEndsItWithOneBox) {
+  const struct {
+    int refusedPage;
+    bool ran;
+    int textsPrinted;
+    const char* box;
+  } cases[] = {
+      {0, true, 5, nullptr},
+      {1, false, 0, "Der Drucker hat den Druckauftrag „Test“ nicht angenommen."},
+      {3, false, 2, "Der Drucker hat Seite 3 des Druckauftrags „Test“ nicht angenommen.\nDer Druck wurde abgebrochen."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusedPage);
+    rt::ScopedRecordingMessages boxes;
+    auto surface = std::make_shared<rt::RecordingSurface>(rt::a4Sheet());
+    surface->refusedPage = c.refusedPage;
+    FivePages job(QStringLiteral("Test"), surface);
+    EXPECT_EQ(job.START(), c.ran);
+    EXPECT_EQ(int(surface->texts().size()), c.textsPrinted);
+    EXPECT_EQ(surface->ofKind(rt::RecordingSurface::Kind::End).size(), c.ran ? 1u : 0u);
+    EXPECT_EQ(surface->ofKind(rt::RecordingSurface::Kind::Abort).size(), c.refusedPage > 1 ? 1u : 0u);
+    ASSERT_EQ(boxes.shown.size(), c.box ? 1u : 0u);
+    if (c.box) EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(c.box));
+    // The same device takes the next job.
+    surface->refusedPage = 0;
+    FivePages next(QStringLiteral("Test"), surface);
+    EXPECT_TRUE(next.START());
+    EXPECT_EQ(int(surface->texts().size()), c.textsPrinted + 5);
+  }
+}

@@ -101,6 +101,7 @@ QSize RecordingSurface::sizeText(const PRINTFONT& font, const QString& text) con
 }
 
 bool RecordingSurface::beginJob(const QString& name, int n) {
+  if (refusedPage == 1) return false;
   jobName = name;
   copies = n;
   ++jobs;
@@ -109,9 +110,11 @@ bool RecordingSurface::beginJob(const QString& name, int n) {
   return true;
 }
 
-void RecordingSurface::newPage() {
+bool RecordingSurface::newPage() {
+  if (refusedPage > 0 && page_ + 1 >= refusedPage) return false;
   ++page_;
   ops.push_back(makeOp(Kind::NewPage, page_));
+  return true;
 }
 
 void RecordingSurface::endJob() { ops.push_back(makeOp(Kind::End, page_)); }

@@ -116,8 +116,10 @@ class PrintSurface : public DrawTarget {
   void setIdentity(PrinterIdentity identity) { identity_ = std::move(identity); }
 
   virtual QSize sizeText(const PRINTFONT& font, const QString& text) const = 0;
+  // False when the device does not take the job, or the next page (it
+  // cannot go on: the job is then aborted).
   virtual bool beginJob(const QString& jobName, int copies) = 0;
-  virtual void newPage() = 0;
+  virtual bool newPage() = 0;
   virtual void endJob() = 0;
   virtual void abortJob() = 0;
   // A text in a colour, its box's lower left corner at `at`.
@@ -170,7 +172,7 @@ class RecordingSurface : public PrintSurface {
   PaperGeometry geometry() const override { return geometry_; }
   QSize sizeText(const PRINTFONT& font, const QString& text) const override;
   bool beginJob(const QString& jobName, int copies) override;
-  void newPage() override;
+  bool newPage() override;
   void endJob() override;
   void abortJob() override;
   void text(const PRINTFONT& font, const QString& text, POINT at, const COLOR& color) override;
@@ -184,6 +186,9 @@ class RecordingSurface : public PrintSurface {
 
   bool ready_ = true;
   bool ready() const override { return ready_; }
+  // The page from which the device refuses to go on (1: the job itself;
+  // 0: never), as a printer that fails in the middle of a job.
+  int refusedPage = 0;
 
   std::vector<Op> ops;
   QString jobName;

@@ -33,6 +33,7 @@ class PrintingRoad : public SweepRoad {
  protected:
   std::vector<Made> made;
   bool refuse = false;  // the next surface made is a printer that is not ready
+  int refusePage = 0;   // the next surface made stops taking pages from this one
   int output = 1;  // the output choice of the list options: 1 print, 2 preview, 3 export
 
   void SetUp() override {
@@ -49,6 +50,7 @@ class PrintingRoad : public SweepRoad {
       g.printable = rt::DIMENSION{g.paper.width - 160, g.paper.height - 202};
       made.push_back({device.DEVICE(), m, std::make_shared<rt::RecordingSurface>(g)});
       made.back().surface->ready_ = !std::exchange(refuse, false);
+      made.back().surface->refusedPage = std::exchange(refusePage, 0);
       return made.back().surface;
     });
     DLGPRINTOPTION::setRunner([this](DLGPRINTOPTION& dlg) {
@@ -367,10 +369,11 @@ TEST_F(PrintingRoad, PreviewWindowsLiveBesideOtherPrints) {
 
 // A printer that is not ready when a landscape list starts: the engine's
 // German box, nothing printed, the device put back upright, and the next
-// print runs on it as usual.
+// print runs on it as usual; a printer that stops taking pages in the
+// middle of a list: one box, the job aborted, the next list whole.
 TEST_F(PrintingRoad, APrinterNotReadyLeavesTheDeviceForTheNextPrint) {
   start();
-  fill(20);
+  fill(150);
   refuse = true;
   made.clear();
   runList("REP_INVENTARQUER", 1);
@@ -385,6 +388,27 @@ TEST_F(PrintingRoad, APrinterNotReadyLeavesTheDeviceForTheNextPrint) {
   EXPECT_EQ(made[0].surface->jobs, 1);
   EXPECT_EQ(made[0].mode.orientation, rt::DeviceMode::PORTRAIT);
   EXPECT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  const int pages = made[0].surface->pages();
+  ASSERT_GT(pages, 2);
+
+  refusePage = 2;
+  made.clear();
+  runList("REP_INVENTARQUER", 1);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].surface->pages(), 1);
+  EXPECT_EQ(made[0].surface->ofKind(rt::RecordingSurface::Kind::Abort).size(), 1u);
+  EXPECT_TRUE(made[0].surface->ofKind(rt::RecordingSurface::Kind::End).empty());
+  ASSERT_EQ(boxes.shown.size(), 2u) << boxTexts();
+  EXPECT_EQ(boxes.shown[1].text, QString::fromUtf8("Der Drucker hat Seite 2 des Druckauftrags „%1“ nicht "
+                                                   "angenommen.\nDer Druck wurde abgebrochen.")
+                                     .arg(list("REP_INVENTARQUER").jobName));
+  EXPECT_EQ(deviceMode().orientation, rt::DeviceMode::PORTRAIT);
+  made.clear();
+  runList("REP_INVENTAR", 1);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].surface->pages(), pages);
+  EXPECT_EQ(made[0].surface->ofKind(rt::RecordingSurface::Kind::End).size(), 1u);
+  EXPECT_EQ(boxes.shown.size(), 2u) << boxTexts();
 }
 
 }  // namespace
