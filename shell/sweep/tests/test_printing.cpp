@@ -5,6 +5,7 @@
 #include "sweep_fixture.h"
 
 #include "cards/cards.h"
+#include "charts/wgrafik.h"
 #include "data/cellar/weinstam.h"
 #include "runtime/core/date.h"
 #include "reports/listreport.h"
@@ -100,6 +101,7 @@ class PrintingRoad : public SweepRoad {
     addRows("WEINTYP", {{{"WT_ID", Value(90)}, {"BEZEICHNUN", Value("Drucktyp")}}});
     addRows("FLASCHEN", {{{"FT_ID", Value(90)}, {"BEZEICHNUN", Value("Druckflasche")}, {"VOLUMEN", Value(0.75)}}});
     addRows("HERSTELL", {{{"H_ID", Value(90001)}, {"NAME", Value("Druckerei")}, {"L_ID", Value(900)}, {"G_ID", Value(90001)}}});
+    addRows("VERKAEUF", {{{"V_ID", Value(90001)}, {"NAME", Value("Druckhandel")}, {"ORT", Value("Druckort")}}});
     std::vector<Row> vintages, stock, purchases, tastings;
     for (int i = 1; i <= wines; ++i) {
       WEINSTAM t(w->DBSERVERPFAD() + "WEINSTAM.DBF", Value(true), Value(false));
@@ -115,8 +117,8 @@ class PrintingRoad : public SweepRoad {
                             {"TREIF_BIS", Value(year + 8)}, {"LAGERPLATZ", Value(QString("Regal %1").arg(i))}});
         stock.push_back({{"W_ID", Value(90000 + i)}, {"JAHR", Value(year)}, {"FL_ID", Value(90)}, {"MENGE", Value(i % 7 + 1)},
                          {"AKTPREIS", Value(10.0 + i)}});
-        purchases.push_back({{"W_ID", Value(90000 + i)}, {"JAHR", Value(year)}, {"FT_ID", Value(90)}, {"MENGE", Value(i % 7 + 1)},
-                             {"PREIS", Value(5.0 + i)}, {"GEKAUFT", Value(rt::Date::fromYmd(2020, 1 + i % 12, 1))}});
+        purchases.push_back({{"W_ID", Value(90000 + i)}, {"JAHR", Value(year)}, {"FT_ID", Value(90)}, {"V_ID", Value(90001)},
+                             {"MENGE", Value(i % 7 + 1)}, {"PREIS", Value(5.0 + i)}, {"GEKAUFT", Value(rt::Date::fromYmd(2020, 1 + i % 12, 1))}});
       }
       tastings.push_back({{"D_ID", Value(90000 + i)}, {"W_ID", Value(90000 + i)}, {"JAHR", Value(2015)},
                           {"DATUM", Value(rt::Date::fromYmd(2021, 1 + i % 12, 3))}, {"ALLG_PUNKT", Value(10.0 + i % 9)},
@@ -409,6 +411,61 @@ TEST_F(PrintingRoad, APrinterNotReadyLeavesTheDeviceForTheNextPrint) {
   EXPECT_EQ(made[0].surface->pages(), pages);
   EXPECT_EQ(made[0].surface->ofKind(rt::RecordingSurface::Kind::End).size(), 1u);
   EXPECT_EQ(boxes.shown.size(), 2u) << boxTexts();
+}
+
+// After a landscape list, the re-order letter prints on the main window's
+// device as set up (upright A5); a chart prints on the default printer, as
+// the charts do, upright A4 whatever was set up or printed before.
+TEST_F(PrintingRoad, LetterAndChartAfterALandscapeList) {
+  start();
+  fill(3);
+  printerSetup(QPageLayout::Portrait, QPageSize::A5);
+  runList("REP_INVENTARQUER", 1);
+  w->dispatchCommand(16938, "WBESTELLUNG");
+  settle();
+  rt::CHILDAPPWINDOW* form = w->activeChild();
+  ASSERT_TRUE(form) << openWindows();
+  choose(form, "VERKAEUFER", "Druckhandel");
+  choose(form, "WEIN", "Wein002");
+  choose(form, "FLASCHENTYP", "Druckflasche");
+  form->findChild<QComboBox*>("JAHRGANG")->setEditText("2015");
+  form->findChild<QLineEdit*>("MENGE")->setText("6");
+  click(form, "PB_KOPIEREN");
+  dialogs.script("WLIEFERART", [](ZIMODLGWINDOW& d) {
+    d.findChild<QRadioButton*>("SENDEN")->setChecked(true);
+    d.findChild<QPushButton*>("PB_OK")->click();
+  });
+  made.clear();
+  click(form, "PB_DRUCKEN");
+  ASSERT_EQ(made.size(), 1u) << boxTexts();
+  EXPECT_EQ(made[0].mode.orientation, rt::DeviceMode::PORTRAIT);
+  EXPECT_EQ(made[0].mode.paperWidth, 1480);
+  EXPECT_EQ(made[0].surface->jobs, 1);
+  const QString letter = recordedPage(*made[0].surface, 0);
+  EXPECT_TRUE(letter.contains("Bestellung") && letter.contains("Wein002") && letter.contains("Druckhandel"))
+      << letter.toStdString();
+  w->dispatchCommand(0, "ENDWINDOW");
+  settle();
+
+  printerSetup(QPageLayout::Landscape, QPageSize::A5);
+  w->dispatchCommand(0, "GFLASCHENPROLAND");
+  settle();
+  const QList<WGRAFIK*> charts = w->findChildren<WGRAFIK*>();
+  ASSERT_EQ(charts.size(), 1);
+  charts[0]->resize(900, 700);
+  made.clear();
+  charts[0]->PRINT();
+  settle();
+  ASSERT_EQ(made.size(), 1u) << boxTexts();
+  EXPECT_NE(made[0].device, QString());
+  EXPECT_EQ(made[0].mode, rt::DeviceMode());
+  EXPECT_EQ(made[0].surface->jobs, 1);
+  EXPECT_EQ(made[0].surface->pages(), 1);
+  charts[0]->close();
+  delete charts[0];
+  settle();
+  EXPECT_EQ(deviceMode().orientation, rt::DeviceMode::LANDSCAPE);
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
 }
 
 }  // namespace
