@@ -218,6 +218,7 @@ FWJAHRGANG::FWJAHRGANG(QWidget* owner) : gen::FWJAHRGANG(owner) {
   EDITMODUS(false, false);
   // 3.
   enterRunsOk(*this, [this] { PB_OK(); });
+  escapeRunsCancel(*this, [this] { PB_CANCEL(); });
   // 4. The year lists, fixed for the page's life.
   const int y = currentYear();
   oDCJAHR->DEFAULTYEAR(unsigned(y - 1));

@@ -198,6 +198,7 @@ FWKAEUFE::FWKAEUFE(QWidget* owner) : gen::FWKAEUFE(owner) {
   setNewRow(false);
   // 4. Enter saves; F2 in the date puts today in.
   enterRunsOk(*this, [this] { PB_KAUFOK(); });
+  escapeRunsCancel(*this, [this] { PB_KAUFCANCEL(); });
   ZIMODATETIMEPICKER* date = oDCKAUFDATUM;
   oDCKAUFDATUM->SETKEY(113, [date](QObject*) { date->SELECTEDDATE(rt::today()); });
   // 5.

@@ -134,6 +134,7 @@ FWLAGER::FWLAGER(QWidget* owner) : gen::FWLAGER(owner) {
                     {oCCPB_OK, oCCPB_CANCEL},
                     oDCWLAGER2});
   enterRunsOk(*this, [this] { PB_OK(); });
+  escapeRunsCancel(*this, [this] { PB_CANCEL(); });
   EDITMODUS(false);
 }
 

@@ -190,6 +190,7 @@ FWTRAUBENSATZ::FWTRAUBENSATZ(QWidget* owner) : gen::FWTRAUBENSATZ(owner) {
   if (oDCWTRAUBENSATZ->SERVER()) oDCWTRAUBENSATZ->SERVER()->GOTOP();
   EDITMODUS(false);
   enterRunsOk(*this, [this] { PB_OK(); });
+  escapeRunsCancel(*this, [this] { PB_CANCEL(); });
 }
 
 FWTRAUBENSATZ::~FWTRAUBENSATZ() = default;

@@ -162,6 +162,7 @@ FWVERBRAUCH::FWVERBRAUCH(QWidget* owner) : gen::FWVERBRAUCH(owner) {
                     oDCWVERBRAUCH});
   setNewRow(false);
   enterRunsOk(*this, [this] { PB_VERBRAUCHOK(); });
+  escapeRunsCancel(*this, [this] { PB_VERBRAUCHCANCEL(); });
   ZIMODATETIMEPICKER* date = oDCVERBRAUCHDATUM;
   oDCVERBRAUCHDATUM->SETKEY(113, [date](QObject*) { date->SELECTEDDATE(rt::today()); });
   oDCVERBRAUCHDATUM->NORMALDATARANGE();

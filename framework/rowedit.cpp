@@ -39,6 +39,14 @@ void ROWEDITPAGE::enterRunsOk(ZIMODATAWINDOW& page, std::function<void()> ok) {
   });
 }
 
+void ROWEDITPAGE::escapeRunsCancel(ZIMODATAWINDOW& page, std::function<void()> cancel) {
+  QPointer<ZIMODATAWINDOW> target(&page);
+  page.SETKEY(27, [this, target, cancel](QObject*) {
+    if (!target || !LEDITMODUS()) return;
+    cancel();
+  });
+}
+
 qint64 appendThroughSecondObject(rt::DBSERVER& second, const std::function<bool(rt::DBSERVER&)>& append,
                                  QString* error) {
   auto refused = [&](const QString& why) -> qint64 {

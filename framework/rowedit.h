@@ -9,7 +9,7 @@
 // only while editing; the grid is disabled while editing, so the row cannot
 // change under the edit; LEDITMODUS tells whether the row is open and the
 // new-row flag whether it holds a new row; Enter released in an edit field
-// runs the page's OK.
+// runs the page's OK, Escape released there while the row is open its cancel.
 //
 // Grid side (ROWEDITGRID): DBINMUTFELDER copies the current row into the
 // fields, FILLERINMUTFELDER puts the fields' empty values in, MUTFELDERINDB
@@ -48,6 +48,9 @@ class ROWEDITPAGE {
   // Enter released in one of the page's smart edit fields gives the page
   // the focus and runs `ok`.
   static void enterRunsOk(ZIMODATAWINDOW& page, std::function<void()> ok);
+  // Escape released in one of the page's smart edit fields while the row is
+  // open runs `cancel` (the page's "Abbrechen"): nothing is written.
+  void escapeRunsCancel(ZIMODATAWINDOW& page, std::function<void()> cancel);
 
  private:
   QList<QPointer<QWidget>> fields_, browseButtons_, editButtons_;

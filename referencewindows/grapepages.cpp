@@ -309,6 +309,7 @@ FWSYNONYM::FWSYNONYM(QWidget* owner) : gen::FWSYNONYM(owner) {
   enterRunsOk(*this, [this] {
     if (LEDITMODUS()) PB_OK();
   });
+  escapeRunsCancel(*this, [this] { PB_CANCEL(); });
   EDITMODUS(false);
 }
 

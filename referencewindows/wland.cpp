@@ -201,6 +201,7 @@ WLAND::WLAND(QWidget* owner, rt::DBSERVER* table) : REFERENCEWINDOW(countriesFra
   enterRunsOk(*this, [this] {
     if (LEDITMODUS()) PB_OK();
   });
+  escapeRunsCancel(*this, [this] { PB_CANCEL(); });
   OpenSteps steps;
   steps.beforeFirstRecord = [this] {
     MainWindowAccess* main = mainWindow();

@@ -147,6 +147,7 @@ FWDEGUDETAIL::FWDEGUDETAIL(QWidget* owner, Kind kind) : gen::FWDEGUDETAIL(owner)
   // Enter gives the page the focus and is "Ok" (PB_OK does nothing while
   // browsing).
   enterRunsOk(*this, [this] { PB_OK(); });
+  escapeRunsCancel(*this, [this] { PB_CANCEL(); });
   if (kind_.pointField.isEmpty()) {
     oDCPUNKTE->hide();
     oDCTHEFIXEDTEXT1->hide();

@@ -39,6 +39,10 @@ class WROWS : public ZIMODATAWINDOW, public ROWEDITPAGE {
     grid->setGeometry(10, 120, 300, 150);
     setRowEditLayout({{place, count}, {neu}, {ok}, grid});
     enterRunsOk(*this, [this] { ++oks; });
+    escapeRunsCancel(*this, [this] {
+      ++cancels;
+      setRowEditMode(false);
+    });
   }
   void VERTICALSCROLL(QWidget* c, int before, int after) override { moves << QString("%1:%2>%3").arg(c->objectName()).arg(before).arg(after); }
   using ROWEDITPAGE::setRowEditMode;
@@ -53,6 +57,7 @@ class WROWS : public ZIMODATAWINDOW, public ROWEDITPAGE {
   ZIMOBBROWSER* grid;
   QStringList moves;
   int oks = 0;
+  int cancels = 0;
 };
 
 class RowEdit : public FormsTest {
@@ -159,6 +164,19 @@ TEST_F(RowEdit, TheRowEditSwitchesFieldsButtonsAndGridAndEnterRunsOk) {
   EXPECT_TRUE(form->count->hasFocus());
   QTest::keyClick(form->count, Qt::Key_Return);
   EXPECT_EQ(form->oks, 1);
+}
+
+TEST_F(RowEdit, EscapeCancelsTheOpenRowOnlyAndWritesNothing) {
+  form->setRowEditMode(true, form->place);
+  QTest::keyClicks(form->place, "Regal 9");
+  QTest::keyClick(form->place, Qt::Key_Escape);
+  EXPECT_EQ(form->cancels, 1);
+  EXPECT_EQ(form->oks, 0);
+  EXPECT_FALSE(form->LEDITMODUS());
+  // While browsing Escape cancels nothing.
+  form->year->setFocus();
+  QTest::keyClick(form->year, Qt::Key_Escape);
+  EXPECT_EQ(form->cancels, 1);
 }
 
 // A grid over a small table: its delete goes through the table's own DELETE.

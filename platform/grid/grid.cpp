@@ -275,6 +275,10 @@ BBROWSER::BBROWSER(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   horizontalHeader()->setHighlightSections(false);
   setWordWrap(false);
+  // Tab leaves the grid for the form's next control; the arrow keys move
+  // between rows and cells. (Left to the view, Tab would walk the cells and
+  // wrap round, so the keyboard could never leave the grid.)
+  setTabKeyNavigation(false);
 }
 
 BBROWSER::~BBROWSER() { USE(nullptr); }

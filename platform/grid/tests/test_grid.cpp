@@ -3,6 +3,8 @@
 #include "runtime/core/strings.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -225,6 +227,31 @@ TEST_F(GridTest, AWriteIsCaughtUpWithByTheRowAloneWhenItKeptItsPlace) {
   QCoreApplication::processEvents();
   EXPECT_EQ(m->data(m->index(1, 0)).toString(), "999");
   EXPECT_EQ(grid.walks(), walks + 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridTest, TabLeavesTheGridForTheNextControlAndBack) {
+  QWidget form;
+  auto* before = new QLineEdit(&form);
+  auto* grid = new platform::BBROWSER(&form);
+  auto* after = new QLineEdit(&form);
+  grid->USE(&server);
+  grid->OPENCOLUMN(grid->ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NR"))));
+  grid->OPENCOLUMN(grid->ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NAME"))));
+  form.show();
+  QApplication::setActiveWindow(&form);
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  grid->setFocus();
+  ASSERT_TRUE(grid->hasFocus());
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_TRUE(after->hasFocus());
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Backtab);
+  EXPECT_TRUE(before->hasFocus());
+  grid->USE(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "sweep_fixture.h"
 
 #include "cellarbook/fwjahrgang.h"
+#include "cellarbook/fwlager.h"
+#include "framework/rowedit.h"
 #include "cellarbook/wwein.h"
 #include "options/ansicht.h"
 #include "options/option.h"
@@ -15,6 +17,8 @@
 #include "tasting/wdegu.h"
 
 #include <QCheckBox>
+#include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -104,6 +108,14 @@ class CellarInUse : public FirstDays {
                          {{"W_ID", Value(2)}, {"JAHR", Value(2003)}}});
     addRows("DEGU", {{{"D_ID", Value(1)}, {"W_ID", Value(1)}, {"JAHR", Value(2001)}, {"ANLASS", Value("Alt")}}});
     ASSERT_TRUE(boxes.shown.empty()) << boxTexts();
+  }
+  // The main window active again after a busy window took the activation
+  // (the offscreen platform gives none back, a window manager does).
+  void reactivate() {
+    settle();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 2000));
+    settle();
   }
   void activate(QWidget* form) {
     if (auto* c = qobject_cast<rt::CHILDAPPWINDOW*>(form); c && c->subWindow()) w->mdiArea()->setActiveSubWindow(c->subWindow());
@@ -198,6 +210,139 @@ TEST_F(CellarInUse, WindowsWhoseTableOrRecordsVanishedMeanwhileDoNotBreakTheStar
   EXPECT_TRUE(wine->NAME().toString().trimmed().isEmpty());
   EXPECT_TRUE(window<WDEGU>("_WDEGU")) << openWindows();
   EXPECT_EQ(openWindows(), QStringList({"_WWEIN", "_WDEGU", "_WLAND", "_WTIPS"}));
+}
+
+// Keys as a user presses them, to the widget with the focus (the active
+// window when no widget has it).
+void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  ASSERT_TRUE(target);
+  QTest::keyClick(target, Qt::Key(key), mods);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+QString focusName() {
+  QWidget* f = QApplication::focusWidget();
+  return f ? f->objectName() : QString("<none>");
+}
+
+TEST_F(CellarInUse, TheMenuKeysOpenTheFormsAndMoveTheirRecords) {
+  reactivate();
+  press(Qt::Key_W, Qt::ControlModifier);
+  reactivate();
+  auto* wine = window<WWEIN>("_WWEIN");
+  ASSERT_TRUE(wine) << openWindows();
+  EXPECT_EQ(focusName(), "NAME");
+  press(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(wine->NAME().toString().trimmed(), "Zweiter");
+  press(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(wine->NAME().toString().trimmed(), "Erster");
+  // Ctrl+D is the tasting journal's, also over a form that prints.
+  press(Qt::Key_D, Qt::ControlModifier);
+  reactivate();
+  EXPECT_EQ(openWindows(), QStringList({"_WWEIN", "_WDEGU"}));
+  EXPECT_EQ(printOptionsShown, 0);
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+TEST_F(CellarInUse, EnterConfirmsAnEditRowEscapeCancelsItAndTheFormFieldsKeepBoth) {
+  addRows("LAGER", {{{"W_ID", Value(1)}, {"JAHR", Value(2001)}, {"FL_ID", Value(12)}, {"MENGE", Value(12)},
+                     {"AKTPREIS", Value(9.5)}}});
+  w->dispatchCommand(16873, "WWEIN");
+  reactivate();
+  auto* wine = window<WWEIN>("_WWEIN");
+  ASSERT_TRUE(wine) << openWindows();
+  activate(wine);
+  FWJAHRGANG* vintages = wine->vintagesPage();
+  ASSERT_TRUE(vintages);
+  vintages->SELECTTAB("FWLAGER");
+  settle();
+  auto* stock = vintages->findChild<FWLAGER*>();
+  ASSERT_TRUE(stock);
+  struct Row {
+    ZIMODATAWINDOW* page;
+    const char* open;
+    const char* field;
+    const char* typed;
+    const char* table;
+    QStringList fields;
+    QStringList before, afterEnter;
+  };
+  const Row rows[] = {
+      {vintages, "PB_MUT", "LAGERPLATZ", "Regal 9", "JAHRGANG", {"W_ID", "LAGERPLATZ"}, {"1 Keller", "2 "},
+       {"1 Regal 9", "2 "}},
+      {stock, "PB_MUT", "AKTPREIS", "15.00", "LAGER", {"W_ID", "AKTPREIS"}, {"1 9.5"}, {"1 15"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.field);
+    auto* edit = dynamic_cast<ROWEDITPAGE*>(r.page);
+    ASSERT_TRUE(edit);
+    click(r.page, r.open);
+    ASSERT_TRUE(edit->LEDITMODUS());
+    type(r.page, r.field, r.typed);
+    ASSERT_EQ(focusName(), r.field);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(edit->LEDITMODUS());
+    EXPECT_EQ(pythonRows(r.table, r.fields), r.before);
+    click(r.page, r.open);
+    type(r.page, r.field, r.typed);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(edit->LEDITMODUS());
+    EXPECT_EQ(pythonRows(r.table, r.fields), r.afterEnter);
+  }
+  // In a form field Enter and Escape close nothing and store nothing.
+  type(wine, "NAME", "Erster neu");
+  press(Qt::Key_Return);
+  press(Qt::Key_Escape);
+  EXPECT_EQ(openWindows(), QStringList{"_WWEIN"});
+  EXPECT_EQ(wine->NAME().toString().trimmed(), "Erster neu");
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster", "2 Zweiter"}));
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+// Every control a user can reach with Tab: enabled, shown, taking the focus
+// by Tab, inside `form`.
+QSet<QWidget*> tabStops(QWidget* form) {
+  QSet<QWidget*> out;
+  for (QWidget* c : form->findChildren<QWidget*>())
+    if (c->isVisibleTo(form) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy()) out << c;
+  return out;
+}
+// The names of the stops that Tab, pressed again and again from the focus,
+// does not reach.
+QStringList notTabbedTo(QWidget* form) {
+  QSet<QWidget*> left = tabStops(form);
+  for (int i = 0; i < 4 * 200 && !left.isEmpty(); ++i) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) break;
+    left.remove(f);
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  QStringList out;
+  for (QWidget* c : left) out << QString(c->metaObject()->className()) + ":" + c->objectName();
+  out.sort();
+  return out;
+}
+
+TEST_F(CellarInUse, TabReachesEveryControlOfTheWineWindowAndOfEachOptionsPage) {
+  addRows("LAGER", {{{"W_ID", Value(1)}, {"JAHR", Value(2001)}, {"FL_ID", Value(12)}, {"MENGE", Value(12)}}});
+  w->dispatchCommand(16873, "WWEIN");
+  reactivate();
+  auto* wine = window<WWEIN>("_WWEIN");
+  ASSERT_TRUE(wine);
+  ASSERT_EQ(focusName(), "NAME");
+  EXPECT_EQ(notTabbedTo(wine), QStringList());
+  w->dispatchCommand(16964, "OPTION");
+  reactivate();
+  auto* options = window<OPTION>("_OPTION");
+  ASSERT_TRUE(options);
+  for (int page = 0; page < options->folderControl()->count(); ++page) {
+    SCOPED_TRACE(page);
+    options->folderControl()->setCurrentIndex(page);
+    settle();
+    options->folderControl()->tabBar()->setFocus();
+    EXPECT_EQ(notTabbedTo(options), QStringList());
+  }
 }
 
 }  // namespace
