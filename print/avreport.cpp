@@ -101,8 +101,8 @@ void AVREPORT::FELDERTOOLD() {
 void AVREPORT::EXPORT2EXCEL(const QString& fileName) {
   exportRequested_ = true;
   exportDatei_ = fileName;
-  auto file = std::make_unique<QFile>(fileName);
-  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  std::unique_ptr<ExportOutput> file = makeExportOutput(fileName);
+  if (!file->open()) {
     exportFailed_ = true;
     meldungen::FEHLERWIN(QStringLiteral("Fehler beim anlegen der Datei : ") + fileName + QChar(10) +
                          QStringLiteral("Ev. ist Ihre Harddisk voll"));
@@ -114,10 +114,26 @@ void AVREPORT::EXPORT2EXCEL(const QString& fileName) {
 
 void AVREPORT::writeExport(const QByteArray& bytes) {
   exportBuffer_ += bytes;
-  if (exportBuffer_.size() >= 64 * 1024 && exportFile_) {
-    exportFile_->write(exportBuffer_);
-    exportBuffer_.clear();
-  }
+  if (exportBuffer_.size() >= 64 * 1024) flushExport();
+}
+
+void AVREPORT::flushExport() {
+  if (exportFile_ && !exportWriteFailed_ && !exportFile_->write(exportBuffer_)) exportWriteFailed_ = true;
+  exportBuffer_.clear();
+}
+
+bool AVREPORT::commitExport() {
+  if (!exportFile_) return !exportWriteFailed_;
+  flushExport();
+  if (exportWriteFailed_)
+    exportFile_->cancel();
+  else if (!exportFile_->commit())
+    exportWriteFailed_ = true;
+  exportFile_.reset();
+  if (exportWriteFailed_)
+    meldungen::FEHLERWIN(QStringLiteral("Fehler beim Schreiben der Datei : ") + exportDatei_ + QChar(10) +
+                         QStringLiteral("Ev. ist Ihre Harddisk voll"));
+  return !exportWriteFailed_;
 }
 
 void AVREPORT::WRITECAPTIONEXPORT2EXCEL(int column) {
@@ -253,7 +269,7 @@ void AVREPORT::START(int fromPage, int toPage) {
     }
     if (abortDialog) abortDialog->ENDDIALOG();
     FONT(basisFont_);
-    if (export_) {
+    if (export_ && commitExport()) {
       const QFileInfo info(exportDatei_);
       const QString program = AVFINDEXECUTABLE(info.fileName(), info.absolutePath());
       const QString where = QStringLiteral("Die Daten wurden in der Datei: ") + exportDatei_ + QStringLiteral(" abgelegt.") + QChar(10);
@@ -341,12 +357,10 @@ void AVREPORT::cleanUp() {
     if (!spoolHandedOver_) QFile::remove(spoolFile_->fileName());
     spoolFile_.reset();
   }
-  if (exportFile_) {
-    if (exportFile_->isOpen()) exportFile_->write(exportBuffer_);
-    exportBuffer_.clear();
-    exportFile_->close();
-    exportFile_.reset();
-  }
+  // An export that did not reach its end leaves the previous file.
+  if (exportFile_) exportFile_->cancel();
+  exportFile_.reset();
+  exportBuffer_.clear();
 }
 
 void AVREPORT::DESTROY() {

@@ -5,6 +5,7 @@
 // printer, a preview (the report spool file), or the tab-separated list
 // export file. A report serves one run: START runs it and destroys it.
 #include "print/avpdf.h"
+#include "print/html/exportoutput.h"
 #include "print/printer.h"
 #include "runtime/core/value.h"
 
@@ -224,8 +225,15 @@ class AVREPORT : public rt::PRINTER {
   // Export file.
   bool exportRequested_ = false, export_ = false, exportFailed_ = false;
   QString exportDatei_;
-  std::unique_ptr<QFile> exportFile_;
+  // Written whole or not at all: the previous file stays until the list is
+  // complete, and a failed write is reported instead of the file.
+  std::unique_ptr<ExportOutput> exportFile_;
   QByteArray exportBuffer_;
+  bool exportWriteFailed_ = false;
+  void flushExport();
+  // Puts the finished export file in place; false (and told) when it could
+  // not be written.
+  bool commitExport();
   bool spoolHandedOver_ = false;
   bool pdfAusgabe_ = false;
   QString acrobatReader_;

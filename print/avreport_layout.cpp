@@ -368,11 +368,6 @@ bool AVREPORT::PRINTEREXPOSE(int) {
   if (ypos_ - zeilenHoehe_ < 0) PRINTKOPF(titel_, true);
   SKIPLINE(zeilenHoehe_);
   DBTEXTPRINT(0, ypos_, printed > 0 ? QStringLiteral("Ende der Liste") : QStringLiteral("Keine Daten vorhanden"));
-  if (exportFile_) {
-    exportFile_->write(exportBuffer_);
-    exportBuffer_.clear();
-    exportFile_->close();
-  }
   return false;
 }
 

@@ -488,3 +488,45 @@ TEST(SortTable, SortedCopyIsListedAndErased) {
   // The temporary tables went with the run.
   EXPECT_TRUE(QDir(privateTempDir()).entryList({"TM*"}, QDir::Files).isEmpty());
 }
+
+// A write that fails in the middle (a full disk) or at the end: the
+// previous file stays whole, the user is told, and no "abgelegt" note or
+// program start claims a file that is not there.
+TEST(ExportFile, AFailedWriteLeavesThePreviousFile) {
+  testApp();
+  const struct {
+    qint64 failAfter;
+    bool failCommit;
+    bool written;
+  } cases[] = {{-1, false, true}, {10, false, false}, {-1, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failAfter);
+    QTemporaryDir dir;
+    rt::ScopedRecordingMessages boxes;
+    platform::ScopedRecordingDesktop desktop;
+    ScopedExportOutput faulty([&](const QString& name) {
+      return std::make_unique<FaultyExportOutput>(name, c.failAfter, c.failCommit);
+    });
+    auto db = makeTable(dir.path(), {{"Alpha", "ROT", 1, {}}, {"Beta", "ROT", 2, {}}});
+    const QString file = dir.path() + "/LISTE.XLS";
+    {
+      QFile old(file);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("alt\r\n");
+    }
+    AVREPORT report("Liste", nullptr, std::make_shared<RecordingSurface>());
+    report.EXPORT2EXCEL(file);
+    report.DB(db.get());
+    report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
+    report.START();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.written ? QByteArray("Name\t\r\nAlpha\t\r\nBeta\t\r\n") : QByteArray("alt\r\n"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, c.written ? "Die Daten wurden in der Datei: " + file +
+                                                   " abgelegt.\nSie können diese nun mit Excel oder Wordpad anschauen."
+                                             : "Fehler beim Schreiben der Datei : " + file + "\nEv. ist Ihre Harddisk voll");
+    EXPECT_EQ(QDir(dir.path()).entryList({"LISTE*"}, QDir::Files), QStringList{"LISTE.XLS"});
+    EXPECT_TRUE(desktop.calls.isEmpty());
+  }
+}
