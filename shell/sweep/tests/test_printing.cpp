@@ -8,6 +8,7 @@
 #include "charts/wgrafik.h"
 #include "data/cellar/weinstam.h"
 #include "runtime/core/date.h"
+#include "print/avreport.h"
 #include "reports/listreport.h"
 #include "reports/registration.h"
 
@@ -305,6 +306,9 @@ TEST_F(PrintingRoad, PreviewWindowsLiveBesideOtherPrints) {
   start();
   fill(150);
   desktop.executables.remove("DUMMY.PDF");
+  QTemporaryDir spoolDir;
+  AVREPORT::setSpoolDirectory(spoolDir.path());
+  const auto spoolFiles = [&] { return QDir(spoolDir.path()).entryList(QDir::Files).size(); };
   AVSPOOL::setPrintQuestion([this](AVWASPRINTEN& d) {
     ++spoolPrintsAsked;
     d.PB_OK();
@@ -335,6 +339,7 @@ TEST_F(PrintingRoad, PreviewWindowsLiveBesideOtherPrints) {
   runList("REP_INVENTARQUER", 2);
   ASSERT_EQ(previews().size(), 2) << boxTexts();
   QPointer<AVSPOOL> second = previews()[0] == first ? previews()[1] : previews()[0];
+  EXPECT_EQ(spoolFiles(), 2);
   EXPECT_EQ(deviceMode().orientation, rt::DeviceMode::PORTRAIT);
 
   // The data change and another list prints at once while both are open.
@@ -358,6 +363,7 @@ TEST_F(PrintingRoad, PreviewWindowsLiveBesideOtherPrints) {
   first->PB_ENDE();
   settle();
   EXPECT_EQ(previews().size(), 1);
+  EXPECT_EQ(spoolFiles(), 1);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->AKTSEITE(), 1);
   // The main window closes with the second preview open.
@@ -366,6 +372,8 @@ TEST_F(PrintingRoad, PreviewWindowsLiveBesideOtherPrints) {
   w.reset();
   settle();
   EXPECT_FALSE(second);
+  EXPECT_EQ(spoolFiles(), 0);
+  AVREPORT::setSpoolDirectory(QString());
   EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
 }
 
