@@ -226,6 +226,22 @@ QString focusName() {
   return f ? f->objectName() : QString("<none>");
 }
 
+TEST_F(CellarInUse, EnterAndEscapeInTheOptionsWindowCloseNothingAndStoreNothing) {
+  w->dispatchCommand(16964, "OPTION");
+  reactivate();
+  auto* options = window<OPTION>("_OPTION");
+  ASSERT_TRUE(options);
+  options->folderControl()->setCurrentWidget(options->findChild<USER*>());
+  settle();
+  type(options, "NAME", "Neu");
+  ASSERT_EQ(focusName(), "NAME");
+  press(Qt::Key_Return);
+  press(Qt::Key_Escape);
+  EXPECT_EQ(openWindows(), QStringList{"_OPTION"});
+  EXPECT_EQ(stored("User", "NAME"), "Muster");
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
 TEST_F(CellarInUse, TheMenuKeysOpenTheFormsAndMoveTheirRecords) {
   reactivate();
   press(Qt::Key_W, Qt::ControlModifier);
