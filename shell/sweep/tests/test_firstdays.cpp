@@ -93,6 +93,21 @@ TEST_F(FirstDays, TheFirstStartAsksForTheOwnerAndTheSecondStartsPlainly) {
   EXPECT_EQ(w->windowTitle(), "Kellaris 5.30 von Erika Muster");
 }
 
+TEST_F(FirstDays, TheProgramEndedWithTheFirstStartsOptionsOpenAsksAgainNextTime) {
+  startProgram();
+  ASSERT_TRUE(window<OPTION>("_OPTION"));
+  boxes.clear();
+  boxes.answers.push_back(rt::MsgResult::Yes);
+  endProgram();
+  EXPECT_EQ(boxTexts(), QStringList{"[Programm beenden] Wollen Sie Kellaris wirklich beenden ?"});
+  EXPECT_TRUE(stored("User", "NAME").isEmpty());
+  boxes.clear();
+  startProgram();
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("Willkommen bei Kellaris")) << boxTexts();
+  EXPECT_EQ(openWindows(), QStringList{"_OPTION"});
+}
+
 // A cellar in use: an owner, the option to reopen the last windows, two
 // wines with a vintage each and a tasting.
 class CellarInUse : public FirstDays {
