@@ -266,36 +266,53 @@ TEST_F(PrintingRoad, PrintingAtOnceMatchesThePreviewPageByPage) {
   fill(150);
   boxes.fallback = rt::MsgResult::Yes;
   int compared = 0;
-  for (const ListReportDef& def : listReportDefinitions()) {
-    if (!def.withPreview) continue;
-    SCOPED_TRACE(def.symbol.toStdString());
+  // `print` runs the list with the output choice set before.
+  const auto compare = [&](const std::function<void()>& print) {
     made.clear();
-    runList(def.symbol, 1);
+    output = 1;
+    print();
     ASSERT_EQ(made.size(), 1u) << boxTexts();
-    const std::shared_ptr<rt::RecordingSurface> kept = made[0].surface;
-    const rt::RecordingSurface& printed = *kept;
+    const std::shared_ptr<rt::RecordingSurface> printed = made[0].surface;
     const int from = int(desktop.calls.size());
     made.clear();
-    runList(def.symbol, 2);
+    output = 2;
+    print();
     const QStringList pdfs = previewPdfs(from);
     ASSERT_EQ(pdfs.size(), 1) << boxTexts();
     const QStringList pages = pdfPages(pdfs[0]);
-    if (int(pages.size()) != printed.pages()) {
-      for (int p = 1; p <= std::min(3, printed.pages()); ++p) ADD_FAILURE() << p << ": " << recordedPage(printed, p).toStdString();
-    }
-    ASSERT_EQ(int(pages.size()), printed.pages());
-    for (int p = 0; p < printed.pages(); ++p) {
+    ASSERT_EQ(int(pages.size()), printed->pages());
+    for (int p = 0; p < printed->pages(); ++p) {
       SCOPED_TRACE(p + 1);
       // pdftotext joins texts that stand close, so blanks are not compared:
       // every printed text stands on the PDF's page, and nothing else does.
       const QString pdfPage = squeezed(pages[p]);
-      for (const auto& op : printed.texts(p + 1))
+      for (const auto& op : printed->texts(p + 1))
         EXPECT_TRUE(pdfPage.contains(squeezed(op.text))) << op.text.toStdString() << "\n" << pages[p].toStdString();
-      EXPECT_EQ(letters(pages[p]), letters(recordedPage(printed, p + 1)));
+      EXPECT_EQ(letters(pages[p]), letters(recordedPage(*printed, p + 1)));
       ++compared;
     }
+  };
+  for (const ListReportDef& def : listReportDefinitions()) {
+    if (!def.withPreview) continue;
+    SCOPED_TRACE(def.symbol.toStdString());
+    compare([&] {
+      w->dispatchCommand(def.menuId, def.symbol);
+      settle();
+    });
   }
-  EXPECT_GT(compared, 10);
+  // The reference windows' lists ("Drucken" of the window).
+  for (const char* window : {"WLAND", "WWEINTYP", "WFLASCHEN", "WHERSTELLER", "WVERKAEUFER", "WTRAUBEN"}) {
+    SCOPED_TRACE(window);
+    w->dispatchCommand(0, window);
+    settle();
+    compare([&] {
+      w->dispatchCommand(16880, "PRINT");
+      settle();
+    });
+    w->dispatchCommand(0, "ENDWINDOW");
+    settle();
+  }
+  EXPECT_GT(compared, 20);
 }
 
 // The preview window of a list (no PDF viewer on the desktop): paged
