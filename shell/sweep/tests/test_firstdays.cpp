@@ -241,6 +241,18 @@ QString focusName() {
   return f ? f->objectName() : QString("<none>");
 }
 
+TEST_F(CellarInUse, TheTipOfTheDayAndARestoredTipWindowAreOneWindowInFront) {
+  shellRegWriteString(REGKEYROOT + PRODUKTNAME, "TIPS", "T");
+  endProgram();
+  shellRegWriteString(REGKEYROOT + PRODUKTNAME, "LASTOPEN", "_WTIPS;_WWEIN;");
+  startProgram();
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+  EXPECT_EQ(openWindows(), QStringList({"_WTIPS", "_WWEIN"}));
+  auto* tip = qobject_cast<rt::CHILDAPPWINDOW*>(w->IFCHILDWINDOW("_WTIPS"));
+  ASSERT_TRUE(tip && tip->subWindow()) << openWindows();
+  EXPECT_EQ(w->mdiArea()->activeSubWindow(), tip->subWindow());
+}
+
 TEST_F(CellarInUse, EnterAndEscapeInTheOptionsWindowCloseNothingAndStoreNothing) {
   w->dispatchCommand(16964, "OPTION");
   reactivate();
