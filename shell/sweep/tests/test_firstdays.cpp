@@ -280,6 +280,20 @@ TEST_F(CellarInUse, TheMenuKeysOpenTheFormsAndMoveTheirRecords) {
   EXPECT_EQ(wine->NAME().toString().trimmed(), "Zweiter");
   press(Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(wine->NAME().toString().trimmed(), "Erster");
+  // Ctrl+Delete asks; "Nein" deletes nothing.
+  boxes.answers.push_back(rt::MsgResult::No);
+  press(Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, QString::fromUtf8("Wein Löschen"));
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster", "2 Zweiter"}));
+  boxes.clear();
+  // Ctrl+Insert starts a new wine in the name field; moving on stores it.
+  press(Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_TRUE(wine->NAME().toString().trimmed().isEmpty());
+  EXPECT_EQ(focusName(), "NAME");
+  QTest::keyClicks(QApplication::focusWidget(), "Dritter");
+  press(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster", "2 Zweiter", "3 Dritter"}));
   // Ctrl+D is the tasting journal's, also over a form that prints.
   press(Qt::Key_D, Qt::ControlModifier);
   reactivate();
