@@ -181,6 +181,11 @@ class SweepFixture : public ::testing::Test {
         const QString rel = QDir(build + "/" + sub).relativeFilePath(file);
         QDir().mkpath(QFileInfo(W + rel).absolutePath());
         QFile::copy(file, W + rel);
+        // With its time, as the install writes it: a table and its index
+        // copied across a ten-minute mark would look changed at start.
+        QFile copied(W + rel);
+        if (copied.open(QIODevice::ReadWrite))
+          copied.setFileTime(QFileInfo(file).lastModified(), QFileDevice::FileModificationTime);
       }
     }
     for (const char* d : {"Export", "DEGUEX", "DBF", "HILFE", "Labels"}) QDir().mkpath(W + d);
