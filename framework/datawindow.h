@@ -140,9 +140,9 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   // A control's value by name (bound or not): the field's type when bound.
   rt::Value FIELDGET(const QString& name) const;
   void FIELDPUT(const QString& name, const rt::Value& value);
-  // A control's own specification (setFieldSpecOf of the named control).
+  // A control's own field rule (setFieldSpecOf of the named control).
   void setFieldSpec(const QString& name, std::shared_ptr<rt::FIELDSPEC> spec);
-  // The specification a control is checked with: its own, else its field's.
+  // The field rule a control is checked with: its own, else its field's.
   rt::FIELDSPEC* fieldSpecFor(const QWidget* control) const;
   // The last refused value's message (empty after a passed commit).
   const QString& STATUS() const { return status_; }

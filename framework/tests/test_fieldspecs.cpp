@@ -53,7 +53,7 @@ TEST(SharedFieldSpecs, Definitions) {
 TEST(SharedFieldSpecs, ExistingFileValidation) {
   rt::ScopedRecordingMessages boxes;
   QTemporaryDir dir;
-  // The specifications take up to 30 characters: work with names relative
+  // The field rules take up to 30 characters: work with names relative
   // to the temporary folder, whatever the length of its path.
   const QString oldCwd = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
