@@ -5,6 +5,7 @@
 #include "data/cellar/tabledef.h"
 #include "maintenance/catalogue.h"
 #include "runtime/dbf/table.h"
+#include "cellarbook/wwein.h"
 #include "shell/main/startwindow.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace benchcellar {
 
@@ -63,6 +65,37 @@ inline QApplication* app() {
     return new QApplication(argc, argv);
   }();
   return a;
+}
+
+// The main window over the program tree `tree`, shown at a fixed size.
+inline std::unique_ptr<STARTWINDOW> startMainWindow(const QString& tree) {
+  StartEnvironment env;
+  env.workingDirectory = tree;
+  auto main = std::make_unique<STARTWINDOW>(env);
+  main->resize(1200, 900);
+  main->SHOW();
+  return main;
+}
+
+// The wine window, opened as the menu opens it.
+inline WWEIN* openWineWindow(STARTWINDOW& main) {
+  main.OPENDATAWINDOW("WWEIN", "_WWEIN");
+  return qobject_cast<WWEIN*>(main.IFCHILDWINDOW("_WWEIN"));
+}
+
+// One cellar (and main window) at a time, made anew when the size changes;
+// the benchmarks are registered grouped by size.
+template <class Cellar>
+Cellar& cellarOfSize(int size) {
+  app();
+  static std::unique_ptr<Cellar> current;
+  static int made = 0;
+  if (!current || made != size) {
+    current.reset();
+    current = std::make_unique<Cellar>(size);
+    made = size;
+  }
+  return *current;
 }
 
 }  // namespace benchcellar

@@ -188,33 +188,14 @@ struct Cellar {
     page("FWWEINDEGU", "DEGU", "W_ID", Value(Symbol("W_ID")));
     page("FWKAEUFE", "KAUF", "W_IDJAHR", vintageKey);
     page("FWVERBRAUCH", "KONSUMAT", "W_IDJAHR", vintageKey);
-    StartEnvironment env;
-    env.workingDirectory = w;
-    main = std::make_unique<STARTWINDOW>(env);
-    main->resize(1200, 900);
-    main->SHOW();
+    main = benchcellar::startMainWindow(w);
   }
-  WWEIN* open() {
-    main->OPENDATAWINDOW("WWEIN", "_WWEIN");
-    return qobject_cast<WWEIN*>(main->IFCHILDWINDOW("_WWEIN"));
-  }
+  WWEIN* open() { return benchcellar::openWineWindow(*main); }
 };
 
 using benchcellar::app;
 
-Cellar& cellar(int wines) {
-  app();
-  // One cellar (and main window) at a time; the benchmarks are registered
-  // grouped by size.
-  static std::unique_ptr<Cellar> current;
-  static int size = 0;
-  if (!current || size != wines) {
-    current.reset();
-    current = std::make_unique<Cellar>(wines);
-    size = wines;
-  }
-  return *current;
-}
+Cellar& cellar(int wines) { return benchcellar::cellarOfSize<Cellar>(wines); }
 
 void BM_Open(benchmark::State& state) {
   Cellar& c = cellar(int(state.range(0)));

@@ -122,31 +122,14 @@ struct Cellar {
     setGlobalColours();
     registerCellarbookClasses();
     CB_GEBIET::setTableFactory([] { return std::make_unique<GEBIET>(QString(), Value(true), Value(true)); });
-    StartEnvironment env;
-    env.workingDirectory = w;
-    main = std::make_unique<STARTWINDOW>(env);
-    main->resize(1200, 900);
-    main->SHOW();
+    main = benchcellar::startMainWindow(w);
   }
-  WWEIN* open() {
-    main->OPENDATAWINDOW("WWEIN", "_WWEIN");
-    return qobject_cast<WWEIN*>(main->IFCHILDWINDOW("_WWEIN"));
-  }
+  WWEIN* open() { return benchcellar::openWineWindow(*main); }
 };
 
 using benchcellar::app;
 
-Cellar& cellar(int stockRows) {
-  app();
-  static std::unique_ptr<Cellar> current;
-  static int size = 0;
-  if (!current || size != stockRows) {
-    current.reset();
-    current = std::make_unique<Cellar>(stockRows);
-    size = stockRows;
-  }
-  return *current;
-}
+Cellar& cellar(int stockRows) { return benchcellar::cellarOfSize<Cellar>(stockRows); }
 
 void BM_ThousandPurchases(benchmark::State& state) {
   Cellar& c = cellar(int(state.range(0)));
