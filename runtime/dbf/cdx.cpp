@@ -645,6 +645,7 @@ struct CdxFile::Impl {
   bool damaged = false;
   bool interrupted = false;
   std::int64_t fileSize = 0;  // committed (written)
+  FileStamp readStamp;        // the file when it was last read whole
   std::int64_t newSize = 0;   // including pages taken in the current update
   QByteArray headerDisk;      // file header as in the file
   std::uint32_t counter = 0;
@@ -1678,6 +1679,7 @@ struct CdxFile::Impl {
     before.clear();
     struct stat st {};
     if (::fstat(fd, &st) != 0) return ioFail(QStringLiteral("gelesen"), errno);
+    readStamp = fileStampOf(st);
     // A file whose write permission bits are all off is used read-only,
     // also by a user (root) whom the system would let write it.
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) readOnly = true;
@@ -2491,6 +2493,8 @@ bool CdxFile::inUpdate() const { return d->depth > 0; }
 
 std::uint32_t CdxFile::changeCounter() const { return d->counter; }
 std::int64_t CdxFile::fileSize() const { return d->fileSize; }
+FileStamp CdxFile::stampAtRead() const { return d->readStamp; }
+FileStamp CdxFile::stamp() const { return fileStampOf(d->fd); }
 
 bool CdxFile::refreshIfChanged() {
   // Holding writes means nobody else writes this file.

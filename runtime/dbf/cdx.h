@@ -61,6 +61,8 @@
 // are used again (a list entry is trusted only if the page is zero past its
 // link). Page pointers are 32-bit, so a file stops growing short of 4 GB
 // (the change that would pass it fails).
+#include "runtime/dbf/rawfile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -298,6 +300,10 @@ class CdxFile {
   std::uint32_t changeCounter() const;
   // The file's size as last read or written.
   std::int64_t fileSize() const;
+  // The file as it was when its header and tags were last read (open,
+  // rebuild, refresh), and as it is now.
+  FileStamp stampAtRead() const;
+  FileStamp stamp() const;
   // Re-reads the header (and notices a file replaced by another process's
   // rebuild); when another writer changed the file the page cache is
   // dropped and the tags are re-read (CdxTag pointers of tags still present

@@ -50,6 +50,7 @@ struct Listing {
   QSet<QString> exact;
   QHash<QString, quint64> inodes;  // regular files: their inode numbers
   QHash<QString, QString> folded;  // case-folded name -> first such entry
+  quint64 version = 0;             // unique to this listing of the folder
 };
 
 // (Node-based: a listing stays where it is while others come and go.)
@@ -100,6 +101,8 @@ bool list(const QString& dir, const struct stat& st, Listing& l) {
   l.ino = st.st_ino;
   l.mtime = st.st_mtim;
   l.listedAt = nowNs();
+  static quint64 versions = 0;
+  l.version = ++versions;
   const QByteArray native = QFile::encodeName(dir);
   l.young = youngFor(native);
   DIR* d = ::opendir(native.constData());
@@ -191,6 +194,55 @@ bool fileListed(const QString& path) {
   }
   struct stat st {};
   return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+namespace {
+
+bool trusted(const Listing& l) { return l.listedAt != 0 && l.listedAt - toNs(l.mtime) >= l.young; }
+
+}  // namespace
+
+quint64 listingVersion(const QString& path) {
+  QString dir, name;
+  split(path, &dir, &name);
+  const auto it = listings().find(dir);
+  return it != listings().end() && trusted(it->second) ? it->second.version : 0;
+}
+
+quint64 checkedListingVersion(const QString& path) {
+  // (Opens come again and again with the same name: its folder is kept.)
+  static QString lastPath, lastDir;
+  static QByteArray lastNative;
+  if (path != lastPath) {
+    QString name;
+    split(path, &lastDir, &name);
+    lastNative = QFile::encodeName(lastDir);
+    lastPath = path;
+  }
+  const auto it = listings().find(lastDir);
+  if (it == listings().end() || !trusted(it->second)) return 0;
+  Listing& l = it->second;
+  struct stat st {};
+  if (::stat(lastNative.constData(), &st) != 0) {
+    dropListing(lastDir);
+    return 0;
+  }
+  if (st.st_dev != l.dev || st.st_ino != l.ino || toNs(st.st_mtim) != toNs(l.mtime)) {
+    if (!list(lastDir, st, l)) {
+      dropListing(lastDir);
+      return 0;
+    }
+    if (!trusted(l)) return 0;
+  }
+  return l.version;
+}
+
+qint64 localChangeTimeGrain(const QString& path) {
+  QString dir, name;
+  split(path, &dir, &name);
+  const auto it = listings().find(dir);
+  if (it == listings().end() || it->second.listedAt == 0 || it->second.young != kYoungLocalNs) return -1;
+  return it->second.young;
 }
 
 void forgetDirectoryListing(const QString& path) {

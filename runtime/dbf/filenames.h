@@ -27,6 +27,22 @@ bool fileListed(const QString& path);
 // the answer against the open file.
 bool listedFileId(const QString& path, quint64* dev, quint64* ino);
 
+// The version of the kept listing of `path`'s folder, which a new listing
+// of the folder replaces: the same version means the same names with the
+// same inodes. 0 when there is none or it cannot vouch for that (it was
+// taken too soon after the folder changed). checkedListingVersion() first
+// checks the listing against the folder (one stat; listed anew when the
+// folder changed).
+quint64 listingVersion(const QString& path);
+quint64 checkedListingVersion(const QString& path);
+
+// How long after a write a file's change time may still read as before
+// (the clock tick of the file system, with room to spare), from the kept
+// listing of its folder; -1 when there is none, or when the folder is not
+// on a local file system (whose times another computer may set, and whose
+// open files may show cached times).
+qint64 localChangeTimeGrain(const QString& path);
+
 // Drops the kept listing of the directory of `path` (after a lookup's
 // answer turned out to be out of date).
 void forgetDirectoryListing(const QString& path);

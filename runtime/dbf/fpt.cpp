@@ -1,5 +1,6 @@
 #include "runtime/dbf/fpt.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rt::dbf {
@@ -49,6 +50,8 @@ bool MemoFile::open(const QString& path, bool writable, QString* error) {
 bool MemoFile::refresh(QString* error) { return readHeader(file_.size(), error); }
 
 bool MemoFile::readHeader(qint64 size, QString* error) {
+  headerStale_ = false;
+  size_ = size;
   char h[20];
   if (size < kHeaderSize || !file_.readAt(0, h, sizeof h)) {
     if (error) *error = memoDamaged(QStringLiteral("der Dateikopf ist unvollständig"));
@@ -77,7 +80,9 @@ quint32 MemoFile::blocksFor(qint64 bytes) const { return quint32((bytes + 8 + bl
 std::optional<Memo> MemoFile::read(quint32 block, QString* error) const {
   if (block == 0) return Memo{};
   const qint64 offset = qint64(block) * blockSize_;
-  const qint64 size = file_.size();
+  qint64 size = size_;
+  // (Another process may have added memos since.)
+  if (offset + 8 > size) size = size_ = file_.size();
   if (offset < kHeaderSize || offset + 8 > size) {
     if (error) *error = memoDamaged(QStringLiteral("ein Memo zeigt hinter das Dateiende"));
     return std::nullopt;
@@ -89,6 +94,7 @@ std::optional<Memo> MemoFile::read(quint32 block, QString* error) const {
   }
   const quint32 type = be32(h);
   const quint32 length = be32(h + 4);
+  if (qint64(length) > size - offset - 8) size = size_ = file_.size();
   if (qint64(length) > size - offset - 8) {
     if (error) *error = memoDamaged(QStringLiteral("die Länge eines Memos passt nicht zur Datei"));
     return std::nullopt;
@@ -106,12 +112,13 @@ std::optional<Memo> MemoFile::read(quint32 block, QString* error) const {
 
 std::optional<quint32> MemoFile::write(quint32 oldBlock, const Memo& memo, QString* error) {
   if (memo.data.isEmpty()) return quint32(0);
+  if (headerStale_ && !refresh(error)) return std::nullopt;
   QByteArray bytes(8, '\0');
   putBe32(bytes.data(), quint32(memo.type));
   putBe32(bytes.data() + 4, quint32(memo.data.size()));
   bytes += memo.data;
   const quint32 need = blocksFor(memo.data.size());
-  const qint64 size = file_.size();
+  const qint64 size = size_;
   // The old memo's blocks are reused when the new one fits into them.
   if (oldBlock != 0) {
     const qint64 offset = qint64(oldBlock) * blockSize_;
@@ -123,6 +130,7 @@ std::optional<quint32> MemoFile::write(quint32 oldBlock, const Memo& memo, QStri
           if (error) *error = QStringLiteral("Das Memo kann nicht geschrieben werden (%1).").arg(file_.lastError());
           return std::nullopt;
         }
+        size_ = std::max(size_, offset + bytes.size());
         return oldBlock;
       }
     }
@@ -140,6 +148,7 @@ std::optional<quint32> MemoFile::write(quint32 oldBlock, const Memo& memo, QStri
     return std::nullopt;
   }
   nextFree_ = block + need;
+  size_ = std::max(size_, qint64(block) * blockSize_ + bytes.size());
   if (!writeHeader(error)) {
     restore(before);
     return std::nullopt;
@@ -163,15 +172,17 @@ void MemoFile::restore(const Snapshot& s) {
   char h[4];
   putBe32(h, nextFree_);
   file_.writeAt(0, h, 4);
-  if (s.size >= 0 && file_.size() > s.size) file_.truncate(s.size);
+  if (s.size >= 0 && file_.size() > s.size && file_.truncate(s.size)) size_ = s.size;
 }
 
-std::optional<Memo> MemoFile::root(QString* error) const {
+std::optional<Memo> MemoFile::root(QString* error) {
+  if (headerStale_ && !refresh(error)) return std::nullopt;
   if (rootBlock_ == 0) return std::nullopt;
   return read(rootBlock_, error);
 }
 
 bool MemoFile::setRoot(const Memo& memo, QString* error) {
+  if (headerStale_ && !refresh(error)) return false;
   auto block = write(rootBlock_, memo, error);
   if (!block) return false;
   char h[4];

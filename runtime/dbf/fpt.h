@@ -39,6 +39,9 @@ class MemoFile {
 
   // Re-reads the header (another process may have added blocks).
   bool refresh(QString* error);
+  // The header may have changed since it was read: it is read again before
+  // the next write or root read (reads of memos do not depend on it).
+  void headerMayHaveChanged() { headerStale_ = true; }
 
   int blockSize() const { return blockSize_; }
   quint32 nextFreeBlock() const { return nextFree_; }
@@ -54,7 +57,7 @@ class MemoFile {
   std::optional<quint32> write(quint32 oldBlock, const Memo& memo, QString* error);
 
   // The root value: the memo whose block number the header keeps at byte 16 (reserved space that other writers leave zero).
-  std::optional<Memo> root(QString* error) const;
+  std::optional<Memo> root(QString* error);
   bool setRoot(const Memo& memo, QString* error);
 
   // Restores the header and size as they were before a failed write.
@@ -62,7 +65,10 @@ class MemoFile {
     quint32 nextFree = 0;
     std::int64_t size = 0;
   };
-  Snapshot snapshot() const { return {nextFree_, file_.size()}; }
+  Snapshot snapshot() {
+    if (headerStale_) refresh(nullptr);
+    return {nextFree_, size_};
+  }
   void restore(const Snapshot& s);
 
  private:
@@ -75,6 +81,11 @@ class MemoFile {
   int blockSize_ = kDefaultBlockSize;
   quint32 nextFree_ = 0;
   quint32 rootBlock_ = 0;
+  bool headerStale_ = false;
+  // The size as of the header's last read and this object's writes: memo
+  // writes go by it (whoever shares the file with other writers refreshes
+  // the header first, under their lock); a read past it asks the file.
+  mutable qint64 size_ = 0;
 };
 
 }  // namespace rt::dbf

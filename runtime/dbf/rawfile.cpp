@@ -89,6 +89,19 @@ std::int64_t RawFile::changeStamp() const {
   return (std::int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec) ^ (std::int64_t(st.st_size) << 40);
 }
 
+FileStamp fileStampOf(const struct ::stat& st) {
+  return {quint64(st.st_dev), quint64(st.st_ino), std::int64_t(st.st_size),
+          std::int64_t(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+FileStamp fileStampOf(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return {};
+  return fileStampOf(st);
+}
+
+FileStamp RawFile::stamp() const { return fileStampOf(fd_); }
+
 bool RawFile::readAt(std::int64_t offset, void* buffer, std::int64_t length) const {
   if (fd_ < 0 || offset < 0 || length < 0) return false;
   char* p = static_cast<char*>(buffer);
@@ -196,6 +209,14 @@ void RawFile::unlock(std::int64_t offset) {
   fl.l_whence = SEEK_SET;
   fl.l_start = off_t(offset);
   fl.l_len = 1;
+  ::fcntl(fd_, F_SETLK, &fl);
+}
+
+void RawFile::unlockAll() {
+  if (fd_ < 0) return;
+  struct flock fl {};
+  fl.l_type = F_UNLCK;
+  fl.l_whence = SEEK_SET;  // l_start 0, l_len 0: the whole file
   ::fcntl(fd_, F_SETLK, &fl);
 }
 

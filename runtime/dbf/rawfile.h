@@ -9,7 +9,22 @@
 #include <cstdint>
 #include <utility>
 
+struct stat;
+
 namespace rt::dbf {
+
+// What fstat() tells of a file: which file it is, its size and its change
+// time (raised by every write, truncation and change of its times or
+// permissions, and not settable by programs). size -1: no answer.
+struct FileStamp {
+  quint64 dev = 0, ino = 0;
+  std::int64_t size = -1;
+  std::int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStampOf(const struct ::stat& st);
+// fstat() of a descriptor; size -1 when it fails.
+FileStamp fileStampOf(int fd);
 
 class RawFile {
  public:
@@ -52,6 +67,8 @@ class RawFile {
   // Change stamp (size and modification time in nanoseconds), used to notice
   // another process's writes after a lock is taken.
   std::int64_t changeStamp() const;
+  // The file as fstat() sees it now.
+  FileStamp stamp() const;
 
   // fcntl locks on one byte far past any real data. `wait` blocks until the
   // lock is free; otherwise the call fails at once when another process
@@ -59,6 +76,9 @@ class RawFile {
   enum class LockKind { Shared, Exclusive };
   bool lock(std::int64_t offset, LockKind kind, bool wait);
   void unlock(std::int64_t offset);
+  // Gives up every lock this process holds on the file (the descriptor
+  // stays open).
+  void unlockAll();
 
   QString lastError() const { return error_; }
   // Changes with every write, truncation, open and close through this

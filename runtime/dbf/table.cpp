@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -208,6 +209,26 @@ class TableState : public ExprFields {
   // folder's listing turned out behind).
   static std::shared_ptr<TableState> acquire(const QString& name, bool shared, QString* error, bool fromDisk = false);
   static bool isOpenAnywhere(const FileId& canonical);
+  // The last table object on the file let go of it: the state is kept for
+  // the next open (see park()) or goes, closing its files.
+  static void release(std::shared_ptr<TableState> s);
+  // A closed table keeps its open files, parsed header, tags and read
+  // pages for the next open, without any lock (so other processes can
+  // take the table). Only a sound state that this process did not write
+  // since its files were checked is kept.
+  bool park();
+  enum class Reopen { Taken, Stale, Refused };
+  // Takes a parked state again when the folder still names the same files
+  // and none of them changed since the state knew them (Stale: the caller
+  // opens afresh; Refused: the table cannot be opened now, `error` says
+  // why).
+  // `namesChecked`: the caller found the folder's listing as the state was
+  // opened under (namesVersion).
+  Reopen unpark(const QString& path, bool shared, QString* error, bool namesChecked);
+  // Whether the folder's listing names this state's files (the table and
+  // its companions at the same paths with the same inodes) and no pack to
+  // complete.
+  bool namesAsListed(const QString& path) const;
   // The file's identity is the key of the shared states: after the DBF was
   // replaced (pack, zap) the key follows the new file.
   void rekey();
@@ -345,6 +366,26 @@ class TableState : public ExprFields {
   }
 
   FileId canonical;  // the file's identity
+  bool parked = false;
+  // The DBF and the CDX as fstat() showed them when this state was read
+  // from them, and a moment (wall clock) up to which no other process can
+  // have written them since: for an exclusive session its end, for a shared
+  // one the check at its open under the write lock. Change times move in
+  // clock ticks, so a write right after a change might keep the time; the
+  // stamps vouch for the files only once that moment lies a grain past
+  // their change times.
+  FileStamp dbfStamp, cdxStamp;
+  qint64 stampsSeenNs = 0;
+  // The name of the last open and the version of the folder's listing it
+  // was resolved in (0: none that vouches): while the folder lists the
+  // same, that name leads to these files.
+  QString openedAs;
+  quint64 namesVersion = 0;
+  qint64 timeGrainNs = -1;  // -1: the folder's times cannot vouch (not kept)
+  // Writes through this state since the stamps were taken are seen here.
+  std::uint64_t dbfWritesAtStamp = 0, memoWritesAtStamp = 0;
+  std::uint32_t cdxCounterAtStamp = 0;
+  void takeStamps(const FileStamp& dbfNow);
   // Descriptors of this file opened by mistake through another name; kept
   // until the state closes (closing one would give up the locks).
   std::vector<RawFile> spareFiles;
@@ -400,6 +441,21 @@ namespace {
 std::map<FileId, std::weak_ptr<TableState>>& registry() {
   static std::map<FileId, std::weak_ptr<TableState>> r;
   return r;
+}
+
+// The states kept after their last table object closed (oldest first).
+// Never destroyed: their files are settled when they are parked, and the
+// descriptors go with the process.
+constexpr std::size_t kMaxParked = 8;
+std::deque<std::shared_ptr<TableState>>& parkedStates() {
+  static auto* parked = new std::deque<std::shared_ptr<TableState>>;
+  return *parked;
+}
+
+qint64 wallClockNs() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 class RecordContext : public ExprContext {
@@ -516,10 +572,125 @@ void TableState::rekey() {
 
 bool TableState::isOpenAnywhere(const FileId& canonical) {
   auto it = registry().find(canonical);
-  return it != registry().end() && !it->second.expired();
+  if (it == registry().end()) return false;
+  const auto state = it->second.lock();
+  return state && !state->parked;
+}
+
+void TableState::takeStamps(const FileStamp& dbfNow) {
+  dbfStamp = dbfNow;
+  cdxStamp = cdx ? cdx->stampAtRead() : FileStamp{};
+  dbfWritesAtStamp = dbf.writeStamp();
+  memoWritesAtStamp = memo ? memo->file().writeStamp() : 0;
+  cdxCounterAtStamp = cdx ? cdx->changeCounter() : 0;
+  stampsSeenNs = wallClockNs();
+}
+
+bool TableState::park() {
+  if (!dbf.isOpen() || timeGrainNs < 0 || writeDepth != 0 || needsReindex || deadMark || !indexProblem.isEmpty() ||
+      !keysPending.empty() || !spareFiles.empty() || unwrittenRecno != 0 || countsUnwritten != 0 ||
+      transactionMarked || wroteDbf || (!exclusive && mark != 0) || dbfStamp.size < 0)
+    return false;
+  for (const auto& t : tags)
+    if (!t.error.isEmpty()) return false;
+  // Anything this process wrote since the stamps were taken makes them old.
+  if (dbf.writeStamp() != dbfWritesAtStamp || (memo && memo->file().writeStamp() != memoWritesAtStamp)) return false;
+  if (cdx && (cdx->holdsWrites() || cdx->needsRebuild() || cdx->changeCounter() != cdxCounterAtStamp ||
+              !(cdx->stampAtRead() == cdxStamp)))
+    return false;
+  // Nobody else could write an exclusive table until now.
+  if (exclusive) stampsSeenNs = wallClockNs();
+  dbf.unlockAll();
+  keysLockHeld = false;
+  lastStoredRecno = 0;
+  parked = true;
+  return true;
+}
+
+void TableState::release(std::shared_ptr<TableState> s) {
+  if (!s || s.use_count() != 1 || !s->park()) return;  // (the state goes with `s`)
+  auto& parked = parkedStates();
+  parked.push_back(std::move(s));
+  while (parked.size() > kMaxParked) parked.pop_front();
+}
+
+bool TableState::namesAsListed(const QString& path) const {
+  // (First: a listing taken too soon after a change is taken again here.)
+  if (fileListed(swapMarkerPath(path))) return false;
+  FileId id;
+  if (!listedFileId(path, &id.first, &id.second) || id != canonical) return false;
+  if (memo) {
+    bool listed = false;
+    const QString fpt = companionIn(path, QStringLiteral(".FPT"), false, &listed);
+    if (!listed || fpt != fptPath || !listedFileId(fpt, &id.first, &id.second) || id != memo->file().fileId())
+      return false;
+  }
+  bool listed = false;
+  const QString index = companionIn(path, QStringLiteral(".CDX"), false, &listed);
+  if (listed != bool(cdx)) return false;
+  return !cdx || (index == cdxPath && listedFileId(index, &id.first, &id.second) && id == FileId{cdxStamp.dev, cdxStamp.ino});
+}
+
+TableState::Reopen TableState::unpark(const QString& path, bool shared, QString* error, bool namesChecked) {
+  if (path != dbfPath) return Reopen::Stale;
+  if (!namesChecked) {
+    if (!namesAsListed(path)) return Reopen::Stale;
+    namesVersion = listingVersion(path);
+  }
+  // The locks of an open; then the files must be as the state knows them.
+  if (!dbf.lock(kOpenLockOffset, shared ? RawFile::LockKind::Shared : RawFile::LockKind::Exclusive, false)) {
+    *error = shared ? QStringLiteral("Die Tabelle %1 wird von einem anderen Programm exklusiv benutzt.").arg(path)
+                    : QStringLiteral("Die Tabelle %1 ist von einem anderen Programm geöffnet.").arg(path);
+    return Reopen::Refused;
+  }
+  if (shared && !dbf.lock(kWriteLockOffset, RawFile::LockKind::Exclusive, true)) {
+    dbf.unlockAll();
+    *error = QStringLiteral("Die Tabelle %1 kann nicht gesperrt werden (%2).").arg(path, dbf.lastError());
+    return Reopen::Refused;
+  }
+  const auto settled = [&](const FileStamp& f) {
+    // (A time in whole seconds may come from a file system that keeps no
+    // finer ones.)
+    const qint64 grain = f.changedNs % 1000000000LL == 0 ? 1000000000LL + timeGrainNs : timeGrainNs;
+    return stampsSeenNs - f.changedNs >= grain;
+  };
+  const bool same = settled(dbfStamp) && (!cdx || settled(cdxStamp)) && dbf.stamp() == dbfStamp &&
+                    (!cdx || cdx->stamp() == cdxStamp);
+  if (!same) {
+    dbf.unlockAll();
+    return Reopen::Stale;
+  }
+  parked = false;
+  exclusive = !shared;
+  // Memos are read from the file as it is; its header is read again
+  // before the next write.
+  if (memo) memo->headerMayHaveChanged();
+  if (cdx) cdx->holdWrites(false);
+  takeStamps(dbfStamp);
+  holdIndexWrites();
+  if (shared) dbf.unlock(kWriteLockOffset);
+  return Reopen::Taken;
 }
 
 std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared, QString* error, bool fromDisk) {
+  // A kept state last opened under this name, while the folder lists what
+  // that open found: the name leads to its files (one stat of the folder
+  // instead of looking the name and its companions up).
+  if (!fromDisk) {
+    auto& parked = parkedStates();
+    const auto at = std::find_if(parked.begin(), parked.end(), [&](const auto& p) { return p->openedAs == name; });
+    if (at != parked.end() && (*at)->namesVersion != 0 && checkedListingVersion(name) == (*at)->namesVersion) {
+      auto kept = std::move(*at);
+      parked.erase(at);
+      const Reopen reopened = kept->unpark(kept->dbfPath, shared, error, true);
+      if (reopened == Reopen::Taken) return kept;
+      if (reopened == Reopen::Refused) {
+        parked.push_back(std::move(kept));
+        return nullptr;
+      }
+      kept.reset();  // stale: its files close before this open takes their locks
+    }
+  }
   QString path = resolveTablePath(name);
   // The identity from the folder's listing where it can be trusted (checked
   // against the open file below), from the disk otherwise.
@@ -536,7 +707,23 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
     return nullptr;
   }
   if (auto it = registry().find(canonical); it != registry().end()) {
-    if (auto existing = it->second.lock()) {
+    auto existing = it->second.lock();
+    if (existing && existing->parked) {
+      auto& parked = parkedStates();
+      if (auto at = std::find(parked.begin(), parked.end(), existing); at != parked.end()) parked.erase(at);
+      const Reopen reopened = existing->unpark(path, shared, error, false);
+      if (reopened == Reopen::Taken) {
+        existing->openedAs = name;
+        return existing;
+      }
+      if (reopened == Reopen::Refused) {
+        parked.push_back(std::move(existing));
+        return nullptr;
+      }
+      // Stale: its files close before this open takes their locks.
+      existing.reset();
+    }
+    if (existing) {
       if (existing->exclusive || !shared) {
         *error = QStringLiteral("Die Tabelle %1 ist bereits geöffnet.").arg(path);
         return nullptr;
@@ -549,6 +736,8 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
       return existing;
     }
   }
+  // A kept state of an earlier file under this name (replaced since).
+  std::erase_if(parkedStates(), [&](const auto& p) { return p->dbfPath == path; });
   if (!completeSwap(path, error)) return nullptr;
   auto s = std::shared_ptr<TableState>(new TableState);
   s->dbfPath = path;
@@ -593,7 +782,8 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
   } openLock{s.get(), shared};
 
   // Header: its usual size in one read, more when it says it has more.
-  const std::int64_t size = s->dbf.size();  // (after the locks: another writer may have appended)
+  const FileStamp dbfNow = s->dbf.stamp();  // (after the locks: another writer may have appended)
+  const std::int64_t size = dbfNow.size;
   bool okRead = false;
   // (On the stack: a heap block this size is slow to take and give back.)
   char headBytes[1000];
@@ -676,6 +866,11 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
       s->cdx.reset();
     }
   }
+
+  s->timeGrainNs = localChangeTimeGrain(path);
+  s->takeStamps(dbfNow);
+  s->openedAs = name;
+  s->namesVersion = s->namesAsListed(path) ? listingVersion(path) : 0;
 
   if (s->cdx) {
     // An unfinished write of this or another process (the mark in the
@@ -1912,6 +2107,7 @@ bool Table::close() {
     good = false;
     status_ = QStringLiteral("Der Index kann nicht geschrieben werden (%1).").arg(state_->cdx->errorString());
   }
+  if (good) TableState::release(std::move(state_));
   state_.reset();
   record_.clear();
   pendingMemos_.clear();
@@ -1931,6 +2127,8 @@ bool Table::inUse(const QString& name) {
   RawFile probe;
   return probe.open(path, true) && !probe.lock(kOpenLockOffset, RawFile::LockKind::Exclusive, false);
 }
+
+void releaseIdleTables() { parkedStates().clear(); }
 
 bool Table::create(const QString& name, const std::vector<DbfField>& fields, const std::vector<TagSpec>& tags,
                    QString* error) {

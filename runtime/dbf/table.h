@@ -38,6 +38,17 @@
 // progress" marks until then, so after a crash the next open finds the
 // index lagging and rebuilds it (committed records are all in the DBF).
 //
+// Closing. When the last object on a file closes it without having written
+// anything, the file state is kept for the next open in this process: its
+// files stay open, without any lock, so other processes can take the table
+// (exclusively too) meanwhile. The next open takes it again only when the
+// folder still names the same files and the DBF and the CDX show the size
+// and change time they had when the state last knew them, times that lay
+// well in the past then (times move in clock ticks); otherwise the kept
+// state goes and the table is opened afresh. The memo file's header is read
+// again before the next memo write. Only on local file systems.
+// releaseIdleTables() closes the kept files.
+//
 // Positions. Records are numbered from 1 to recCount() (physical count,
 // deleted records included). The position after the last record is the
 // "phantom" record recCount()+1: eof() is true there, recNo() gives
@@ -195,6 +206,11 @@ QString resolveTablePath(const QString& name);
 // The companion file (".FPT", ".CDX") beside a DBF, in the letter case found
 // on disk; upper case when none exists.
 QString companionPath(const QString& dbfPath, const QString& extension);
+
+// A table whose last object closed keeps its files open (without locks)
+// for a quick next open; this closes them. For whoever asks which files
+// the process has open.
+void releaseIdleTables();
 
 class TableState;
 

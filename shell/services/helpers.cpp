@@ -2,6 +2,7 @@
 
 #include "platform/outside/desktop.h"
 #include "runtime/core/strings.h"
+#include "runtime/dbf/table.h"
 #include "runtime/gui/filedialogs.h"
 #include "shell/services/shellboxes.h"
 
@@ -29,6 +30,8 @@ void WARTEN(unsigned seconds) { QThread::msleep(static_cast<unsigned long>(secon
 bool isFileOpenInProcess(const QString& fileName) {
   const QString target = QFileInfo(fileName).canonicalFilePath();
   if (target.isEmpty()) return false;
+  // Closed tables keep their files for a quick reopen: those are not in use.
+  rt::dbf::releaseIdleTables();
   QDir fds("/proc/self/fd");
   for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
     const QString link = QFile::symLinkTarget(fds.filePath(fd));

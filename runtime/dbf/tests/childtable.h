@@ -3,9 +3,10 @@
 // runs itself with --gtest_filter=ChildTable.RunsCommands, writes one
 // command per line and reads one answer line ("@@" and then "ok",
 // "ok <text>" or "fail <status>"). Commands:
-//   open PATH | append | goto N | putn FIELD NUMBER | putc FIELD TEXT |
-//   putm FIELD TEXT | commit | delete | walk TAG (answers the record numbers) |
-//   count | kill (the process kills itself, SIGKILL) | close
+//   open PATH | openx PATH (exclusive) | append | goto N | putn FIELD NUMBER |
+//   putc FIELD TEXT | putm FIELD TEXT | root TEXT (the memo file's root) |
+//   commit | delete | walk TAG (answers the record numbers) | count |
+//   kill (the process kills itself, SIGKILL) | close
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -66,6 +66,8 @@ TEST(ChildTable, RunsCommands) {
     bool good = false;
     QString text;
     if (verb == "open") good = t.open(cmd.section(' ', 1));
+    else if (verb == "openx") good = t.open(cmd.section(' ', 1), false);
+    else if (verb == "root") good = t.setMemoRoot(Memo{MemoType::Text, cmd.section(' ', 1).toLatin1()});
     else if (verb == "append") good = t.append();
     else if (verb == "goto") good = t.goTo(a.toUInt());
     else if (verb == "putn") good = t.fieldPut(a.toInt(), rt::Value(rest.toDouble()));
