@@ -90,19 +90,22 @@ int entryBytes(int keyLen, std::uint32_t maxRec) {
 }
 // Both run over every key of a page on every write, so they compare eight
 // bytes at a time.
-int trailCount(const std::uint8_t* k, int kl, std::uint8_t pad) {
-  const std::uint64_t pattern = 0x0101010101010101ULL * pad;
+[[gnu::always_inline]] inline int trailCount(const std::uint8_t* k, int kl, std::uint8_t pad) {
   int t = 0;
-  while (t + 8 <= kl) {
-    std::uint64_t w;
-    std::memcpy(&w, k + kl - t - 8, 8);
-    if (w != pattern) break;
-    t += 8;
+  if constexpr (std::endian::native == std::endian::little) {
+    // (The key's last byte is the word's highest.)
+    const std::uint64_t pattern = 0x0101010101010101ULL * pad;
+    while (t + 8 <= kl) {
+      std::uint64_t w;
+      std::memcpy(&w, k + kl - t - 8, 8);
+      if (w != pattern) return t + (std::countl_zero(w ^ pattern) >> 3);
+      t += 8;
+    }
   }
   while (t < kl && k[kl - 1 - t] == pad) ++t;
   return t;
 }
-int commonPrefix(const std::uint8_t* a, const std::uint8_t* b, int limit) {
+[[gnu::always_inline]] inline int commonPrefix(const std::uint8_t* a, const std::uint8_t* b, int limit) {
   int n = 0;
   if constexpr (std::endian::native == std::endian::little) {
     while (n + 8 <= limit) {
@@ -111,6 +114,13 @@ int commonPrefix(const std::uint8_t* a, const std::uint8_t* b, int limit) {
       std::memcpy(&y, b + n, 8);
       if (x != y) return n + (std::countr_zero(x ^ y) >> 3);
       n += 8;
+    }
+    if (n < limit && limit >= 8) {
+      // The last eight bytes (the ones before n are equal already).
+      std::uint64_t x, y;
+      std::memcpy(&x, a + limit - 8, 8);
+      std::memcpy(&y, b + limit - 8, 8);
+      return x == y ? limit : limit - 8 + (std::countr_zero(x ^ y) >> 3);
     }
   }
   while (n < limit && a[n] == b[n]) ++n;
@@ -320,17 +330,26 @@ QByteArray encodeNode(const Node& n, std::uint8_t pad) {
   p[22] = std::uint8_t(dt);
   p[23] = std::uint8_t(eb);
   int pos = kCdxPageSize;
+  // The entries little-endian, eight bytes written per entry (the bytes
+  // past eb are zero) into a buffer of their own, so no write reaches the
+  // keys stored from the page's end.
+  std::uint8_t entries[kCdxPageSize + 8];
   for (int i = 0; i < n.count(); ++i) {
     const std::uint8_t* k = n.key(i);
-    int t = trailCount(k, kl, pad);
-    int d = i == 0 ? 0 : std::min(commonPrefix(n.key(i - 1), k, kl), kl - t);
-    int s = kl - d - t;
+    const int t = trailCount(k, kl, pad);
+    const int d = i == 0 ? 0 : commonPrefix(k - kl, k, kl - t);
+    const int s = kl - d - t;
     pos -= s;
     std::memcpy(p + pos, k + d, std::size_t(s));
-    std::uint64_t v = std::uint64_t(n.rec[std::size_t(i)]) | (std::uint64_t(d) << rb) | (std::uint64_t(t) << (rb + dt));
-    std::uint8_t* e = p + kLeafHead + i * eb;
-    for (int b = 0; b < eb; ++b) e[b] = std::uint8_t(v >> (8 * b));
+    const std::uint64_t v = std::uint64_t(n.rec[std::size_t(i)]) | (std::uint64_t(d) << rb) | (std::uint64_t(t) << (rb + dt));
+    std::uint8_t* e = entries + i * eb;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(e, &v, 8);
+    } else {
+      for (int b = 0; b < 8; ++b) e[b] = std::uint8_t(v >> (8 * b));
+    }
   }
+  std::memcpy(p + kLeafHead, entries, std::size_t(n.count() * eb));
   wr16(p + 12, std::uint32_t(kLeafSpace - n.count() * eb - (kCdxPageSize - pos)));
   return page;
 }
