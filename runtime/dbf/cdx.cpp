@@ -30,6 +30,8 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr int kHeaderSize = 1024;
 constexpr int kLeafHead = 24;
 constexpr int kLeafSpace = kCdxPageSize - kLeafHead;  // 488
+// Clean pages a flush writes along to join two runs of changed ones.
+constexpr std::uint32_t kMaxGapPages = 8;
 constexpr int kInteriorHead = 12;
 constexpr int kInteriorSpace = kCdxPageSize - kInteriorHead;  // 500
 constexpr int kMaxDepth = 4096;  // far beyond any sound tree; stops cycles
@@ -1946,12 +1948,26 @@ struct CdxFile::Impl {
     std::uint8_t mark[4];
     wr32(mark, kUpdateMark);
     if (!pwriteAll(fd, kMarkOffset, mark, 4)) return restore(errno);
-    // contiguous pages in one write
+    // Contiguous pages in one write. A short gap between two pages is
+    // written along (with the same bytes) when the pages in it are held
+    // unchanged in memory: a flush of pages spread through the file then
+    // takes far fewer writes.
+    const auto gapImages = [&](std::uint32_t from, std::uint32_t to, QByteArray& run) {
+      if (to - from > kMaxGapPages * std::uint32_t(kCdxPageSize) || (to - from) % kCdxPageSize != 0) return false;
+      for (std::uint32_t page = from; page < to; page += kCdxPageSize) {
+        const auto n = nodes.find(page);
+        if (n == nodes.end() || n->second.disk.size() != kCdxPageSize || dirty.count(page)) return false;
+      }
+      for (std::uint32_t page = from; page < to; page += kCdxPageSize) run += nodes.find(page)->second.disk;
+      return true;
+    };
     for (auto it = out.begin(); it != out.end();) {
       const std::uint32_t start = it->first;
       QByteArray run = it->second;
       auto next = std::next(it);
-      while (next != out.end() && next->first == start + std::uint32_t(run.size())) {
+      while (next != out.end() && (next->first == start + std::uint32_t(run.size()) ||
+                                   (next->first > start + std::uint32_t(run.size()) &&
+                                    gapImages(start + std::uint32_t(run.size()), next->first, run)))) {
         run += next->second;
         ++next;
       }
