@@ -667,6 +667,7 @@ struct CdxFile::Impl {
   bool interrupted = false;
   std::int64_t fileSize = 0;  // committed (written)
   FileStamp readStamp;        // the file when it was last read whole
+  std::uint64_t reads = 0;    // how often it was
   std::int64_t newSize = 0;   // including pages taken in the current update
   QByteArray headerDisk;      // file header as in the file
   std::uint32_t counter = 0;
@@ -702,6 +703,7 @@ struct CdxFile::Impl {
   mutable std::vector<std::pair<std::int64_t, int>>* readRanges = nullptr;
   mutable bool readPastPrefix = false;
   std::vector<std::pair<std::uint32_t, QByteArray>> bulkPages;
+  std::vector<char> runBytes;  // writeAll's buffer
 
   // Held writes (holdWrites): updates accepted in memory, not yet written.
   bool hold = false;
@@ -1701,6 +1703,7 @@ struct CdxFile::Impl {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return ioFail(QStringLiteral("gelesen"), errno);
     readStamp = fileStampOf(st);
+    ++reads;
     // A file whose write permission bits are all off is used read-only,
     // also by a user (root) whom the system would let write it.
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) readOnly = true;
@@ -1952,26 +1955,32 @@ struct CdxFile::Impl {
     // written along (with the same bytes) when the pages in it are held
     // unchanged in memory: a flush of pages spread through the file then
     // takes far fewer writes.
-    const auto gapImages = [&](std::uint32_t from, std::uint32_t to, QByteArray& run) {
+    // (The run is put together in a buffer kept for the next write.)
+    std::vector<char>& run = runBytes;
+    const auto add = [&](const QByteArray& image) { run.insert(run.end(), image.constData(), image.constData() + image.size()); };
+    const auto gapImages = [&](std::uint32_t from, std::uint32_t to) {
       if (to - from > kMaxGapPages * std::uint32_t(kCdxPageSize) || (to - from) % kCdxPageSize != 0) return false;
-      for (std::uint32_t page = from; page < to; page += kCdxPageSize) {
+      std::array<const QByteArray*, kMaxGapPages> images{};
+      for (std::uint32_t page = from, i = 0; page < to; page += kCdxPageSize, ++i) {
         const auto n = nodes.find(page);
         if (n == nodes.end() || n->second.disk.size() != kCdxPageSize || dirty.count(page)) return false;
+        images[i] = &n->second.disk;
       }
-      for (std::uint32_t page = from; page < to; page += kCdxPageSize) run += nodes.find(page)->second.disk;
+      for (std::uint32_t i = 0; i < (to - from) / kCdxPageSize; ++i) add(*images[i]);
       return true;
     };
     for (auto it = out.begin(); it != out.end();) {
       const std::uint32_t start = it->first;
-      QByteArray run = it->second;
+      run.clear();
+      add(it->second);
       auto next = std::next(it);
       while (next != out.end() && (next->first == start + std::uint32_t(run.size()) ||
                                    (next->first > start + std::uint32_t(run.size()) &&
-                                    gapImages(start + std::uint32_t(run.size()), next->first, run)))) {
-        run += next->second;
+                                    gapImages(start + std::uint32_t(run.size()), next->first)))) {
+        add(next->second);
         ++next;
       }
-      if (!pwriteAll(fd, start, run.constData(), run.size())) return restore(errno);
+      if (!pwriteAll(fd, start, run.data(), std::int64_t(run.size()))) return restore(errno);
       it = next;
     }
     if (!pwriteAll(fd, 0, newHeader.constData(), newHeader.size())) return restore(errno);
@@ -2530,6 +2539,12 @@ std::uint32_t CdxFile::changeCounter() const { return d->counter; }
 std::int64_t CdxFile::fileSize() const { return d->fileSize; }
 FileStamp CdxFile::stampAtRead() const { return d->readStamp; }
 FileStamp CdxFile::stamp() const { return fileStampOf(d->fd); }
+std::uint64_t CdxFile::readCount() const { return d->reads; }
+
+bool CdxFile::headerUnchanged() const {
+  QByteArray h(kHeaderSize, '\0');
+  return d->fd >= 0 && preadAll(d->fd, 0, h.data(), kHeaderSize) && h == d->headerDisk;
+}
 
 bool CdxFile::refreshIfChanged() {
   // Holding writes means nobody else writes this file.

@@ -304,6 +304,10 @@ class CdxFile {
   // rebuild, refresh), and as it is now.
   FileStamp stampAtRead() const;
   FileStamp stamp() const;
+  // Raised whenever the header and tags are read from the file anew.
+  std::uint64_t readCount() const;
+  // Whether the file's header is the one last read or written (one read).
+  bool headerUnchanged() const;
   // Re-reads the header (and notices a file replaced by another process's
   // rebuild); when another writer changed the file the page cache is
   // dropped and the tags are re-read (CdxTag pointers of tags still present

@@ -385,7 +385,14 @@ class TableState : public ExprFields {
   // Writes through this state since the stamps were taken are seen here.
   std::uint64_t dbfWritesAtStamp = 0, memoWritesAtStamp = 0;
   std::uint32_t cdxCounterAtStamp = 0;
-  void takeStamps(const FileStamp& dbfNow);
+  // The header's bytes as the stamps saw them.
+  QByteArray headerImage;
+  std::uint64_t cdxReadsAtStamp = 0;
+  void takeStamps(const FileStamp& dbfNow, const FileStamp& cdxNow);
+  // What a close writes of a session: the held record, the count, the
+  // end of the exclusive session's mark, the index's time. False when any
+  // of it failed (or the mark has to stay).
+  bool settleWrites(bool indexWritten);
   // Descriptors of this file opened by mistake through another name; kept
   // until the state closes (closing one would give up the locks).
   std::vector<RawFile> spareFiles;
@@ -473,25 +480,30 @@ class RecordContext : public ExprContext {
 
 }  // namespace
 
+bool TableState::settleWrites(bool indexWritten) {
+  if (!dbf.writable()) return true;
+  // The count before the mark goes: without the mark nobody would trust
+  // the records past a lagging count.
+  bool good = writeUnwritten(nullptr);
+  if (countsUnwritten > 0) good = writeHeaderCounts(nullptr) && good;
+  if (exclusive && transactionMarked && keysPending.empty() && indexWritten && good) {
+    const char zero = 0;
+    good = dbf.writeAt(kTransactionByte, &zero, 1);
+    transactionMarked = !good;
+    wroteDbf = true;
+  }
+  if (wroteDbf) syncIndexTime();
+  return good && !transactionMarked;
+}
+
 TableState::~TableState() {
   // The index first: the table's mark goes only when the index holds
   // everything the table holds.
   const bool indexWritten = !cdx || cdx->close();
-  if (dbf.isOpen()) {
-    // The count before the mark goes: without the mark nobody would trust
-    // the records past a lagging count.
-    if (dbf.writable()) writeUnwritten(nullptr);
-    if (countsUnwritten > 0 && dbf.writable()) writeHeaderCounts(nullptr);
-    if (exclusive && transactionMarked && keysPending.empty() && indexWritten && dbf.writable()) {
-      const char zero = 0;
-      dbf.writeAt(kTransactionByte, &zero, 1);
-      wroteDbf = true;
-    }
-    if (wroteDbf && dbf.writable()) syncIndexTime();
-    // (Shared tables settle their mark at the end of every write; records
-    // that still wait for keys keep it set. Closing the file gives up the
-    // open lock and the keys lock.)
-  }
+  // (Shared tables settle their mark at the end of every write; records
+  // that still wait for keys keep it set. Closing the file gives up the
+  // open lock and the keys lock.)
+  if (dbf.isOpen()) settleWrites(indexWritten);
   // (Only this state's entry: a state that failed to open never had one.)
   if (auto it = registry().find(canonical); it != registry().end() && it->second.expired()) registry().erase(it);
 }
@@ -577,27 +589,39 @@ bool TableState::isOpenAnywhere(const FileId& canonical) {
   return state && !state->parked;
 }
 
-void TableState::takeStamps(const FileStamp& dbfNow) {
+void TableState::takeStamps(const FileStamp& dbfNow, const FileStamp& cdxNow) {
   dbfStamp = dbfNow;
-  cdxStamp = cdx ? cdx->stampAtRead() : FileStamp{};
+  cdxStamp = cdxNow;
   dbfWritesAtStamp = dbf.writeStamp();
   memoWritesAtStamp = memo ? memo->file().writeStamp() : 0;
   cdxCounterAtStamp = cdx ? cdx->changeCounter() : 0;
+  cdxReadsAtStamp = cdx ? cdx->readCount() : 0;
   stampsSeenNs = wallClockNs();
 }
 
 bool TableState::park() {
   if (!dbf.isOpen() || timeGrainNs < 0 || writeDepth != 0 || needsReindex || deadMark || !indexProblem.isEmpty() ||
-      !keysPending.empty() || !spareFiles.empty() || unwrittenRecno != 0 || countsUnwritten != 0 ||
-      transactionMarked || wroteDbf || (!exclusive && mark != 0) || dbfStamp.size < 0)
+      !keysPending.empty() || !spareFiles.empty() || (!exclusive && mark != 0) || dbfStamp.size < 0 ||
+      (cdx && cdx->needsRebuild()))
     return false;
   for (const auto& t : tags)
     if (!t.error.isEmpty()) return false;
-  // Anything this process wrote since the stamps were taken makes them old.
-  if (dbf.writeStamp() != dbfWritesAtStamp || (memo && memo->file().writeStamp() != memoWritesAtStamp)) return false;
-  if (cdx && (cdx->holdsWrites() || cdx->needsRebuild() || cdx->changeCounter() != cdxCounterAtStamp ||
-              !(cdx->stampAtRead() == cdxStamp)))
-    return false;
+  const bool wrote = unwrittenRecno != 0 || countsUnwritten != 0 || transactionMarked || wroteDbf ||
+                     dbf.writeStamp() != dbfWritesAtStamp || (memo && memo->file().writeStamp() != memoWritesAtStamp) ||
+                     (cdx && (cdx->holdsWrites() || cdx->changeCounter() != cdxCounterAtStamp ||
+                              cdx->readCount() != cdxReadsAtStamp));
+  if (wrote) {
+    // The files as this session leaves them. Only an exclusive session
+    // knows them so (a shared one's writes came between other processes').
+    if (!exclusive || (cdx && !cdx->flush()) || !settleWrites(true)) return false;
+    bool read = false;
+    const FileStamp dbfNow = dbf.stamp();
+    const QByteArray head = dbf.readAt(0, header.headerLength, &read);
+    const FileStamp cdxNow = cdx ? cdx->stamp() : FileStamp{};
+    if (!read || dbfNow.size < 0 || (cdx && cdxNow.size < 0)) return false;
+    headerImage = head;
+    takeStamps(dbfNow, cdxNow);
+  }
   // Nobody else could write an exclusive table until now.
   if (exclusive) stampsSeenNs = wallClockNs();
   dbf.unlockAll();
@@ -654,8 +678,16 @@ TableState::Reopen TableState::unpark(const QString& path, bool shared, QString*
     const qint64 grain = f.changedNs % 1000000000LL == 0 ? 1000000000LL + timeGrainNs : timeGrainNs;
     return stampsSeenNs - f.changedNs >= grain;
   };
-  const bool same = settled(dbfStamp) && (!cdx || settled(cdxStamp)) && dbf.stamp() == dbfStamp &&
-                    (!cdx || cdx->stamp() == cdxStamp);
+  bool same = dbf.stamp() == dbfStamp && (!cdx || cdx->stamp() == cdxStamp);
+  if (same && !(settled(dbfStamp) && (!cdx || settled(cdxStamp)))) {
+    // Too soon after the last change for the times to vouch: the headers
+    // must be as the state knows them, and what it read of the records is
+    // read again.
+    bool read = false;
+    same = dbf.readAt(0, headerImage.size(), &read) == headerImage && read && (!cdx || cdx->headerUnchanged());
+    cache.clear();
+    deletedStamp = -1;
+  }
   if (!same) {
     dbf.unlockAll();
     return Reopen::Stale;
@@ -666,7 +698,7 @@ TableState::Reopen TableState::unpark(const QString& path, bool shared, QString*
   // before the next write.
   if (memo) memo->headerMayHaveChanged();
   if (cdx) cdx->holdWrites(false);
-  takeStamps(dbfStamp);
+  takeStamps(dbfStamp, cdxStamp);
   holdIndexWrites();
   if (shared) dbf.unlock(kWriteLockOffset);
   return Reopen::Taken;
@@ -868,7 +900,8 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
   }
 
   s->timeGrainNs = localChangeTimeGrain(path);
-  s->takeStamps(dbfNow);
+  s->headerImage = QByteArray(head.constData(), std::min<qsizetype>(head.size(), s->header.headerLength));
+  s->takeStamps(dbfNow, s->cdx ? s->cdx->stampAtRead() : FileStamp{});
   s->openedAs = name;
   s->namesVersion = s->namesAsListed(path) ? listingVersion(path) : 0;
 

@@ -132,6 +132,38 @@ TEST(KeptAfterClose, AnotherProcessesWritesAreSeenAtTheNextOpen) {
   }
 }
 
+// A session that wrote keeps its state too; the next open trusts it only
+// as far as the files show (another process's change right after the
+// close is seen).
+TEST(KeptAfterClose, AWrittenTableIsKeptAndAnotherProcessesChangeRightAfterIsSeen) {
+  QTemporaryDir dir;
+  const QString path = makeTable(dir.filePath("WEIN.DBF"));
+  addWines(path, {"Riesling", "Silvaner"});
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    ASSERT_TRUE(t.goTo(1));
+    ASSERT_TRUE(t.fieldPut(1, rt::Value(1999)));
+    ASSERT_TRUE(t.goTo(2));  // (commits)
+    EXPECT_EQ(t.fieldGet(1).toNumber(), 0.0);
+  }
+  EXPECT_TRUE(openInThisProcess(path));
+  {
+    ChildTable child;
+    ASSERT_TRUE(child.ok("openx " + path));
+    for (const char* command : {"goto 2", "putn 1 2005", "commit", "close"}) ASSERT_TRUE(child.ok(command)) << command;
+  }
+  for (const bool shared : {false, true}) {
+    Table t;
+    ASSERT_TRUE(t.open(path, shared)) << t.status().toStdString();
+    ASSERT_TRUE(t.goTo(1));
+    EXPECT_EQ(t.fieldGet(1).toNumber(), 1999.0);
+    ASSERT_TRUE(t.goTo(2));
+    EXPECT_EQ(t.fieldGet(1).toNumber(), 2005.0);
+    EXPECT_EQ(walk(t, "NAME"), (std::vector<quint32>{1, 2}));
+  }
+}
+
 TEST(KeptAfterClose, FilesRemovedOrReplacedInTheFolderAreSeenAtTheNextOpen) {
   enum class Change { IndexRemoved, MemosRemoved, IndexReplaced, TableReplaced };
   for (const Change change : {Change::IndexRemoved, Change::MemosRemoved, Change::IndexReplaced, Change::TableReplaced}) {
