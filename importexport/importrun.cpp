@@ -253,7 +253,7 @@ void ImportRun::handleLine() {
   lineStock_ = ImportedStock();
   // A grape row that cannot be written ends its line as the others do.
   const bool written = PUTWEIN() && (PUTTRAUBE(), failure_.isEmpty()) && PUTJAHR() && PUTLAGER() && PUTKAUF();
-  if (written && failure_.isEmpty()) {
+  if (written) {
     if (lineStock_.wanted > clampStockCount(lineStock_.wanted)) cutStock_.push_back(lineNumber_);
     return;
   }
