@@ -686,7 +686,8 @@ void ImportRun::noteChanged(const rt::DBSERVER& table) { noteChanged(tableName(t
 
 void ImportRun::noteFailure(const rt::DBSERVER& table) {
   failure_ = table.statusText();
-  if (failure_.isEmpty()) failure_ = QStringLiteral("Die Tabelle %1 konnte nicht geschrieben werden.").arg(tableName(table));
+  if (failure_.isEmpty())
+    failure_ = QStringLiteral("Die Tabelle %1 konnte nicht geschrieben werden.").arg(tableName(table));
 }
 
 void ImportRun::noteChanged(const QString& name) {

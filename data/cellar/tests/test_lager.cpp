@@ -251,9 +251,10 @@ TEST_F(LagerTest, ImportAddsToTheLastRowOfItsTypeOrAppends) {
   ASSERT_TRUE(importStock(1, 2000, 2, 4, 9.0, false, &other));
   ASSERT_TRUE(importStock(2, 2000, 1, 4, 8.0, true, &fresh));
   // What was booked: the row, whether it is new, and the sum it was to hold.
-  EXPECT_EQ(std::tuple(added.recNo, added.appended, added.before, added.wanted), std::tuple(qint64(1), false, qint64(5), qint64(10003)));
-  EXPECT_EQ(std::tuple(other.recNo, other.appended, other.before, other.wanted), std::tuple(qint64(2), true, qint64(0), qint64(4)));
-  EXPECT_EQ(std::tuple(fresh.recNo, fresh.appended, fresh.wanted), std::tuple(qint64(3), true, qint64(4)));
+  auto booked = [](const ImportedStock& s) { return std::tuple(s.recNo, s.appended, s.before, s.wanted); };
+  EXPECT_EQ(booked(added), std::tuple(qint64(1), false, qint64(5), qint64(10003)));
+  EXPECT_EQ(booked(other), std::tuple(qint64(2), true, qint64(0), qint64(4)));
+  EXPECT_EQ(booked(fresh), std::tuple(qint64(3), true, qint64(0), qint64(4)));
   EXPECT_EQ(stockOf(1, 2000), (std::vector<std::tuple<int, int, double>>{{1, 9999, 3.0}, {2, 4, 9.0}}));
   EXPECT_EQ(stockOf(2, 2000), (std::vector<std::tuple<int, int, double>>{{1, 4, 8.0}}));
 }
