@@ -195,17 +195,16 @@ TEST(SpoolFile, CannotBeCreated) {
   EXPECT_EQ(surface->jobs, 0);
 }
 
-TEST(Preview, PagingZoomReprintAndClose) {
-  testApp();
-  QTemporaryDir dir;
-  platform::ScopedRecordingDesktop noViewer;
+namespace {
+// A spooled list of `rows` rows shown in the preview window, as the report
+// opens it when no PDF viewer is set; null when none opened.
+AVSPOOL* previewOf(const QString& dir, int rows, std::unique_ptr<rt::DBSERVER>& db) {
   std::vector<Row> data;
-  for (int i = 1; i <= 120; ++i) data.push_back({QString("Wein %1").arg(i), "A", double(i), {}});
-  auto db = makeTable(dir.path(), data);
-  AVREPORT::setSpoolDirectory(dir.path());
-  auto surface = std::make_shared<RecordingSurface>();
+  for (int i = 1; i <= rows; ++i) data.push_back({QString("Wein %1").arg(i), "A", double(i), {}});
+  db = makeTable(dir, data);
+  AVREPORT::setSpoolDirectory(dir);
   {
-    AVREPORT report("Vorschau", nullptr, surface);
+    AVREPORT report("Vorschau", nullptr, std::make_shared<RecordingSurface>());
     report.DB(db.get());
     report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
     report.TITEL("Liste");
@@ -213,9 +212,18 @@ TEST(Preview, PagingZoomReprintAndClose) {
     report.START();
   }
   AVREPORT::setSpoolDirectory({});
-  AVSPOOL* preview = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = dynamic_cast<AVSPOOL*>(w); p && p->isVisible()) preview = p;
+    if (auto* p = dynamic_cast<AVSPOOL*>(w); p && p->isVisible()) return p;
+  return nullptr;
+}
+}  // namespace
+
+TEST(Preview, PagingZoomReprintAndClose) {
+  testApp();
+  QTemporaryDir dir;
+  platform::ScopedRecordingDesktop noViewer;
+  std::unique_ptr<rt::DBSERVER> db;
+  AVSPOOL* preview = previewOf(dir.path(), 120, db);
   ASSERT_TRUE(preview);
   EXPECT_EQ(preview->windowTitle(), "Druck-Vorschau");
   EXPECT_EQ(preview->TOTALSEITEN->text(), "3");
@@ -540,22 +548,8 @@ TEST(ExportFile, AFailedWriteLeavesThePreviousFile) {
 TEST(Preview, PageViewGrowsWithTheWindow) {
   testApp();
   QTemporaryDir dir;
-  std::vector<Row> data;
-  for (int i = 1; i <= 10; ++i) data.push_back({QString("Wein %1").arg(i), "A", double(i), {}});
-  auto db = makeTable(dir.path(), data);
-  AVREPORT::setSpoolDirectory(dir.path());
-  {
-    AVREPORT report("Vorschau", nullptr, std::make_shared<RecordingSurface>());
-    report.DB(db.get());
-    report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
-    report.TITEL("Liste");
-    report.SPOOL(true);
-    report.START();
-  }
-  AVREPORT::setSpoolDirectory({});
-  AVSPOOL* preview = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = dynamic_cast<AVSPOOL*>(w); p && p->isVisible()) preview = p;
+  std::unique_ptr<rt::DBSERVER> db;
+  AVSPOOL* preview = previewOf(dir.path(), 10, db);
   ASSERT_TRUE(preview);
   AVSPOOLCHILD* child = preview->SPOOLCHILD();
   ASSERT_TRUE(child);
