@@ -308,6 +308,9 @@ TEST_F(LabelWindow, CountsAreBoundedAndMemoryStaysFlat) {
     if (c.count < 0) {
       EXPECT_EQ(boxes.texts(), QStringList{"Bitte geben Sie eine Anzahl von 0 bis 9999 ein."});
       EXPECT_EQ(window->count("00003201001"), was);
+      // Nothing was counted: "Drucken" starts no job.
+      click(window, "PB_PRINT");
+      EXPECT_EQ(jobsPrinted(), 0);
     } else {
       EXPECT_TRUE(boxes.shown.empty());
       EXPECT_EQ(window->count("00003201001"), c.count);
