@@ -6,11 +6,17 @@
 //   open PATH | openx PATH (exclusive) | append | goto N | putn FIELD NUMBER |
 //   putc FIELD TEXT | putm FIELD TEXT | root TEXT (the memo file's root) |
 //   commit | delete | walk TAG (answers the record numbers) | count |
-//   kill (the process kills itself, SIGKILL) | close
+//   kill (the process kills itself, SIGKILL) | close |
+//   appendmany N (appends and commits N records: field 0 its record number,
+//   field 1 zero, field 2 "W<recno>/0")
+// send() starts a command without waiting; answered() tells, without
+// waiting, whether its answer has come.
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+
+#include <optional>
 
 namespace testutil {
 
@@ -50,6 +56,21 @@ class ChildTable {
     }
   }
   bool ok(const QString& command) { return run(command).startsWith(QLatin1String("ok")); }
+  void send(const QString& command) {
+    p_.write(command.toUtf8() + '\n');
+    p_.waitForBytesWritten(10000);
+  }
+  // The answer of a sent command (without its "@@"), or nullopt while it
+  // has not come; "dead" when the process has gone.
+  std::optional<QString> answered() {
+    p_.waitForReadyRead(0);
+    while (p_.canReadLine()) {
+      const QString line = QString::fromUtf8(p_.readLine()).trimmed();
+      if (line.startsWith(QLatin1String("@@"))) return line.mid(2);
+    }
+    if (p_.state() == QProcess::NotRunning) return QStringLiteral("dead");
+    return std::nullopt;
+  }
 
  private:
   QProcess p_;
