@@ -7,11 +7,15 @@
 // each record, as a list does; append, keyappend and reindex include the
 // close; open opens the table with its three tags and closes it; a seek
 // finds the record and reads it.
+// The files each writing job leaves are checked byte for byte against
+// digests of what the engine wrote before its speed work (default record
+// count only).
 // Environment: ENGINE_BENCH_N overrides the record count (default 100000).
 #include "runtime/core/strings.h"
 #include "runtime/dbf/table.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -154,6 +159,33 @@ void failIf(benchmark::State& state, bool bad, const std::string& what) {
   }
 }
 
+// The files as a job leaves them, as MD5 digests (the DBF with its date,
+// bytes 1-3, left out): every job's files must stay byte for byte what the
+// engine wrote before any of its speed work, for the default record count.
+// ENGINE_BENCH_DIGESTS=1 prints them instead of checking.
+std::string fileDigest(const QString& name, bool skipDate) {
+  QFile f(fx().dir.filePath(name));
+  if (!f.open(QIODevice::ReadOnly)) return "missing";
+  QByteArray bytes = f.readAll();
+  if (skipDate && bytes.size() > 4) bytes.replace(1, 3, QByteArray(3, '\0'));
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+}
+
+const std::vector<std::string> kJobs = {"create",  "append",    "reindex", "seek-name", "seek-wj",
+                                         "walk-id", "walk-name", "walk-wj", "open",      "keyappend"};
+
+void checkFiles(benchmark::State& state, const char* job, const std::map<std::string, std::string>& expected) {
+  // (Only after the jobs before this one, all of them in their order.)
+  if (fx().n != 100000 || lines().size() >= kJobs.size() || kJobs[lines().size()] != job) return;
+  for (size_t i = 0; i < lines().size(); ++i)
+    if (lines()[i].job != kJobs[i]) return;
+  for (const auto& [file, digest] : expected) {
+    const std::string now = fileDigest(QString::fromStdString(file), file == "BENCH.DBF");
+    if (std::getenv("ENGINE_BENCH_DIGESTS")) std::printf("%s %s %s\n", job, file.c_str(), now.c_str());
+    else failIf(state, now != digest, std::string(job) + ": " + file + " is not as before");
+  }
+}
+
 bool fillRecord(Table& t, int id) {
   const auto& name = fx().names[size_t(id - 1)];
   bool ok = t.fieldPut(0, rt::Value(id)) && t.fieldPut(1, rt::Value(id % 20000 + 1)) &&
@@ -193,6 +225,8 @@ void Append(benchmark::State& state) {
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     Table check;
     failIf(state, !check.open(fx().path(), false) || check.recCount() != quint32(fx().n), "append count");
+    check.close();
+    checkFiles(state, "append", {{"BENCH.DBF", "4c66208b536ed769470e8b865e41e833"}, {"BENCH.FPT", "cbc95de4989489c108ee39b26f829336"}, {"BENCH.CDX", "3dec0a1df2240fa61c40cd3c5e99ad09"}});
     report(state, "append", fx().n, s);
   }
 }
@@ -211,6 +245,8 @@ void Reindex(benchmark::State& state) {
     failIf(state, !check.open(fx().path(), false), "reindex open");
     check.setOrder("ID");
     failIf(state, check.orderKeyCount() != fx().n, "reindex count");
+    check.close();
+    checkFiles(state, "reindex", {{"BENCH.CDX", "c0a752f097dfaa039206827d0d0bea2d"}});
     report(state, "reindex", fx().n, s);
   }
 }
@@ -292,6 +328,8 @@ void KeyAppend(benchmark::State& state) {
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     Table check;
     failIf(state, !check.open(fx().path(), false) || check.recCount() != quint32(fx().n + rounds), "keyappend count");
+    check.close();
+    checkFiles(state, "keyappend", {{"BENCH.DBF", "d028c22a29903909939ab95379c7c18e"}, {"BENCH.FPT", "1e48329cf756d9801fb80ae2e1dfab38"}, {"BENCH.CDX", "db2f241584f1517f2eb5344f1bfcdc33"}});
     report(state, "keyappend", rounds, s);
   }
 }

@@ -2540,6 +2540,7 @@ std::int64_t CdxFile::fileSize() const { return d->fileSize; }
 FileStamp CdxFile::stampAtRead() const { return d->readStamp; }
 FileStamp CdxFile::stamp() const { return fileStampOf(d->fd); }
 std::uint64_t CdxFile::readCount() const { return d->reads; }
+std::size_t CdxFile::cachedPages() const { return d->nodes.size(); }
 
 bool CdxFile::headerUnchanged() const {
   QByteArray h(kHeaderSize, '\0');

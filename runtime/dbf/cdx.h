@@ -304,6 +304,8 @@ class CdxFile {
   // rebuild, refresh), and as it is now.
   FileStamp stampAtRead() const;
   FileStamp stamp() const;
+  // Pages held decoded in memory.
+  std::size_t cachedPages() const;
   // Raised whenever the header and tags are read from the file anew.
   std::uint64_t readCount() const;
   // Whether the file's header is the one last read or written (one read).

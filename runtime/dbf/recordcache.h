@@ -26,6 +26,7 @@ class RecordCache {
   static constexpr std::int64_t kMaxBytes = 16 * 1024 * 1024;
 
   void clear();
+  std::int64_t heldBytes() const { return held_; }
   // The bytes of record `recno` (recordLength of them) when a block holding
   // it is in the cache; nullptr otherwise.
   const char* find(const RawFile& file, std::int64_t dataStart, int recordLength, quint32 recno);

@@ -454,6 +454,9 @@ std::map<FileId, std::weak_ptr<TableState>>& registry() {
 // Never destroyed: their files are settled when they are parked, and the
 // descriptors go with the process.
 constexpr std::size_t kMaxParked = 8;
+// ... holding no more than this in read-ahead records and decoded index
+// pages (the newest is kept whatever it holds).
+constexpr std::int64_t kParkedBytes = 64LL << 20;
 std::deque<std::shared_ptr<TableState>>& parkedStates() {
   static auto* parked = new std::deque<std::shared_ptr<TableState>>;
   return *parked;
@@ -635,7 +638,16 @@ void TableState::release(std::shared_ptr<TableState> s) {
   if (!s || s.use_count() != 1 || !s->park()) return;  // (the state goes with `s`)
   auto& parked = parkedStates();
   parked.push_back(std::move(s));
-  while (parked.size() > kMaxParked) parked.pop_front();
+  const auto held = [](const TableState& p) {
+    // (A decoded page with its file image takes about three pages.)
+    return p.cache.heldBytes() + (p.cdx ? std::int64_t(p.cdx->cachedPages()) * 3 * kCdxPageSize : 0);
+  };
+  std::int64_t total = 0;
+  for (const auto& p : parked) total += held(*p);
+  while (parked.size() > 1 && (parked.size() > kMaxParked || total > kParkedBytes)) {
+    total -= held(*parked.front());
+    parked.pop_front();
+  }
 }
 
 bool TableState::namesAsListed(const QString& path) const {

@@ -38,16 +38,17 @@
 // progress" marks until then, so after a crash the next open finds the
 // index lagging and rebuilds it (committed records are all in the DBF).
 //
-// Closing. When the last object on a file closes it without having written
-// anything, the file state is kept for the next open in this process: its
-// files stay open, without any lock, so other processes can take the table
-// (exclusively too) meanwhile. The next open takes it again only when the
-// folder still names the same files and the DBF and the CDX show the size
-// and change time they had when the state last knew them, times that lay
-// well in the past then (times move in clock ticks); otherwise the kept
-// state goes and the table is opened afresh. The memo file's header is read
-// again before the next memo write. Only on local file systems.
-// releaseIdleTables() closes the kept files.
+// Closing. When the last object on a file closes it, the file state is kept
+// for the next open in this process (a shared session only when it wrote
+// nothing): its files stay open, without any lock, so other processes can
+// take the table (exclusively too) meanwhile. The next open takes it again
+// only when the folder still names the same files and the DBF and the CDX
+// show the size and change time they had when the state last knew them;
+// when those times were too recent then to vouch (they move in clock
+// ticks), the headers must be unchanged as well and the records are read
+// again. Otherwise the kept state goes and the table is opened afresh. The
+// memo file's header is read again before the next memo write. Only on
+// local file systems. releaseIdleTables() closes the kept files.
 //
 // Positions. Records are numbered from 1 to recCount() (physical count,
 // deleted records included). The position after the last record is the
