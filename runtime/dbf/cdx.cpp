@@ -78,8 +78,34 @@ const std::uint8_t* bytes(const QByteArray& b) { return reinterpret_cast<const s
 
 int bitsFor(std::uint64_t v) { return int(std::bit_width(v)); }
 
+// Keys compare as bytes; eight at a time (read big-endian, the first byte
+// the highest), since every step of a descent compares keys.
+[[gnu::always_inline]] inline int compareKeys(const std::uint8_t* a, const std::uint8_t* b, int kl) {
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto differ = [](std::uint64_t x, std::uint64_t y) {
+      return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    };
+    std::uint64_t x, y;
+    for (; i + 8 <= kl; i += 8) {
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return differ(x, y);
+    }
+    if (i < kl && kl >= 8) {
+      // The last eight bytes (the ones before i are equal already).
+      std::memcpy(&x, a + kl - 8, 8);
+      std::memcpy(&y, b + kl - 8, 8);
+      return x == y ? 0 : differ(x, y);
+    }
+  }
+  for (; i < kl; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
 int compareEntry(const std::uint8_t* a, std::uint32_t ra, const std::uint8_t* b, std::uint32_t rb, int kl) {
-  int c = std::memcmp(a, b, std::size_t(kl));
+  const int c = compareKeys(a, b, kl);
   if (c != 0) return c;
   return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
