@@ -2568,6 +2568,12 @@ FileStamp CdxFile::stamp() const { return fileStampOf(d->fd); }
 std::uint64_t CdxFile::readCount() const { return d->reads; }
 std::size_t CdxFile::cachedPages() const { return d->nodes.size(); }
 
+void CdxFile::dropCachedPages() {
+  if (d->depth > 0 || d->held || !d->dirty.empty()) return;
+  d->nodes.clear();
+  d->forgetRecent();
+}
+
 bool CdxFile::headerUnchanged() const {
   QByteArray h(kHeaderSize, '\0');
   return d->fd >= 0 && preadAll(d->fd, 0, h.data(), kHeaderSize) && h == d->headerDisk;

@@ -304,8 +304,10 @@ class CdxFile {
   // rebuild, refresh), and as it is now.
   FileStamp stampAtRead() const;
   FileStamp stamp() const;
-  // Pages held decoded in memory.
+  // Pages held decoded in memory; dropCachedPages() forgets them (when no
+  // change waits to be written: they are read again as needed).
   std::size_t cachedPages() const;
+  void dropCachedPages();
   // Raised whenever the header and tags are read from the file anew.
   std::uint64_t readCount() const;
   // Whether the file's header is the one last read or written (one read).

@@ -367,6 +367,7 @@ class TableState : public ExprFields {
 
   FileId canonical;  // the file's identity
   bool parked = false;
+  bool keep = true;  // false: not kept after the last object closes it
   // The DBF and the CDX as fstat() showed them when this state was read
   // from them, and a moment (wall clock) up to which no other process can
   // have written them since: for an exclusive session its end, for a shared
@@ -460,6 +461,11 @@ constexpr std::int64_t kParkedBytes = 64LL << 20;
 std::deque<std::shared_ptr<TableState>>& parkedStates() {
   static auto* parked = new std::deque<std::shared_ptr<TableState>>;
   return *parked;
+}
+
+// Lets a kept state of the table at this path go (closing its files).
+void forgetKeptState(const QString& dbfPath) {
+  std::erase_if(parkedStates(), [&](const auto& p) { return p->dbfPath == dbfPath; });
 }
 
 qint64 wallClockNs() {
@@ -603,7 +609,7 @@ void TableState::takeStamps(const FileStamp& dbfNow, const FileStamp& cdxNow) {
 }
 
 bool TableState::park() {
-  if (!dbf.isOpen() || timeGrainNs < 0 || writeDepth != 0 || needsReindex || deadMark || !indexProblem.isEmpty() ||
+  if (!keep || !dbf.isOpen() || timeGrainNs < 0 || writeDepth != 0 || needsReindex || deadMark || !indexProblem.isEmpty() ||
       !keysPending.empty() || !spareFiles.empty() || (!exclusive && mark != 0) || dbfStamp.size < 0 ||
       (cdx && cdx->needsRebuild()))
     return false;
@@ -781,7 +787,7 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
     }
   }
   // A kept state of an earlier file under this name (replaced since).
-  std::erase_if(parkedStates(), [&](const auto& p) { return p->dbfPath == path; });
+  forgetKeptState(path);
   if (!completeSwap(path, error)) return nullptr;
   auto s = std::shared_ptr<TableState>(new TableState);
   s->dbfPath = path;
@@ -1807,6 +1813,10 @@ bool TableState::rebuildIndex(const std::vector<CdxTagDef>& defs, QString* error
     *error = QStringLiteral("Die Tabelle hat keinen Index.");
     return false;
   }
+  // What is held of the old index and of the records goes first, so that
+  // the rebuild's buffers take its memory.
+  cache.clear();
+  cdx->dropCachedPages();
   // Compile the definitions against this table first.
   std::vector<TagRuntime> runtimes;
   std::vector<CdxTagDef> fixed = defs;
@@ -2252,6 +2262,9 @@ bool Table::create(const QString& name, const std::vector<DbfField>& fields, con
       err = t.status();
       return false;
     }
+    // The new files are not kept open after this: whoever makes a table
+    // may well replace or remove it next.
+    t.state_->keep = false;
   }
   return true;
 }
