@@ -328,9 +328,14 @@ bool formatNumberTo(char* out, double value, int length, int decimals) {
     // A computed value stands for the decimal it was worked out from: three
     // bottles at 94.105 are 282.31499999999994 in binary, which is still
     // half a cent and goes up, as the same value typed in does.
-    value = rt::Round(value, decimals);
+    // (A value that has no more places is left as it is: rounding would
+    // not change it.)
     const double scale = kPow10[decimals];
-    const double scaled = std::nearbyint(value * scale);
+    double scaled = std::nearbyint(value * scale);
+    if (!(scaled / scale == value)) {
+      value = rt::Round(value, decimals);
+      scaled = std::nearbyint(value * scale);
+    }
     if (std::fabs(scaled) < 1e15 && scaled / scale == value) {
       char digits[24];
       const auto whole = static_cast<long long>(std::fabs(scaled));

@@ -427,6 +427,7 @@ class TableState : public ExprFields {
   std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
   quint32 lastStoredRecno = 0;  // exclusive tables: the record last stored, 0 = none
   QByteArray lastStored;
+  std::vector<char> endBytes;  // storeRecord's buffer for a record written at the end
   // Exclusive tables: a record just appended and not yet committed is held
   // here instead of on disk, since its commit would write it again at once.
   // It goes to disk with its commit, before any other write and at the
@@ -1754,9 +1755,12 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     unwritten = rec;
     written = true;
   } else if (toEnd) {
-    QByteArray bytes = rec;
-    bytes.append(char(0x1A));
-    written = dbf.writeAt(offset, bytes);
+    // The record and the end mark in one write (from a buffer kept for
+    // the next append).
+    endBytes.resize(rec.size() + 1);
+    std::memcpy(endBytes.data(), rec.constData(), size_t(rec.size()));
+    endBytes[rec.size()] = char(0x1A);
+    written = dbf.writeAt(offset, endBytes.data(), std::int64_t(endBytes.size()));
   } else {
     written = dbf.writeAt(offset, rec);
   }
