@@ -542,10 +542,10 @@ void radixSort(std::uint8_t* data, std::size_t count, int w) {
       const std::size_t tail = W - std::size_t(r.depth);
       for (std::size_t i = 1; i < r.n; ++i) {
         std::uint8_t* x = home + i * W;
-        if (std::memcmp(x - W + r.depth, x + r.depth, tail) <= 0) continue;
+        if (compareKeys(x - W + r.depth, x + r.depth, int(tail)) <= 0) continue;
         std::memcpy(hold.data(), x, W);
         std::size_t j = i;
-        while (j > 0 && std::memcmp(home + (j - 1) * W + r.depth, hold.data() + r.depth, tail) > 0) {
+        while (j > 0 && compareKeys(home + (j - 1) * W + r.depth, hold.data() + r.depth, int(tail)) > 0) {
           std::memcpy(home + j * W, home + (j - 1) * W, W);
           --j;
         }
