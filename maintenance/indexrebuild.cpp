@@ -130,7 +130,9 @@ bool WINDEX::INDEXNEU(const QString& table, const std::vector<rt::dbf::TagSpec>&
   table_ = table;
   tag_ = " ";
   repaint();
-  if (!t.pack()) {
+  // (The old index is not rebuilt for the packed records: the new one
+  // replaces it next.)
+  if (!t.pack(false)) {
     meldungen::FEHLERWIN(kText304 + table + kText305);
     failed = true;
   }

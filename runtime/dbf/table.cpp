@@ -3002,19 +3002,20 @@ bool Table::zap() {
   return ok();
 }
 
-bool Table::pack() {
+bool Table::pack(bool rebuildIndex) {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
   if (!state_->exclusive || readOnly_) return fail(QStringLiteral("Die Tabelle kann nur exklusiv gepackt werden."));
   faults::OperationScope faultScope(state_->dbfPath, TableOperation::Pack);
-  // A sound index is rebuilt over the packed records; one that was damaged
-  // already stays flagged (see packFiles) for createIndex() or the next
-  // open's repair, and does not fail the pack.
-  const bool indexSound = state_->cdx && !needsReindex();
+  // A sound index is rebuilt over the packed records (unless the caller
+  // replaces it next); one that was damaged already stays flagged (see
+  // packFiles) for createIndex() or the next open's repair, and does not
+  // fail the pack. Until it is rebuilt the table stands in the natural order.
+  const bool rebuilt = rebuildIndex && state_->cdx && !needsReindex();
   QString error;
   if (!state_->packFiles(&error)) return fail(error);
-  if (indexSound && !state_->rebuildIndex(state_->tagDefinitions(), &error)) return fail(error);
-  order_ = order_ < orderCount() ? order_ : -1;
+  if (rebuilt && !state_->rebuildIndex(state_->tagDefinitions(), &error)) return fail(error);
+  order_ = rebuilt && order_ < orderCount() ? order_ : -1;
   return goTop();
 }
 

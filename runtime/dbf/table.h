@@ -293,7 +293,10 @@ class Table {
   bool deleteRecord();
   bool recall();
   bool zap();
-  bool pack();
+  // `rebuildIndex` false: the index is left for the createIndex() the
+  // caller makes next (a rebuild with new tags); until then it is flagged
+  // (needsReindex() and the table's mark, repaired at the next open).
+  bool pack(bool rebuildIndex = true);
 
   // --- Orders -------------------------------------------------------------------
   int orderCount() const;        // tags, without the natural order

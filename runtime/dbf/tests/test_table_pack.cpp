@@ -351,8 +351,9 @@ TEST(IndexBuild, ACrashOrAFullDiskAnywhereLeavesWhatTheTableHad) {
 
 // A pack keeps the table's mark until the index is rebuilt: a full disk at
 // the index's rebuild after the swap leaves the packed table marked, and the
-// next open rebuilds the index. An index that was damaged before the pack
-// does not fail it; it stays to be rebuilt, and createIndex() makes it.
+// next open rebuilds the index (as after a pack told to leave the index to
+// its caller). An index that was damaged before the pack does not fail it;
+// it stays to be rebuilt, and createIndex() makes it.
 TEST(PackMemos, AnIndexNotRebuiltAfterThePackKeepsTheTableMarked) {
   QTemporaryDir dir;
   makeMemoTable(dir, 3);
@@ -391,6 +392,22 @@ TEST(PackMemos, AnIndexNotRebuiltAfterThePackKeepsTheTableMarked) {
     EXPECT_EQ(markByte(path), 0);
   }
   EXPECT_TRUE(reached);
+
+  // A pack that leaves the index to the caller's createIndex(), which does
+  // not come (a crash): the next open repairs it.
+  {
+    QTemporaryDir work;
+    const QString path = copy(work);
+    {
+      Table t;
+      ASSERT_TRUE(t.open(path, false));
+      ASSERT_TRUE(t.pack(false));
+      EXPECT_TRUE(t.needsReindex());
+      EXPECT_FALSE(t.setOrder("NAME"));
+    }
+    EXPECT_EQ(markByte(path), 2);
+    EXPECT_EQ(contents(path), packed);
+  }
 
   // Tags that cannot be used.
   QTemporaryDir work;
