@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -24,12 +25,31 @@ QString trimRight(const QString& s) {
   return s.left(n);
 }
 
-// One table of the data directory, opened shared, with access by field name.
+// Whether the pass opens its tables shared only (see RepairSettings).
+bool& sharedOnly() {
+  static bool shared = false;
+  return shared;
+}
+
+// One table of the data directory, with access by field name. Opened
+// exclusively when nobody else has it open, which spares every read and
+// write the checks for other programs' changes; otherwise shared.
 struct Tab {
   rt::dbf::Table t;
   bool ok = false;
-  Tab(const QString& dir, const QString& name, bool readOnly = false) { ok = t.open(dir + name, true, readOnly); }
-  int pos(const char* field) const { return t.fieldIndex(QLatin1String(field)); }
+  Tab(const QString& dir, const QString& name, bool readOnly = false) {
+    ok = (!sharedOnly() && t.open(dir + name, false, readOnly)) || t.open(dir + name, true, readOnly);
+  }
+  // (The positions by name are looked up once per table: the pass asks for
+  // them at every row.)
+  int pos(const char* field) const {
+    for (const auto& [name, position] : positions)
+      if (std::strcmp(name, field) == 0) return position;
+    const int position = t.fieldIndex(QLatin1String(field));
+    positions.emplace_back(field, position);
+    return position;
+  }
+  mutable std::vector<std::pair<const char*, int>> positions;
   bool has(const char* field) const { return pos(field) >= 0; }
   qint64 num(const char* field) const {
     const int p = pos(field);
@@ -44,8 +64,12 @@ struct Tab {
     return p >= 0 && t.fieldGet(p).toLogic();
   }
   void put(const char* field, const rt::Value& v) {
+    if (set(field, v)) t.commit();
+  }
+  // Into the record buffer only; true when it took the value.
+  bool set(const char* field, const rt::Value& v) {
     const int p = pos(field);
-    if (p >= 0 && t.fieldPut(p, v)) t.commit();
+    return p >= 0 && t.fieldPut(p, v);
   }
   bool order(const char* tag) { return t.setOrder(QLatin1String(tag)); }
   bool seekId(qint64 id) { return t.seek(rt::Value(double(id)), false) && t.found(); }
@@ -98,6 +122,12 @@ class Cascade {
       deleteByText(tab("EAN"), "W_IDJFT", key + rt::StrZero(double(type), 2), [](Tab&) {});
   }
 
+  Tab& tab(const QString& name) {
+    auto& slot = tabs_[name];
+    if (!slot) slot = std::make_unique<Tab>(dir_, name);
+    return *slot;
+  }
+
   // Everything of one wine (the wine row itself is the caller's).
   void wineChildren(qint64 wine) {
     deleteById(tab("TRAUSATZ"), "W_ID", wine);
@@ -110,17 +140,17 @@ class Cascade {
   }
 
  private:
-  Tab& tab(const QString& name) {
-    auto& slot = tabs_[name];
-    if (!slot) slot = std::make_unique<Tab>(dir_, name);
-    return *slot;
-  }
   QString dir_;
   std::map<QString, std::unique_ptr<Tab>> tabs_;
 };
 
-void zeroUnless(Tab& t, const char* field, const QSet<qint64>& ids) {
-  if (t.has(field) && !ids.contains(t.num(field))) t.put(field, rt::Value(0.0));
+// Sets each field whose value is not in its list to 0, the row's fields in
+// one write.
+void zeroUnless(Tab& t, const QList<std::pair<const char*, const QSet<qint64>*>>& refs) {
+  bool changed = false;
+  for (const auto& [field, ids] : refs)
+    if (t.has(field) && !ids->contains(t.num(field)) && t.set(field, rt::Value(0.0))) changed = true;
+  if (changed) t.t.commit();
 }
 
 bool vintageExists(Tab& vintages, qint64 wine, qint64 year) { return vintages.seekText(wineYearKey(wine, year)); }
@@ -140,7 +170,7 @@ void repairVintageRows(const QString& dir, const char* table, const char* tag,
       t.t.deleteRecord();
       continue;
     }
-    for (const auto& [field, ids] : refs) zeroUnless(t, field, *ids);
+    zeroUnless(t, refs);
   }
 }
 
@@ -281,15 +311,16 @@ void SETWEININDEXFELDER(const QString& dir) {
     qint64 top = 0;
     if (regions.ok && SEEKOBERSTESGEBIET(regions, regionId, top) && regions.seekId(top))
       r = trimRight(regions.str("BEZEICHNUN")) + " " + r;
-    wines.put("I_LAND", rt::Value((related(countries, wines.num("L_ID"), "BEZEICHNUN") + " " + r).left(50)));
-    if (wines.has("I_HERST")) wines.put("I_HERST", rt::Value(related(producers, wines.num("H_ID"), "NAME")));
+    // The row's five texts in one write.
+    wines.set("I_LAND", rt::Value((related(countries, wines.num("L_ID"), "BEZEICHNUN") + " " + r).left(50)));
+    if (wines.has("I_HERST")) wines.set("I_HERST", rt::Value(related(producers, wines.num("H_ID"), "NAME")));
     if (wines.has("I_TYP")) {
       const QString type = related(types, wines.num("WT_ID"), "BEZEICHNUN");
-      wines.put("I_TYP", rt::Value(type.isEmpty() ? QString() : (type + " " + name).left(20)));
+      wines.set("I_TYP", rt::Value(type.isEmpty() ? QString() : (type + " " + name).left(20)));
     }
     if (wines.has("I_STIL")) {
       const QString style = related(styles, wines.num("WS_ID"), "BEZEICHNUN");
-      wines.put("I_STIL", rt::Value(style.isEmpty() ? QString() : (style + " " + name).left(25)));
+      wines.set("I_STIL", rt::Value(style.isEmpty() ? QString() : (style + " " + name).left(25)));
     }
     if (wines.has("I_TRAUB")) {
       // The grape row with the largest share (the first of equal ones).
@@ -304,8 +335,9 @@ void SETWEININDEXFELDER(const QString& dir) {
           }
         grape = related(grapes, bestGrape, "NAME");
       }
-      wines.put("I_TRAUB", rt::Value(grape));
+      wines.set("I_TRAUB", rt::Value(grape));
     }
+    if (wines.t.isDirty()) wines.t.commit();
   }
 }
 
@@ -321,6 +353,11 @@ void SETDEGUINDEXFELDER(const QString& dir) {
 }
 
 void REPAIRPASS(INDEX& index, const RepairSettings& settings) {
+  struct SharedOnly {
+    bool before = sharedOnly();
+    ~SharedOnly() { sharedOnly() = before; }
+  } shared;
+  sharedOnly() = settings.sharedTables;
   const QString dir = index.GETPFAD();
   const QSet<qint64> producers = idList(dir, "HERSTELL", "H_ID"), bottleTypes = idList(dir, "FLASCHEN", "FT_ID"),
                      regions = idList(dir, "GEBIET", "G_ID"), countries = idList(dir, "LAND", "L_ID"),
@@ -338,16 +375,17 @@ void REPAIRPASS(INDEX& index, const RepairSettings& settings) {
           t.t.deleteRecord();
           continue;
         }
-        zeroUnless(t, "A_ID", awards);
-        zeroUnless(t, "H_ID", producers);
-        zeroUnless(t, "G_ID", regions);
-        zeroUnless(t, "L_ID", countries);
-        zeroUnless(t, "WT_ID", wineTypes);
-        zeroUnless(t, "WS_ID", styles);
+        zeroUnless(t, {{"A_ID", &awards},
+                       {"H_ID", &producers},
+                       {"G_ID", &regions},
+                       {"L_ID", &countries},
+                       {"WT_ID", &wineTypes},
+                       {"WS_ID", &styles}});
       }
     }
-    {  // 4: vintages of missing wines
-      Tab t(dir, "JAHRGANG");
+    {  // 4: vintages of missing wines (the cascade's vintage table: a table
+       // held exclusively cannot be opened twice)
+      Tab& t = cascade.tab("JAHRGANG");
       Tab wines(dir, "WEINSTAM", true);
       wines.order("W_ID");
       t.order("W_ID");
@@ -387,10 +425,7 @@ void REPAIRPASS(INDEX& index, const RepairSettings& settings) {
   {  // 13: producers
     Tab t(dir, "HERSTELL");
     t.order("H_ID");
-    for (t.t.goTop(); t.ok && !t.t.eof(); t.t.skip()) {
-      zeroUnless(t, "L_ID", countries);
-      zeroUnless(t, "G_ID", regions);
-    }
+    for (t.t.goTop(); t.ok && !t.t.eof(); t.t.skip()) zeroUnless(t, {{"L_ID", &countries}, {"G_ID", &regions}});
   }
   exportExchangePictures(dir, settings.exchangePictureDir);  // 14
   SETWEININDEXFELDER(dir);                                   // 15

@@ -3,15 +3,20 @@
 // small; each iteration packs every table and creates all 86 tags.
 #include "maintenance/catalogue.h"
 #include "maintenance/indexrebuild.h"
+#include "maintenance/repair.h"
 #include "runtime/core/messages.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -52,7 +57,7 @@ const std::map<QString, Fields>& bigTables() {
   return t;
 }
 
-void fill(const QString& path, const Fields& fields, int rows) {
+void fill(const QString& path, const Fields& fields, int rows, int wines) {
   QString error;
   if (!rt::dbf::Table::create(path, fields, {}, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
   rt::dbf::Table t;
@@ -65,7 +70,7 @@ void fill(const QString& path, const Fields& fields, int rows) {
       const auto& field = fields[f];
       if (field.type == 'N') {
         double v = double(next() % 90 + 1);
-        if (field.name == "W_ID") v = (fields[0].name == "W_ID" && path.endsWith("WEINSTAM.DBF")) ? r + 1 : next() % 20000 + 1;
+        if (field.name == "W_ID") v = (fields[0].name == "W_ID" && path.endsWith("WEINSTAM.DBF")) ? r + 1 : next() % quint32(wines) + 1;
         if (field.name == "JAHR") v = 1950 + next() % 70;
         t.fieldPut(f, rt::Value(v));
       } else {
@@ -76,18 +81,68 @@ void fill(const QString& path, const Fields& fields, int rows) {
   t.close();
 }
 
+// The table files of a folder one after the other, each with its name,
+// without what says when and how often they were written rather than what
+// they hold: the date of the last update in a table's header, and the
+// counters of commits (a table's header bytes 20-23, an index's bytes
+// 8-11), which shared writers raise with every commit for each other.
+QByteArray tableBytes(const QString& dir) {
+  QByteArray all;
+  for (const QString& name : QDir(dir).entryList({"*.DBF", "*.CDX", "*.FPT"}, QDir::Files, QDir::Name)) {
+    QFile f(dir + name);
+    f.open(QIODevice::ReadOnly);
+    QByteArray bytes = f.readAll();
+    auto clear = [&](int from, int to) {
+      for (int i = from; i <= to && i < bytes.size(); ++i) bytes[i] = 0;
+    };
+    if (name.endsWith(".DBF")) {
+      clear(1, 3);
+      clear(20, 23);
+    } else if (name.endsWith(".CDX")) {
+      clear(8, 11);
+    }
+    all += name.toLatin1() + '\n' + bytes;
+  }
+  return all;
+}
+
+std::string digestOf(const QString& dir) {
+  return QCryptographicHash::hash(tableBytes(dir), QCryptographicHash::Sha256).toHex().left(16).toStdString();
+}
+
+// The big tables at full size, or at a tenth of it.
 struct DataSet {
   QTemporaryDir dir;
-  DataSet() {
-    const std::map<QString, int> counts = {{"WEINSTAM", 20000}, {"JAHRGANG", 60000}, {"LAGER", 100000}, {"KAUF", 100000}};
+  explicit DataSet(int divisor = 1) {
+    const int wines = 20000 / divisor;
+    const std::map<QString, int> counts = {
+        {"WEINSTAM", wines}, {"JAHRGANG", 3 * wines}, {"LAGER", 5 * wines}, {"KAUF", 5 * wines}};
     for (const CatalogueEntry& entry : tableCatalogue()) {
       const auto big = bigTables().find(entry.table);
       const auto count = counts.find(entry.table);
       fill(dir.path() + "/" + entry.table + ".DBF", big != bigTables().end() ? big->second : fieldsFromKeys(entry),
-           count != counts.end() ? count->second : 50);
+           count != counts.end() ? count->second : 50, wines);
     }
   }
+  QString path() const { return dir.path() + "/"; }
 };
+
+// The pass writes the same whether it has its tables to itself (opened
+// exclusively) or shares them, as when another program has one open: a
+// tenth of the data set repaired both ways, compared byte for byte. Empty
+// when equal, else why not.
+std::string exclusiveAsShared() {
+  DataSet alone(10), shared(10);
+  for (const auto& [data, sharedTables] : {std::pair{&alone, false}, std::pair{&shared, true}}) {
+    INDEX index(data->path());
+    RepairSettings settings;
+    settings.sharedTables = sharedTables;
+    index.setRepairSettings(settings);
+    if (!index.run()) return "the rebuild failed";
+  }
+  if (tableBytes(alone.path()) != tableBytes(shared.path())) return "the pass wrote other bytes on shared tables";
+  return {};
+}
 
 void BM_RebuildAllTags(benchmark::State& state) {
   static DataSet data;
@@ -100,18 +155,25 @@ void BM_RebuildAllTags(benchmark::State& state) {
   }
   rt::setMessageService(nullptr);
   if (!boxes.shown.empty()) state.SkipWithError(qPrintable(boxes.texts().join("; ")));
+  state.SetLabel("tables " + digestOf(data.dir.path() + "/"));
 }
 BENCHMARK(BM_RebuildAllTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RebuildWithRepairPass(benchmark::State& state) {
-  static DataSet data;
   rt::RecordingMessageService boxes;
   rt::setMessageService(&boxes);
+  if (const std::string unequal = exclusiveAsShared(); !unequal.empty()) {
+    rt::setMessageService(nullptr);
+    state.SkipWithError(unequal.c_str());
+    return;
+  }
+  static DataSet data;
   for (auto _ : state) {
     INDEX index(data.dir.path() + "/");
     benchmark::DoNotOptimize(index.run());
   }
   rt::setMessageService(nullptr);
+  state.SetLabel("tables " + digestOf(data.dir.path() + "/"));
 }
 BENCHMARK(BM_RebuildWithRepairPass)->Unit(benchmark::kMillisecond)->Iterations(1);
 
