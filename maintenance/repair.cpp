@@ -74,6 +74,16 @@ struct Tab {
     const int p = pos(field);
     return p >= 0 && t.fieldPut(p, v);
   }
+  // A text into the buffer unless the field holds it already as it would
+  // be stored (cut to the field and filled with blanks): the same bytes
+  // need no write.
+  void setText(const char* field, const QString& text) {
+    const int p = pos(field);
+    if (p < 0) return;
+    const int width = t.field(p).length;
+    if (t.field(p).type == 'C' && t.fieldGet(p).toString() == text.left(width).leftJustified(width, u' ')) return;
+    t.fieldPut(p, rt::Value(text));
+  }
   bool order(const char* tag) { return t.setOrder(QLatin1String(tag)); }
   bool seekId(qint64 id) { return t.seek(rt::Value(double(id)), false) && t.found(); }
   bool seekText(const QString& key) { return t.seek(rt::Value(key), false) && t.found(); }
@@ -435,16 +445,16 @@ void SETWEININDEXFELDER(const QString& dir) {
     }
     qint64 top = 0;
     if (SEEKOBERSTESGEBIET(regions, regionId, top) && regions.find(top)) r = regions.text(top, 0) + " " + r;
-    // The row's five texts in one write.
-    wines.set("I_LAND", rt::Value((countries.text(wines.num("L_ID"), 0) + " " + r).left(50)));
-    if (wines.has("I_HERST")) wines.set("I_HERST", rt::Value(producers.text(wines.num("H_ID"), 0)));
+    // The row's five texts in one write, when any of them changes.
+    wines.setText("I_LAND", (countries.text(wines.num("L_ID"), 0) + " " + r).left(50));
+    if (wines.has("I_HERST")) wines.setText("I_HERST", producers.text(wines.num("H_ID"), 0));
     if (wines.has("I_TYP")) {
       const QString type = types.text(wines.num("WT_ID"), 0);
-      wines.set("I_TYP", rt::Value(type.isEmpty() ? QString() : (type + " " + name).left(20)));
+      wines.setText("I_TYP", type.isEmpty() ? QString() : (type + " " + name).left(20));
     }
     if (wines.has("I_STIL")) {
       const QString style = styles.text(wines.num("WS_ID"), 0);
-      wines.set("I_STIL", rt::Value(style.isEmpty() ? QString() : (style + " " + name).left(25)));
+      wines.setText("I_STIL", style.isEmpty() ? QString() : (style + " " + name).left(25));
     }
     if (wines.has("I_TRAUB")) {
       // The grape row with the largest share (the first of equal ones).
@@ -459,7 +469,7 @@ void SETWEININDEXFELDER(const QString& dir) {
           }
         grape = grapes.text(bestGrape, 0);
       }
-      wines.set("I_TRAUB", rt::Value(grape));
+      wines.setText("I_TRAUB", grape);
     }
     if (wines.t.isDirty()) wines.t.commit();
   }
