@@ -439,6 +439,8 @@ quint32 ImportRun::lookup(const Member& m, const QString& value) {
   TableClass* t = table(m.table);
   // After a failed write the line ends: nothing more is asked for it.
   if (!t || !failure_.isEmpty()) return 0;
+  if (!(m.emptyNeverInTable && value.isEmpty()))
+    if (const auto id = knownName(m, value)) return *id;
   const Symbol nameField(m.nameField), idField(m.idField);
   // The row whose name, without its trailing blanks, is the text exactly.
   auto search = [&](const QString& text) -> std::optional<quint32> {
@@ -447,7 +449,6 @@ quint32 ImportRun::lookup(const Member& m, const QString& value) {
     return std::nullopt;
   };
   if (!(m.emptyNeverInTable && value.isEmpty())) {
-    if (const auto id = knownName(m, value)) return *id;
     // A name another program recorded since the order was read.
     if (const auto id = search(value)) {
       names_[m.table].reset();
@@ -502,13 +503,17 @@ std::optional<quint32> ImportRun::knownName(const Member& m, const QString& text
       order->rows.push_back({key, rt::RTrim(t.FIELDGET(nameField).toString()), idOf(t.FIELDGET(idField))});
     }
   }
+  // Lines of one file name the same values over and over.
+  if (order->last && order->last->first == text) return order->last->second;
   // The first row whose key is not below the text, as a soft seek finds it;
   // it is the one when its name is the text exactly.
   const QByteArray wanted = rt::toAnsi(text).left(order->keyLength);
   const auto at = std::lower_bound(order->rows.begin(), order->rows.end(), wanted,
                                    [](const NameRow& row, const QByteArray& key) { return row.key < key; });
-  if (at != order->rows.end() && at->name == text) return at->id;
-  return std::nullopt;
+  std::optional<quint32> id;
+  if (at != order->rows.end() && at->name == text) id = at->id;
+  order->last.emplace(text, id);
+  return id;
 }
 
 quint32 ImportRun::recordNew(const Member& m, const QString& text) {

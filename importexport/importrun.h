@@ -248,6 +248,7 @@ class ImportRun {
   struct NameOrder {
     int keyLength = 0;
     std::vector<NameRow> rows;
+    std::optional<std::pair<QString, std::optional<quint32>>> last;  // the text searched last, its answer
   };
   std::array<std::optional<NameOrder>, kTableCount> names_;
   // The vintages (wine, year) the run found or wrote.
