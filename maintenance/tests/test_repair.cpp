@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 using namespace mtest;
 using V = rt::Value;
 
@@ -127,6 +130,30 @@ TEST_F(RepairTest, DanglingRowsGoAndMissingReferencesBecomeZero) {
   ASSERT_TRUE(wines.open(dir + "WEINSTAM"));
   EXPECT_EQ(wines.recCount(), 2u);
   EXPECT_TRUE(wines.setOrder("I_LAND"));
+}
+
+// Tables another program has open are repaired all the same, shared (the
+// pass opens a table exclusively only when nobody else has it open).
+TEST_F(RepairTest, TablesOpenElsewhereAreRepairedShared) {
+  INDEX index(dir);
+  index.setRepairPass(false);
+  ASSERT_TRUE(index.run());
+  std::vector<std::unique_ptr<rt::dbf::Table>> held;
+  for (const char* table : {"JAHRGANG", "LAGER", "EAN", "KAUF", "KONSUMAT", "TRAUSATZ", "GEBIET", "LABEL", "HERSTELL"}) {
+    held.push_back(std::make_unique<rt::dbf::Table>());
+    ASSERT_TRUE(held.back()->open(dir + table)) << table;
+  }
+  REPAIRPASS(index, {false, pictures});
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+  EXPECT_EQ(rows(dir, "JAHRGANG", {"W_ID", "JAHR"}), QStringList({"1|1990", "1|1995", "1|2001", "2|2003"}));
+  EXPECT_EQ(rows(dir, "KAUF", {"W_ID", "JAHR", "V_ID"}), QStringList({"1|1990|0"}));
+  EXPECT_EQ(rows(dir, "KONSUMAT", {"W_ID"}), QStringList());
+  EXPECT_EQ(rows(dir, "LAGER", {"W_ID", "JAHR", "FL_ID"}), QStringList({"1|1995|0"}));
+  EXPECT_EQ(rows(dir, "EAN", {"W_ID", "FT_ID"}), QStringList({"1|0"}));
+  EXPECT_EQ(rows(dir, "TRAUSATZ", {"W_ID", "T_ID"}), QStringList({"1|1", "1|2", "2|44"}));
+  EXPECT_EQ(rows(dir, "GEBIET", {"G_ID"}), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(rows(dir, "LABEL", {"LA_ID"}), QStringList({"3"}));
+  EXPECT_EQ(rows(dir, "HERSTELL", {"H_ID", "L_ID", "G_ID"}), QStringList({"1|0|4"}));
 }
 
 TEST_F(RepairTest, VintagesNewestFirstWhenSoSet) {
