@@ -294,12 +294,14 @@ void repairVintageRows(const QString& dir, const char* table, const char* tag,
   const bool ordered = tag && t.order(tag);
   const bool readInFileOrder = ordered && plainOrder(t.t);
   if (readInFileOrder) t.t.setOrder(0);
+  auto missingReference = [&t](const std::pair<const char*, const QSet<qint64>*>& ref) {
+    return t.has(ref.first) && !ref.second->contains(t.num(ref.first));
+  };
   std::vector<quint32> zeroed;
   for (t.t.goTop(); !t.t.eof(); t.t.skip()) {
     const qint64 wine = t.num("W_ID");
     if (wine == 0 || !vintages.contains(wineYearBytes(wine, t.num("JAHR")))) t.t.deleteRecord();
-    else if (std::any_of(refs.begin(), refs.end(), [&](const auto& ref) { return t.has(ref.first) && !ref.second->contains(t.num(ref.first)); }))
-      zeroed.push_back(t.t.recNo());
+    else if (std::any_of(refs.begin(), refs.end(), missingReference)) zeroed.push_back(t.t.recNo());
   }
   if (readInFileOrder) {
     t.order(tag);

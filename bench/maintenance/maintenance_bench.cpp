@@ -70,7 +70,8 @@ void fill(const QString& path, const Fields& fields, int rows, int wines) {
       const auto& field = fields[f];
       if (field.type == 'N') {
         double v = double(next() % 90 + 1);
-        if (field.name == "W_ID") v = (fields[0].name == "W_ID" && path.endsWith("WEINSTAM.DBF")) ? r + 1 : next() % quint32(wines) + 1;
+        if (field.name == "W_ID")
+          v = (fields[0].name == "W_ID" && path.endsWith("WEINSTAM.DBF")) ? r + 1 : next() % quint32(wines) + 1;
         if (field.name == "JAHR") v = 1950 + next() % 70;
         t.fieldPut(f, rt::Value(v));
       } else {
