@@ -4,6 +4,7 @@
 // its grape row, vintage, stock row and purchase, and a collector's file of
 // 100,000 purchases of ten wines (after the first ten lines each line finds
 // its wine, vintage and stock row, adds to the stock and writes a purchase).
+#include "bench/tablebytes.h"
 #include "data/cellar/layouts.h"
 #include "data/cellar/tableclass.h"
 #include "data/reference/layouts.h"
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,21 +114,6 @@ bool importInto(const QString& dir, const QString& file) {
   return done;
 }
 
-// The table files of a folder one after the other, each with its name; the
-// date of the last update in a table's header (the day of the run) is
-// left out.
-QByteArray tableBytes(const QString& dir) {
-  QByteArray all;
-  for (const QString& name : QDir(dir).entryList({"*.DBF", "*.CDX", "*.FPT"}, QDir::Files, QDir::Name)) {
-    QFile f(dir + name);
-    f.open(QIODevice::ReadOnly);
-    QByteArray bytes = f.readAll();
-    if (name.endsWith(".DBF") && bytes.size() > 3) bytes[1] = bytes[2] = bytes[3] = 0;
-    all += name.toLatin1() + '\n' + bytes;
-  }
-  return all;
-}
-
 // What the run keeps from line to line (the reference names, the wines,
 // vintages and stock rows it found or wrote) gives what the tables give: a
 // mixed file imported in one run writes the same bytes as its lines
@@ -155,9 +140,9 @@ std::string sameAsLineByLine(QString* digest) {
   for (size_t i = 0; i < lines.size(); ++i)
     if (!importInto(singleDir, writeFile(files.filePath(QStringLiteral("line%1.txt").arg(i)), lines[i])))
       return "a line's import did not run";
-  const QByteArray a = tableBytes(wholeDir), b = tableBytes(singleDir);
-  *digest = QString::fromLatin1(QCryptographicHash::hash(a, QCryptographicHash::Sha256).toHex().left(16));
-  if (a != b) return "the run wrote other bytes than its lines one by one";
+  *digest = QString::fromStdString(bench::tableDigest(wholeDir));
+  if (bench::tableBytes(wholeDir) != bench::tableBytes(singleDir))
+    return "the run wrote other bytes than its lines one by one";
   return {};
 }
 
@@ -186,11 +171,7 @@ void runImport(benchmark::State& state, int existingWines, int lines, int wines 
     state.PauseTiming();
     if (run.counts().purchases != quint32(lines)) state.SkipWithError("not every line was written");
     // Digests to compare builds by: the mixed file's tables and this run's.
-    state.SetLabel(QStringLiteral("tables %1 run %2")
-                       .arg(digest,
-                            QString::fromLatin1(
-                                QCryptographicHash::hash(tableBytes(dir), QCryptographicHash::Sha256).toHex().left(16)))
-                       .toStdString());
+    state.SetLabel("tables " + digest.toStdString() + " run " + bench::tableDigest(dir));
     DBINIT(QString());
     state.ResumeTiming();
   }

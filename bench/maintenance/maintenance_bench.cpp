@@ -1,6 +1,7 @@
 // The index rebuild of a whole data set: 20,000 wines, 60,000 vintages,
 // 100,000 stock rows and 100,000 purchases, every other catalogue table
 // small; each iteration packs every table and creates all 86 tags.
+#include "bench/tablebytes.h"
 #include "maintenance/catalogue.h"
 #include "maintenance/indexrebuild.h"
 #include "maintenance/repair.h"
@@ -8,9 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -82,35 +80,6 @@ void fill(const QString& path, const Fields& fields, int rows, int wines) {
   t.close();
 }
 
-// The table files of a folder one after the other, each with its name,
-// without what says when and how often they were written rather than what
-// they hold: the date of the last update in a table's header, and the
-// counters of commits (a table's header bytes 20-23, an index's bytes
-// 8-11), which shared writers raise with every commit for each other.
-QByteArray tableBytes(const QString& dir) {
-  QByteArray all;
-  for (const QString& name : QDir(dir).entryList({"*.DBF", "*.CDX", "*.FPT"}, QDir::Files, QDir::Name)) {
-    QFile f(dir + name);
-    f.open(QIODevice::ReadOnly);
-    QByteArray bytes = f.readAll();
-    auto clear = [&](int from, int to) {
-      for (int i = from; i <= to && i < bytes.size(); ++i) bytes[i] = 0;
-    };
-    if (name.endsWith(".DBF")) {
-      clear(1, 3);
-      clear(20, 23);
-    } else if (name.endsWith(".CDX")) {
-      clear(8, 11);
-    }
-    all += name.toLatin1() + '\n' + bytes;
-  }
-  return all;
-}
-
-std::string digestOf(const QString& dir) {
-  return QCryptographicHash::hash(tableBytes(dir), QCryptographicHash::Sha256).toHex().left(16).toStdString();
-}
-
 // The big tables at full size, or at a tenth of it.
 struct DataSet {
   QTemporaryDir dir;
@@ -141,7 +110,8 @@ std::string exclusiveAsShared() {
     index.setRepairSettings(settings);
     if (!index.run()) return "the rebuild failed";
   }
-  if (tableBytes(alone.path()) != tableBytes(shared.path())) return "the pass wrote other bytes on shared tables";
+  if (bench::tableBytes(alone.path()) != bench::tableBytes(shared.path()))
+    return "the pass wrote other bytes on shared tables";
   return {};
 }
 
@@ -156,7 +126,7 @@ void BM_RebuildAllTags(benchmark::State& state) {
   }
   rt::setMessageService(nullptr);
   if (!boxes.shown.empty()) state.SkipWithError(qPrintable(boxes.texts().join("; ")));
-  state.SetLabel("tables " + digestOf(data.dir.path() + "/"));
+  state.SetLabel("tables " + bench::tableDigest(data.dir.path() + "/"));
 }
 BENCHMARK(BM_RebuildAllTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -174,7 +144,7 @@ void BM_RebuildWithRepairPass(benchmark::State& state) {
     benchmark::DoNotOptimize(index.run());
   }
   rt::setMessageService(nullptr);
-  state.SetLabel("tables " + digestOf(data.dir.path() + "/"));
+  state.SetLabel("tables " + bench::tableDigest(data.dir.path() + "/"));
 }
 BENCHMARK(BM_RebuildWithRepairPass)->Unit(benchmark::kMillisecond)->Iterations(1);
 
