@@ -280,6 +280,18 @@ void MENU::dumpMenu(QMenu* menu, int depth, QStringList& out) const {
   }
 }
 
+void releaseMenu(MENU* menu, QObject* keeper) {
+  if (!menu) return;
+  // Nothing of it reaches a window any more.
+  QObject::disconnect(menu, &MENU::command, nullptr, nullptr);
+  if (!keeper) {
+    delete menu;
+    return;
+  }
+  menu->setParent(keeper);
+  menu->deleteLater();
+}
+
 QStringList MENU::dump() const {
   QStringList out;
   for (QAction* a : barActions_) {

@@ -130,4 +130,11 @@ class MENU : public QObject {
   bool toolbarVisible_ = true;
 };
 
+// Lets a menu go once the event being handled now is over: the command of
+// one of its own items may be the one that closes its window (or replaces
+// it), and the menu's popup and item are still at work until that command
+// has returned. The menu is handed to `keeper`, which deletes it at the
+// latest when it goes itself; without a keeper it is deleted at once.
+void releaseMenu(MENU* menu, QObject* keeper);
+
 }  // namespace rt

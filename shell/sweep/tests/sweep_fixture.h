@@ -33,6 +33,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QDialog>
@@ -47,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -270,6 +273,38 @@ t.close()
     EXPECT_TRUE(py.waitForFinished(30000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     return QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  }
+
+  // A menu item chosen as a user chooses it: its popup opened by a click on
+  // the main window's menu bar (and on each submenu on the way), then a
+  // click on the item itself, in the menu the main window shows now.
+  static void chooseMenuItem(rt::SHELLWINDOW* frame, int itemId) {
+    rt::MENU* menu = frame->currentMenu();
+    ASSERT_TRUE(menu);
+    QAction* item = menu->itemAction(itemId);
+    ASSERT_TRUE(item) << itemId;
+    ASSERT_TRUE(item->isEnabled()) << itemId;
+    QList<QMenu*> chain;
+    std::function<bool(QMenu*)> holds = [&](QMenu* popup) {
+      chain << popup;
+      for (QAction* a : popup->actions())
+        if (a == item || (a->menu() && holds(a->menu()))) return true;
+      chain.removeLast();
+      return false;
+    };
+    for (QMenu* popup : menu->popups())
+      if (holds(popup)) break;
+    ASSERT_FALSE(chain.isEmpty()) << itemId;
+    QMenuBar* bar = frame->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(chain.first()->menuAction()).center());
+    for (int i = 1; i < chain.size(); ++i) {
+      ASSERT_TRUE(chain[i - 1]->isVisible()) << itemId;
+      QTest::mouseClick(chain[i - 1], Qt::LeftButton, {}, chain[i - 1]->actionGeometry(chain[i]->menuAction()).center());
+      // A submenu opens after a short delay, as on the desktop.
+      for (int waited = 0; waited < 100 && !chain[i]->isVisible(); ++waited) QTest::qWait(10);
+    }
+    ASSERT_TRUE(chain.last()->isVisible()) << itemId;
+    QTest::mouseClick(chain.last(), Qt::LeftButton, {}, chain.last()->actionGeometry(item).center());
   }
 
   static void click(QWidget* form, const char* name) {

@@ -38,10 +38,11 @@ class FirstDays : public SweepRoad {
     RUNSTARTSEQUENCE(*w, {});
     settle();
   }
-  // The user's "Kellaris beenden" (the question answered as scripted): the
-  // main window closed, its object kept until the next start.
+  // The user's "Kellaris beenden" chosen in the menu on show (the question
+  // answered as scripted): the main window closed, its object kept until
+  // the next start.
   void endProgram() {
-    w->dispatchCommand(16924, "CLOSEAPPLICATION");
+    chooseMenuItem(w.get(), 16924);
     settle();
     ASSERT_FALSE(w->isVisible());
     EXPECT_TRUE(w->GETCHILDWINDOWS().isEmpty());
@@ -166,7 +167,7 @@ TEST_F(CellarInUse, TheEndStoresTypedEditsDropsAnOpenRowAndTheRestartReopensTheW
 
   // "Nein" keeps everything open and unwritten.
   boxes.answers.push_back(rt::MsgResult::No);
-  w->dispatchCommand(16924, "CLOSEAPPLICATION");
+  chooseMenuItem(w.get(), 16924);
   settle();
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(openWindows(), before);
