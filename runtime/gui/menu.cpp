@@ -171,6 +171,7 @@ bool MENU::isItemEnabled(int id) const {
 }
 
 void MENU::DELETEITEM(int id) {
+  if (toolbar_) toolbar_->removeItem(id);
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
   Entry e = it.value();

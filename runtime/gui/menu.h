@@ -76,7 +76,8 @@ class MENU : public QObject {
   void CHECKITEM(int id);
   void UNCHECKITEM(int id);
   bool isItemChecked(int id) const;
-  // Removes the item (or popup) from the menu.
+  // Removes the item (or popup) from the menu, and the toolbar's buttons
+  // that send the item: a window offers no command its menu has dropped.
   void DELETEITEM(int id);
   // Inserts an item before the item `beforeId` (in that item's popup).
   bool INSERTITEM(int id, const QString& text, int beforeId, const QString& symbol = {},
