@@ -109,6 +109,16 @@ TEST_F(FirstDays, TheProgramEndedWithTheFirstStartsOptionsOpenAsksAgainNextTime)
   EXPECT_EQ(openWindows(), QStringList{"_OPTION"});
 }
 
+TEST_F(FirstDays, AnOwnerNameOfBlanksIsNoName) {
+  shellRegWriteString(REGKEYROOT + "User", "NAME", "   ");
+  startProgram();
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("Willkommen bei Kellaris")) << boxTexts();
+  auto* options = window<OPTION>("_OPTION");
+  ASSERT_TRUE(options) << openWindows();
+  EXPECT_EQ(options->folderControl()->currentWidget(), options->findChild<USER*>());
+}
+
 // A cellar in use: an owner, the option to reopen the last windows, two
 // wines with a vintage each and a tasting.
 class CellarInUse : public FirstDays {
