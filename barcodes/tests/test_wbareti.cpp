@@ -82,8 +82,13 @@ TEST_F(LabelWindow, FirstOpeningListsTheCodedPositionsInTextOrder) {
                                         "auslese Cuvee -  -  -  - 1999 - Magnum\t0"}));
   EXPECT_EQ(window->entries()[1].key, "00001200401");
   EXPECT_EQ(list(window)->currentRow(), -1);
-  EXPECT_EQ(child<ZIMOSLISTBOX>(window, "W_ID")->tabStopPixels(),
-            320 * QFontMetrics(list(window)->font()).averageCharWidth() / 4);
+  // The tab stop in dialog units as the form's controls take them; the
+  // counts stand in a column of their own, right of every wine's text.
+  ZIMOSLISTBOX* entries = child<ZIMOSLISTBOX>(window, "W_ID");
+  EXPECT_EQ(entries->tabStopPixels(), dluToPixels(QRect(0, 0, 320, 0), entries->font()).width());
+  EXPECT_GE(entries->tabColumnPixels(), entries->tabStopPixels());
+  for (const QString& text : texts(window))
+    EXPECT_LT(entries->fontMetrics().horizontalAdvance(text.section('\t', 0, 0)), entries->tabColumnPixels()) << text.toStdString();
   grabTo(window, "wbareti");
 }
 
