@@ -260,9 +260,11 @@ TEST_F(ExplorerTest, OpeningAndClosingKeepsTheStoredSizes) {
     storeDword(explorerKey(), "Hoehe", 69);
     storeDword(explorerKey(), "TREEVIEW", 33);
     for (int round = 0; round < 3; ++round) {
-      WEXPLORER* x = openExplorer();
+      main->shellMenu()->itemAction(16941)->trigger();  // Wein-Explorer
+      QCoreApplication::processEvents();
+      auto* x = qobject_cast<WEXPLORER*>(main->IFCHILDWINDOW("_WEXPLORER"));
       ASSERT_TRUE(x);
-      ASSERT_TRUE(x->ENDWINDOW());
+      ASSERT_TRUE(x->subWindow()->close());  // its close box
       QCoreApplication::processEvents();
     }
     EXPECT_EQ(readStored(explorerKey(), "Breite"), 70);
