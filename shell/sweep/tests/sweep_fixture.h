@@ -213,6 +213,29 @@ class SweepFixture : public ::testing::Test {
     settle();
   }
 
+  // The program started on the fixture's install tree as the application
+  // starts it (the real start sequence).
+  void startProgram() {
+    w.reset();
+    HAUPTFENSTERHANDLE = nullptr;
+    settle();
+    StartEnvironment env;
+    env.workingDirectory = W;
+    w = std::make_unique<STARTWINDOW>(env);
+    RUNSTARTSEQUENCE(*w, {});
+    settle();
+  }
+  // An open form by its name symbol.
+  template <class T>
+  T* window(const char* nameSym) const {
+    return qobject_cast<T*>(w->IFCHILDWINDOW(QString::fromLatin1(nameSym)));
+  }
+  // A form brought to the front as a click on its frame does.
+  void activate(QWidget* form) {
+    if (auto* c = qobject_cast<rt::CHILDAPPWINDOW*>(form); c && c->subWindow()) w->mdiArea()->setActiveSubWindow(c->subWindow());
+    settle();
+  }
+
   static void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
