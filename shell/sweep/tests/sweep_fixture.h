@@ -330,6 +330,16 @@ t.close()
     QTest::mouseClick(chain.last(), Qt::LeftButton, {}, chain.last()->actionGeometry(item).center());
   }
 
+  // The main window active and none of its forms, so that its own menu is
+  // on show (the items the forms' menus do not offer).
+  static void showMainMenu(STARTWINDOW& frame) {
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, 5000));
+    frame.mdiArea()->setActiveSubWindow(nullptr);
+    for (int waited = 0; waited < 500 && frame.currentMenu() != frame.shellMenu(); ++waited) QTest::qWait(10);
+    ASSERT_EQ(frame.currentMenu(), frame.shellMenu());
+  }
+
   static void click(QWidget* form, const char* name) {
     auto* b = form->findChild<QPushButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(b) << name;

@@ -457,11 +457,7 @@ TEST_F(Ending, EveryRoadToTheEndStoresTheEditsAndEndsWithStatusZero) {
       {"Kellaris beenden im Menü eines Fensters", [](STARTWINDOW& w) { chooseMenuItem(&w, 16924); }, true},
       {"Kellaris beenden im Menü des Hauptfensters",
        [](STARTWINDOW& w) {
-         // The main window active, none of its forms.
-         w.activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
-         w.mdiArea()->setActiveSubWindow(nullptr);
-         ASSERT_EQ(w.currentMenu(), w.shellMenu());
+         showMainMenu(w);
          chooseMenuItem(&w, 16924);
        },
        true},

@@ -116,9 +116,7 @@ TEST_F(Maintenance, TheRebuildDialogShowsItsLinesWholeAboveItsButton) {
     EXPECT_FALSE(d.barRect().intersects(percent));
     EXPECT_GT(d.barRect().width(), 0);
   });
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 2000));
-  w->mdiArea()->setActiveSubWindow(nullptr);
+  showMainMenu(*w);
   boxes.answers = {rt::MsgResult::Yes};
   chooseMenuItem(w.get(), 16960);  // Extras, Index neu aufbauen
   settle();
@@ -131,11 +129,7 @@ TEST_F(Maintenance, TheRebuildDialogShowsItsLinesWholeAboveItsButton) {
 
 TEST_F(Maintenance, ACancelledRestoreEndsWithoutABoxAndLeavesTheWindowsOpen) {
   type(wine, "NAME", "Erster neu");
-  // "Daten zurück laden" is an item of the main window's own menu.
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 2000));
-  w->mdiArea()->setActiveSubWindow(nullptr);
-  ASSERT_EQ(w->currentMenu(), w->shellMenu());
+  showMainMenu(*w);  // "Daten zurück laden" is an item of the main window's own menu
   chooseMenuItem(w.get(), 16922);  // the file dialog answers "Abbrechen"
   settle();
   EXPECT_EQ(fileDialogs.asked.size(), 1u);
