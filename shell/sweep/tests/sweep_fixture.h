@@ -335,8 +335,12 @@ t.close()
   static void showMainMenu(STARTWINDOW& frame) {
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, 5000));
-    frame.mdiArea()->setActiveSubWindow(nullptr);
-    for (int waited = 0; waited < 500 && frame.currentMenu() != frame.shellMenu(); ++waited) QTest::qWait(10);
+    // The area gives the activation back to its last form when the main
+    // window's own activation comes late: asked again until it holds.
+    for (int waited = 0; waited < 500 && frame.currentMenu() != frame.shellMenu(); ++waited) {
+      frame.mdiArea()->setActiveSubWindow(nullptr);
+      QTest::qWait(10);
+    }
     ASSERT_EQ(frame.currentMenu(), frame.shellMenu());
   }
 
