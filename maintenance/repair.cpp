@@ -370,9 +370,13 @@ void exportExchangePictures(const QString& dir, const QString& pictureDir) {
   }
   const int memo = t.pos("BLOB_MEMO");
   for (t.t.goTop(); !t.t.eof(); t.t.skip()) {
+    // Only a note that came with a picture gets a file; one whose picture is
+    // out already (its name set, its file there) is left as it is.
+    if (!t.logic("LGRAFIK")) continue;
     const QString name = exchangePictureFileName(double(t.num("DE_ID")), t.str("GRAFIKTYP"));
     const QString path = pictureDir + name;
-    if (QFileInfo::exists(path) && (!t.logic("LGRAFIK") || !t.str("GRAFIK").trimmed().isEmpty())) continue;
+    const QString stored = t.str("GRAFIK").trimmed();
+    if (!stored.isEmpty() && QFileInfo::exists(path)) continue;
     t.put("GRAFIK", rt::Value(name));
     bool exported = false;
     if (memo >= 0) {

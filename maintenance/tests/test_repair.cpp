@@ -178,9 +178,11 @@ TEST_F(RepairTest, ExchangePicturesAreWrittenOut) {
     bool fileThere;
   };
   // 17: picture, no name, no file → exported. 18: file there but no name →
-  // exported again. 19: file and name → left. 20: no picture, file there → left.
+  // exported again. 19: file and name → left. 20: no picture, file there →
+  // left. 21: no picture, no file → left, no file made. 22: picture, its
+  // name set but its file gone → exported again.
   for (Row r : {Row{17, "J", true, "", false}, Row{18, "G", true, "", true}, Row{19, "T", true, "DE19.TIF", true},
-                Row{20, "X", false, "", true}}) {
+                Row{20, "X", false, "", true}, Row{21, "B", false, "", false}, Row{22, "P", true, "DE22.PCX", false}}) {
     rt::dbf::Table t;
     ASSERT_TRUE(t.open(dir + "DEGUEXCH", false));
     ASSERT_TRUE(t.append());
@@ -199,8 +201,11 @@ TEST_F(RepairTest, ExchangePicturesAreWrittenOut) {
   EXPECT_EQ(readFile(pictures + "DE18.GIF"), QByteArray("bytes of 18"));
   EXPECT_EQ(readFile(pictures + "DE19.TIF"), QByteArray("old 19"));
   EXPECT_EQ(readFile(pictures + "DE20.BMP"), QByteArray("old 20"));
+  EXPECT_EQ(readFile(pictures + "DE22.PCX"), QByteArray("bytes of 22"));
+  EXPECT_FALSE(QFileInfo::exists(pictures + "DE21.BMP"));
   EXPECT_EQ(rows(dir, "DEGUEXCH", {"DE_ID", "GRAFIK", "BLOB_MEMO"}),
-            QStringList({"17|DE17.JPG|", "18|DE18.GIF|", "19|DE19.TIF|bytes of 19", "20||bytes of 20"}));
+            QStringList({"17|DE17.JPG|", "18|DE18.GIF|", "19|DE19.TIF|bytes of 19", "20||bytes of 20",
+                         "21||bytes of 21", "22|DE22.PCX|"}));
 }
 
 TEST_F(RepairTest, FailedPictureExportKeepsTheMemoAndSaysSo) {
