@@ -194,6 +194,8 @@ bool SAVEDBF(QWidget* window, const MaintenanceDirs& dirs, const QStringList& ta
 int RESTOREDBF(QWidget* window, const MaintenanceDirs& dirs, const RestoreHooks& hooks) {
   const QString archive =
       rt::fileDialogs().openFileName(window, QString::fromUtf8("SaveFile auswählen"), dirs.exports, "Zip Archiv (*.ZIP *.zip)");
+  // "Abbrechen" in the dialog ends the command; nothing was asked for.
+  if (archive.isEmpty()) return 0;
   return restoreArchive(window, dirs, archive, hooks);
 }
 

@@ -250,18 +250,16 @@ z.close()
   EXPECT_TRUE(log.contains(QString::fromUtf8("x gehört nicht zur Datensicherung"))) << log.toStdString();
 }
 
-TEST_F(BackupTest, CancelledDialogWarnsWithAnEmptyName) {
+TEST_F(BackupTest, ACancelledDialogEndsTheRestoreWithoutABox) {
   rt::ScopedScriptedFileDialogs dialogs;  // answers "" (cancel)
-  int rebuilds = 0;
-  EXPECT_EQ(RESTOREDBF(&window, dirs, {{}, [&] { ++rebuilds; }}), 0);
+  int rebuilds = 0, closes = 0;
+  EXPECT_EQ(RESTOREDBF(&window, dirs, {[&] { ++closes; return true; }, [&] { ++rebuilds; }}), 0);
   EXPECT_EQ(rebuilds, 0);
+  EXPECT_EQ(closes, 0);
   ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_EQ(dialogs.asked[0].caption, QString::fromUtf8("SaveFile auswählen"));
   EXPECT_EQ(dialogs.asked[0].directory, dirs.exports);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("Die Dateien konnten aus dem Archiv \nnicht zurück geladen werden, "
-                                                   "bitte extrahieren Sie die Dateien manuell\nmit einem beliebigen "
-                                                   "ZIP-Programm in Ihr Kellaris-Verzeichnis."));
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
 }
 
 // Every file below the directories (staging folders included) with its bytes.

@@ -314,6 +314,26 @@ TEST_F(RebuildTest, TheDialogIsExposedBeforeTheWorkAndAlonePaintsAtEachStep) {
   EXPECT_TRUE(timerRan);
 }
 
+// A window shown just before the rebuild (the main window at the first
+// start) hears of its exposure only after it, and paints then.
+TEST_F(RebuildTest, AWindowShownJustBeforeTheRebuildPaintsAfterIt) {
+  mtest::app();
+  makeCatalogueTables(dir);
+  QWidget late;
+  late.resize(300, 200);
+  late.show();
+  EventCounter counter;
+  counter.other = &late;
+  qApp->installEventFilter(&counter);
+  setRebuildHold([&](RebuildDialog&) { counter.state = EventCounter::After; });
+  runRebuildWithDialog(&late, dir);
+  setRebuildHold({});
+  qApp->removeEventFilter(&counter);
+  EXPECT_TRUE(late.testAttribute(Qt::WA_Mapped));
+  EXPECT_GE(counter.otherPaintsAfter, 1);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+}
+
 }  // namespace
 
 #include "runtime/testsupport/tablefaults.h"

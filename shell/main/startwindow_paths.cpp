@@ -249,7 +249,8 @@ bool STARTWINDOW::FIRSTTIME() {
                  " indexiert jetzt neu !");
       rebuild();
     }
-    if (shellRegReadString(regKey_ + "User", "NAME").isEmpty()) {
+    // A name of blanks is no name, as on the options' user page.
+    if (shellRegReadString(regKey_ + "User", "NAME").trimmed().isEmpty()) {
       ACHTUNGWIN("Willkommen bei " + PRODUKTNAME +
                  "\nBitte geben Sie zuerst Ihre Daten als Besitzer des Weinkellers ein.");
       QObject* option = rt::ClassRegistry::instance().create("OPTION", this, {QVariant(), QVariant(), true});

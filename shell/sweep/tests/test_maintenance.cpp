@@ -169,6 +169,55 @@ TEST_F(Maintenance, TheStartAfterARestoreKilledOnItsWayInCompletesItAndRebuildsE
   journal::resetForTests();
 }
 
+TEST_F(Maintenance, TheRebuildDialogShowsItsLinesWholeAboveItsButton) {
+  // The main window paints again once the rebuild is over, over the menu,
+  // the question and the closed windows.
+  struct Paints : QObject {
+    QWidget* main = nullptr;
+    bool over = false;
+    int after = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (over && e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == main) ++after;
+      return false;
+    }
+  } paints;
+  paints.main = w.get();
+  qApp->installEventFilter(&paints);
+  QStringList seen;
+  setRebuildHold([&seen, &paints](RebuildDialog& d) {
+    paints.over = true;
+    const QRect inside = d.rect(), ok = d.okButton()->geometry(), percent = d.lineRect(0), table = d.lineRect(1);
+    seen << d.percentLine() << d.tableLine();
+    EXPECT_TRUE(inside.contains(percent)) << d.percentLine().toStdString();
+    EXPECT_TRUE(inside.contains(table)) << d.tableLine().toStdString();
+    EXPECT_FALSE(table.intersects(ok));
+    EXPECT_FALSE(percent.intersects(ok));
+    EXPECT_FALSE(percent.intersects(table));
+    EXPECT_FALSE(d.barRect().intersects(percent));
+    EXPECT_GT(d.barRect().width(), 0);
+  });
+  showMainMenu(*w);
+  boxes.answers = {rt::MsgResult::Yes};
+  chooseMenuItem(w.get(), 16960);  // Extras, Index neu aufbauen
+  settle();
+  qApp->removeEventFilter(&paints);
+  EXPECT_GT(paints.after, 0);
+  ASSERT_EQ(seen.size(), 2) << boxTexts();
+  EXPECT_TRUE(seen[0].startsWith("Indexiert ") && seen[0].endsWith(" %")) << seen[0].toStdString();
+  EXPECT_TRUE(seen[1].startsWith("Datenbank : ") && seen[1].contains("  Index :")) << seen[1].toStdString();
+}
+
+TEST_F(Maintenance, ACancelledRestoreEndsWithoutABoxAndLeavesTheWindowsOpen) {
+  type(wine, "NAME", "Erster neu");
+  showMainMenu(*w);  // "Daten zurück laden" is an item of the main window's own menu
+  chooseMenuItem(w.get(), 16922);  // the file dialog answers "Abbrechen"
+  settle();
+  EXPECT_EQ(fileDialogs.asked.size(), 1u);
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+  EXPECT_EQ(openWindows(), QStringList({"_WEXPLORER", "_WHERSTELLER", "_WWEIN"}));
+  EXPECT_EQ(wineName(), "Erster neu");
+}
+
 // A first run beside an earlier version's installation: the options window
 // that the start opens hands over to the take-over when it closes.
 class FirstRunTakeOver : public SweepRoad {
