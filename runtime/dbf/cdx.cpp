@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -298,6 +299,71 @@ struct Node {
     }
     return lo;
   }
+};
+
+// The decoded nodes by page, in a table indexed by page number (in chunks
+// taken as pages come): every step of a descent looks a page up, and a
+// hash lookup costs it a few cache misses more. A node stays where it is
+// until it leaves.
+class NodeMap {
+ public:
+  Node* find(std::uint32_t page) const {
+    const std::uint32_t i = page / std::uint32_t(kCdxPageSize);
+    const std::uint32_t c = i >> kChunkBits;
+    if (page % kCdxPageSize != 0 || c >= chunks_.size() || !chunks_[c]) return nullptr;
+    return (*chunks_[c])[i & kChunkMask].get();
+  }
+  bool contains(std::uint32_t page) const { return find(page) != nullptr; }
+  // The node of `page`, a new empty one if there is none.
+  Node& operator[](std::uint32_t page) {
+    std::unique_ptr<Node>& slot = slotOf(page);
+    if (!slot) {
+      slot = std::make_unique<Node>();
+      ++size_;
+    }
+    return *slot;
+  }
+  void erase(std::uint32_t page) {
+    if (!find(page)) return;
+    slotOf(page).reset();
+    --size_;
+  }
+  template <typename F>
+  void eraseIf(F&& wanted) {
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+      if (!chunks_[c]) continue;
+      for (std::uint32_t j = 0; j <= kChunkMask; ++j) {
+        auto& slot = (*chunks_[c])[j];
+        if (slot && wanted(std::uint32_t(((c << kChunkBits) | j) * kCdxPageSize), *slot)) {
+          slot.reset();
+          --size_;
+        }
+      }
+    }
+  }
+  void clear() {
+    if (size_ == 0) return;
+    for (auto& chunk : chunks_)
+      if (chunk)
+        for (auto& slot : *chunk) slot.reset();
+    size_ = 0;
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  static constexpr int kChunkBits = 10;
+  static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
+  using Chunk = std::array<std::unique_ptr<Node>, std::size_t(1) << kChunkBits>;
+  std::unique_ptr<Node>& slotOf(std::uint32_t page) {
+    // (Pages are multiples of the page size: goodPage() and allocPage().)
+    const std::uint32_t i = page / std::uint32_t(kCdxPageSize);
+    const std::uint32_t c = i >> kChunkBits;
+    if (c >= chunks_.size()) chunks_.resize(c + 1);
+    if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>();
+    return (*chunks_[c])[i & kChunkMask];
+  }
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::size_t size_ = 0;
 };
 
 // Space taken by the entries [from, to) of a leaf (fields and stored bytes).
@@ -701,14 +767,7 @@ struct CdxFile::Impl {
   bool headerDirty = false;
   State bag;
   std::vector<std::unique_ptr<State>> tags;  // directory order
-  std::unordered_map<std::uint32_t, Node> nodes;
-  // The pages looked up last: a descent and its settling come back to the
-  // same few pages again and again. Emptied whenever a node leaves `nodes`
-  // (the pointers stay good otherwise). Page 0, the file header, is never a
-  // node and marks an empty slot.
-  std::array<std::pair<std::uint32_t, Node*>, 4> recent{};
-  unsigned recentNext = 0;
-  void forgetRecent() { recent.fill({0, nullptr}); }
+  NodeMap nodes;
   PageSet dirty;
   std::map<std::uint32_t, QByteArray> rawWrites;  // freed pages
   // old images of the pages changed since the last write
@@ -796,17 +855,7 @@ struct CdxFile::Impl {
 
   // -- pages --------------------------------------------------------------
   Node* load(State& t, std::uint32_t page) {
-    Node* hit = nullptr;
-    for (const auto& [p, n] : recent)
-      if (p == page) hit = n;
-    if (!hit) {
-      auto it = nodes.find(page);
-      if (it != nodes.end()) {
-        hit = &it->second;
-        recent[recentNext++ % recent.size()] = {page, hit};
-      }
-    }
-    if (hit) {
+    if (Node* hit = nodes.find(page)) {
       if (hit->owner != t.header) {
         fail(QStringLiteral("Seite %1 gehört zu zwei Tags").arg(hexPage(page)));
         return nullptr;
@@ -835,7 +884,9 @@ struct CdxFile::Impl {
     n.owner = t.header;
     n.pad = t.pad();
     n.disk = raw;
-    return &nodes.emplace(page, std::move(n)).first->second;
+    Node& slot = nodes[page];
+    slot = std::move(n);
+    return &slot;
   }
 
   void touch(State& t, std::uint32_t page, Node* n) {
@@ -870,7 +921,7 @@ struct CdxFile::Impl {
       }
       // A free page is all zero after its link; anything else means the
       // list is not ours to trust.
-      bool ok = raw.size() == kCdxPageSize && !nodes.count(page) && !dirty.count(page);
+      bool ok = raw.size() == kCdxPageSize && !nodes.contains(page) && !dirty.count(page);
       for (int i = 4; ok && i < kCdxPageSize; ++i) ok = raw[i] == 0;
       std::uint32_t next = ok ? rd32(bytes(raw)) : kNone;
       // (newSize: a page freed while writes are held may lie past the end)
@@ -892,12 +943,10 @@ struct CdxFile::Impl {
   }
 
   void freePage(std::uint32_t page) {
-    auto it = nodes.find(page);
-    if (it != nodes.end()) {
-      keepHeld(page, it->second);
-      if (!it->second.disk.isEmpty() && !before.count(page)) before[page] = it->second.disk;
-      nodes.erase(it);
-      forgetRecent();
+    if (Node* n = nodes.find(page)) {
+      keepHeld(page, *n);
+      if (!n->disk.isEmpty() && !before.count(page)) before[page] = n->disk;
+      nodes.erase(page);
     }
     dirty.erase(page);
     heldDirty.erase(page);
@@ -1020,9 +1069,9 @@ struct CdxFile::Impl {
 
   bool cursorNode(State& t, const CdxCursor& c, Pos* out) {
     if (c.version != t.version || c.key.size() != t.def.keyLength) return false;
-    auto it = nodes.find(c.page);
-    if (it == nodes.end() || it->second.owner != t.header || c.index < 0 || c.index >= it->second.count()) return false;
-    if (!it->second.sameKey(c.index, bytes(c.key), c.recno)) return false;
+    const Node* n = nodes.find(c.page);
+    if (!n || n->owner != t.header || c.index < 0 || c.index >= n->count()) return false;
+    if (!n->sameKey(c.index, bytes(c.key), c.recno)) return false;
     *out = {c.page, c.index};
     return true;
   }
@@ -1722,7 +1771,6 @@ struct CdxFile::Impl {
 
   bool readFile() {
     nodes.clear();
-    forgetRecent();
     dirty.clear();
     rawWrites.clear();
     before.clear();
@@ -1814,7 +1862,6 @@ struct CdxFile::Impl {
       // Back to the accepted state: pages only this update changed are read
       // again from the file, accepted ones get their accepted images back.
       for (auto page : dirty) nodes.erase(page);
-      forgetRecent();
       for (std::size_t i = 0; i < heldUsed; ++i) {
         nodes[heldCopy[i].first] = heldCopy[i].second;
         heldDirty.insert(heldCopy[i].first);
@@ -1848,7 +1895,6 @@ struct CdxFile::Impl {
       // every change went through touch(), so the clean nodes still show
       // the file; only the changed ones are read again
       for (auto page : dirty) nodes.erase(page);
-      forgetRecent();
       dirty.clear();
       rawWrites.clear();
       before.clear();
@@ -1989,9 +2035,9 @@ struct CdxFile::Impl {
       if (to - from > kMaxGapPages * std::uint32_t(kCdxPageSize) || (to - from) % kCdxPageSize != 0) return false;
       std::array<const QByteArray*, kMaxGapPages> images{};
       for (std::uint32_t page = from, i = 0; page < to; page += kCdxPageSize, ++i) {
-        const auto n = nodes.find(page);
-        if (n == nodes.end() || n->second.disk.size() != kCdxPageSize || dirty.count(page)) return false;
-        images[i] = &n->second.disk;
+        const Node* n = nodes.find(page);
+        if (!n || n->disk.size() != kCdxPageSize || dirty.count(page)) return false;
+        images[i] = &n->disk;
       }
       for (std::uint32_t i = 0; i < (to - from) / kCdxPageSize; ++i) add(*images[i]);
       return true;
@@ -2035,7 +2081,6 @@ struct CdxFile::Impl {
   void trimCache() {
     if (depth == 0 && dirty.empty() && !held && nodes.size() > kMaxCachedNodes) {
       nodes.clear();
-      forgetRecent();
     }
   }
 
@@ -2121,19 +2166,15 @@ void CdxTag::setKeyType(char type) {
   if (type == state_->def.keyType) return;
   if ((state_->def.keyType == 'C') != (type == 'C')) {
     // decoded keys depend on the pad byte: drop this tag's clean nodes
-    auto& nodes = file_->d->nodes;
-    for (auto it = nodes.begin(); it != nodes.end();) {
-      if (it->second.owner != state_->header) {
-        ++it;
-      } else if (!file_->d->dirty.count(it->first)) {
-        it = nodes.erase(it);
-        file_->d->forgetRecent();
-      } else {
-        it->second.pad = type == 'C' ? ' ' : 0;
-        it->second.usageBound = -1;
-        ++it;
-      }
-    }
+    const std::uint32_t owner = state_->header;
+    const auto& dirty = file_->d->dirty;
+    file_->d->nodes.eraseIf([&](std::uint32_t page, Node& n) {
+      if (n.owner != owner) return false;
+      if (!dirty.count(page)) return true;
+      n.pad = type == 'C' ? ' ' : 0;
+      n.usageBound = -1;
+      return false;
+    });
   }
   state_->def.keyType = type;
   state_->version++;
@@ -2348,7 +2389,6 @@ bool CdxFile::close() {
   d->heldUsed = 0;
   d->tags.clear();
   d->nodes.clear();
-  d->forgetRecent();
   d->dirty.clear();
   d->rawWrites.clear();
   d->before.clear();
@@ -2583,7 +2623,6 @@ std::size_t CdxFile::cachedPages() const { return d->nodes.size(); }
 void CdxFile::dropCachedPages() {
   if (d->depth > 0 || d->held || !d->dirty.empty()) return;
   d->nodes.clear();
-  d->forgetRecent();
 }
 
 bool CdxFile::headerUnchanged() const {
