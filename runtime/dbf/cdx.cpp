@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include <unordered_set>
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,6 +189,37 @@ bool pwriteAll(int fd, std::int64_t off, const void* buf, std::int64_t len) {
     p += n;
     off += n;
     len -= n;
+  }
+  return true;
+}
+
+// One run of images written at `off`, as one write of pwriteAll's (for
+// the faults of tests), in as few calls as the system takes.
+bool pwritevAll(int fd, std::int64_t off, std::vector<iovec>& parts) {
+  std::int64_t len = 0;
+  for (const auto& p : parts) len += std::int64_t(p.iov_len);
+  if (faults::failWrite() || faults::noSpace(fd, off + len)) return false;
+  std::size_t first = 0;
+  while (first < parts.size()) {
+    const int count = int(std::min<std::size_t>(parts.size() - first, IOV_MAX));
+    ssize_t n = ::pwritev(fd, parts.data() + first, count, off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    off += n;
+    // Past the parts written whole; a part written in part goes on from there.
+    while (n > 0 && first < parts.size()) {
+      if (std::size_t(n) >= parts[first].iov_len) {
+        n -= ssize_t(parts[first].iov_len);
+        ++first;
+      } else {
+        parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + n;
+        parts[first].iov_len -= std::size_t(n);
+        n = 0;
+      }
+    }
   }
   return true;
 }
@@ -788,7 +821,14 @@ struct CdxFile::Impl {
   mutable std::vector<std::pair<std::int64_t, int>>* readRanges = nullptr;
   mutable bool readPastPrefix = false;
   std::vector<std::pair<std::uint32_t, QByteArray>> bulkPages;
-  std::vector<char> runBytes;  // writeAll's buffer
+  // writeAll's buffers, kept for the next write.
+  struct Image {
+    std::uint32_t page;
+    QByteArray image;
+    Node* node;  // the page's node when the image is its encoding
+  };
+  std::vector<Image> images;
+  std::vector<iovec> runParts;
 
   // Held writes (holdWrites): updates accepted in memory, not yet written.
   bool hold = false;
@@ -1982,17 +2022,34 @@ struct CdxFile::Impl {
       dropChanges();
       return false;
     }
-    std::map<std::uint32_t, QByteArray> out = rawWrites;
+    // The images to write in the order of their pages (where two name the
+    // same page, the later one).
+    std::vector<Image>& out = images;
+    out.clear();
+    for (const auto& [page, raw] : rawWrites) out.push_back({page, raw, nullptr});
     for (auto page : dirty) {
       Node& n = nodes[page];
       const State* owner = n.owner == 0 ? &bag : nullptr;
       for (auto& t : tags)
         if (t->header == n.owner) owner = t.get();
-      out[page] = encodeNode(n, owner ? owner->pad() : ' ');
+      out.push_back({page, encodeNode(n, owner ? owner->pad() : ' '), &n});
     }
     for (auto& t : tags)
-      if (t->headerDirty) out[t->header] = buildTagHeader(*t);
-    for (auto& [start, image] : bulkPages) out[start] = image;
+      if (t->headerDirty) out.push_back({t->header, buildTagHeader(*t), nullptr});
+    for (auto& [start, image] : bulkPages) out.push_back({start, image, nullptr});
+    std::stable_sort(out.begin(), out.end(), [](const Image& a, const Image& b) { return a.page < b.page; });
+    {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i + 1 < out.size() && out[i + 1].page == out[i].page) {
+          if (!out[i + 1].node) out[i + 1].node = out[i].node;  // (which takes the image)
+          continue;
+        }
+        if (kept != i) out[kept] = std::move(out[i]);
+        ++kept;
+      }
+      out.resize(kept);
+    }
     const std::uint32_t newCounter = counter + 1;
     const QByteArray newHeader = buildFileHeader(newCounter);
 
@@ -2004,11 +2061,13 @@ struct CdxFile::Impl {
         if (::ftruncate(fd, oldSize) != 0) {
         }
         ioFail(QStringLiteral("geschrieben"), rc);
+        out.clear();
         dropChanges();
         return false;
       }
     }
     auto restore = [&](int err) {
+      out.clear();
       bool ok = true;
       for (auto& [off, img] : before)
         if (std::int64_t(off) < oldSize) ok = pwriteAll(fd, off, img.constData(), img.size()) && ok;
@@ -2028,43 +2087,52 @@ struct CdxFile::Impl {
     // written along (with the same bytes) when the pages in it are held
     // unchanged in memory: a flush of pages spread through the file then
     // takes far fewer writes.
-    // (The run is put together in a buffer kept for the next write.)
-    std::vector<char>& run = runBytes;
-    const auto add = [&](const QByteArray& image) { run.insert(run.end(), image.constData(), image.constData() + image.size()); };
+    // (A run is written from the images where they are.)
+    std::vector<iovec>& run = runParts;
+    std::uint32_t runEnd = 0;
+    const auto add = [&](const QByteArray& image) {
+      run.push_back({const_cast<char*>(image.constData()), std::size_t(image.size())});
+      runEnd += std::uint32_t(image.size());
+    };
     const auto gapImages = [&](std::uint32_t from, std::uint32_t to) {
       if (to - from > kMaxGapPages * std::uint32_t(kCdxPageSize) || (to - from) % kCdxPageSize != 0) return false;
-      std::array<const QByteArray*, kMaxGapPages> images{};
+      std::array<const QByteArray*, kMaxGapPages> gap{};
       for (std::uint32_t page = from, i = 0; page < to; page += kCdxPageSize, ++i) {
         const Node* n = nodes.find(page);
         if (!n || n->disk.size() != kCdxPageSize || dirty.count(page)) return false;
-        images[i] = &n->disk;
+        gap[i] = &n->disk;
       }
-      for (std::uint32_t i = 0; i < (to - from) / kCdxPageSize; ++i) add(*images[i]);
+      for (std::uint32_t i = 0; i < (to - from) / kCdxPageSize; ++i) add(*gap[i]);
       return true;
     };
-    for (auto it = out.begin(); it != out.end();) {
-      const std::uint32_t start = it->first;
+    for (std::size_t at = 0; at < out.size();) {
+      const std::uint32_t start = out[at].page;
       run.clear();
-      add(it->second);
-      auto next = std::next(it);
-      while (next != out.end() && (next->first == start + std::uint32_t(run.size()) ||
-                                   (next->first > start + std::uint32_t(run.size()) &&
-                                    gapImages(start + std::uint32_t(run.size()), next->first)))) {
-        add(next->second);
+      runEnd = start;
+      add(out[at].image);
+      std::size_t next = at + 1;
+      while (next < out.size() && (out[next].page == runEnd || (out[next].page > runEnd && gapImages(runEnd, out[next].page)))) {
+        add(out[next].image);
         ++next;
       }
-      if (!pwriteAll(fd, start, run.data(), std::int64_t(run.size()))) return restore(errno);
-      it = next;
+      if (!pwritevAll(fd, start, run)) return restore(errno);
+      at = next;
     }
     if (!pwriteAll(fd, 0, newHeader.constData(), newHeader.size())) return restore(errno);
 
-    for (auto page : dirty) nodes[page].disk = out[page];
+    const auto imageOf = [&](std::uint32_t page) {
+      const auto it = std::lower_bound(out.begin(), out.end(), page, [](const Image& a, std::uint32_t p) { return a.page < p; });
+      return it != out.end() && it->page == page ? it->image : QByteArray();
+    };
     for (auto& t : tags)
       if (t->headerDirty) {
-        t->disk = out[t->header];
+        t->disk = imageOf(t->header);
         t->onDisk = true;
         t->headerDirty = false;
       }
+    for (auto& image : out)
+      if (image.node) image.node->disk = std::move(image.image);
+    out.clear();
     headerDisk = newHeader;
     headerDirty = false;
     counter = newCounter;
