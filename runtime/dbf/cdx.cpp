@@ -258,6 +258,54 @@ class PageSet {
   std::vector<std::uint32_t> pages_;
 };
 
+// A set of pages as one bit per page: the pages an index holding its
+// writes has accepted are asked after on every change.
+class PageBits {
+ public:
+  bool count(std::uint32_t page) const {
+    const std::uint32_t i = page / std::uint32_t(kCdxPageSize);
+    return page % kCdxPageSize == 0 && i / 64 < words_.size() && (words_[i / 64] >> (i % 64) & 1u);
+  }
+  void insert(std::uint32_t page) {
+    // (Pages are multiples of the page size: goodPage() and allocPage().)
+    const std::uint32_t i = page / std::uint32_t(kCdxPageSize);
+    if (i / 64 >= words_.size()) words_.resize(i / 64 + 1, 0);
+    const std::uint64_t bit = std::uint64_t(1) << (i % 64);
+    if (!(words_[i / 64] & bit)) {
+      words_[i / 64] |= bit;
+      ++size_;
+    }
+  }
+  template <typename It>
+  void insert(It first, It last) {
+    for (; first != last; ++first) insert(*first);
+  }
+  void erase(std::uint32_t page) {
+    if (!count(page)) return;
+    const std::uint32_t i = page / std::uint32_t(kCdxPageSize);
+    words_[i / 64] &= ~(std::uint64_t(1) << (i % 64));
+    --size_;
+  }
+  void clear() {
+    if (size_ != 0) std::fill(words_.begin(), words_.end(), 0);
+    size_ = 0;
+  }
+  std::size_t size() const { return size_; }
+  // The pages in rising order.
+  std::vector<std::uint32_t> pages() const {
+    std::vector<std::uint32_t> out;
+    out.reserve(size_);
+    for (std::size_t w = 0; w < words_.size(); ++w)
+      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+        out.push_back(std::uint32_t((w * 64 + std::size_t(std::countr_zero(bits))) * kCdxPageSize));
+    return out;
+  }
+
+ private:
+  std::vector<std::uint64_t> words_;
+  std::size_t size_ = 0;
+};
+
 // A node decoded from its page: full keys side by side.
 struct Node {
   std::uint16_t attr = 0;  // 1 root, 2 leaf
@@ -834,7 +882,7 @@ struct CdxFile::Impl {
   bool hold = false;
   bool held = false;         // accepted changes wait for flush()
   bool markOnDisk = false;   // the file's header carries the update mark for them
-  std::unordered_set<std::uint32_t> heldDirty;  // accepted pages to write
+  PageBits heldDirty;  // accepted pages to write
   // What an update that started with held changes needs for its rollback:
   // the accepted images of the pages it touched and the accepted values of
   // everything else it may change.
@@ -1930,7 +1978,7 @@ struct CdxFile::Impl {
     } else if (fd >= 0 && !headerDisk.isEmpty()) {
       if (held) interrupted = true;  // accepted changes are lost: the file lags behind
       held = false;
-      for (auto page : heldDirty) nodes.erase(page);
+      for (auto page : heldDirty.pages()) nodes.erase(page);
       heldDirty.clear();
       // every change went through touch(), so the clean nodes still show
       // the file; only the changed ones are read again
@@ -1994,7 +2042,8 @@ struct CdxFile::Impl {
   // Writes the accepted changes (all or nothing, like a commit).
   bool flushHeld() {
     if (!held) return true;
-    dirty.insert(heldDirty.begin(), heldDirty.end());
+    const std::vector<std::uint32_t> accepted = heldDirty.pages();
+    dirty.insert(accepted.begin(), accepted.end());
     heldDirty.clear();
     held = false;
     const bool ok = writeAll();
