@@ -1717,8 +1717,10 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   const bool skipKeys = isAppend && deferKeys;
   if (cdx && !tags.empty() && !skipKeys) {
     cdx->beginUpdate();
+    // (The keys' storage goes from tag to tag: keyFor() builds a key in
+    // place. A key is only looked at when its tag includes the record.)
+    QByteArray newKey, oldKey;
     for (const auto& t : tags) {
-      QByteArray newKey, oldKey;
       bool newIn = false, oldIn = false;
       if (!keyFor(t, rec, target, &newKey, &newIn, error) ||
           (!isAppend && !keysWerePending && !keyFor(t, old, target, &oldKey, &oldIn, error))) {
