@@ -2076,14 +2076,8 @@ struct CdxFile::Impl {
     std::vector<Image>& out = images;
     out.clear();
     for (const auto& [page, raw] : rawWrites) out.push_back({page, raw, nullptr});
-    for (auto at = dirty.begin(); at != dirty.end(); ++at) {
-      Node& n = nodes[*at];
-      // (The nodes lie all over memory: the keys of one a few pages on are
-      // fetched while this one is encoded.)
-      if (dirty.end() - at > 4)
-        if (const Node* ahead = nodes.find(*(at + 4)))
-          for (std::size_t b = 0; b < ahead->keys.size(); b += 64) __builtin_prefetch(ahead->keys.data() + b);
-      const std::uint32_t page = *at;
+    for (auto page : dirty) {
+      Node& n = nodes[page];
       const State* owner = n.owner == 0 ? &bag : nullptr;
       for (auto& t : tags)
         if (t->header == n.owner) owner = t.get();
