@@ -46,6 +46,7 @@
 
 #include <QBrush>
 #include <QHash>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -193,7 +194,11 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   // The record list at the form's right edge, when it has one.
   virtual QWidget* GUIINDEXWIDGET() const { return nullptr; }
 
+  // The quick search takes the focus (Ctrl+F), its text selected.
+  void focusSearch();
+
  protected:
+  bool focusNextPrevChild(bool next) override;
   void CLOSE() override;
   // The close waits while an edited value is refused.
   bool canClose() override;
@@ -228,8 +233,14 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   bool showsAsFilled(QWidget* c, const rt::Value& value) const;
   QHash<const QWidget*, rt::Value> filled_;
   void detach();
+  void limitTextWidths();
+  // Return that reached the window: the focused push button, else an "OK"
+  // (PB_OK) of the window, is pressed; false when Return is another's.
+  bool returnPressesOk();
+  void lockAtEnd(bool atEnd);
+  QList<QPointer<QWidget>> locked_;  // bound controls locked at the end of the file
   QString controlValueText(QWidget* c) const;
-  rt::Value valueOfText(const QString& text, const QString& type) const;
+  rt::Value valueOfText(const QString& text, const QString& type, const rt::FIELDSPEC* spec) const;
   void showValue(QWidget* c, const rt::Value& v, const rt::FIELDSPEC* spec);
 
   Kind kind_ = Kind::Form;
