@@ -13,7 +13,13 @@
 //     message, and the edits stay in the controls;
 //   - COMMIT checks the edited values (on a new record every bound value,
 //     so an empty required field is refused) and writes them all or none;
-//     a refused value stops the commit, its broadcast and the close.
+//     a refused value stops the commit, its broadcast and the close;
+//   - at the end of the file the bound controls take no typing (read-only
+//     or disabled) until a record is shown or appended: nothing typed there
+//     could be stored;
+//   - a number is typed with a comma or a point before its decimals; a text
+//     that is no number for its field is refused by the field's check.
+// Bound text fields take no more than their field's width.
 // A radio group (ZIMOSRADIOBUTTONGROUP) bound by name presses the button of
 // the field's value (none for a value no button has) and writes only while
 // one of its buttons is pressed.
@@ -36,11 +42,14 @@
 // A plain data window (Kind::Plain) does neither.
 //
 // Hot keys: SETKEY(virtual-key code, block); the first block with the code
-// runs when the window itself gets the key.
+// runs when the window itself gets the key. Return that reaches the window
+// presses the focused push button, else its "OK" (PB_OK), unless a hot key
+// 13 is set or a multi-line edit has the focus.
 //
 // Toolbar (INDEX / SUCHE): the sort-order box "Sort:" (id 202) and the quick
 // search "Suche:" (id 201) on the window's menu toolbar (or, without one, on
-// the window itself).
+// the window itself). The quick search is a stop of the form's Tab chain and
+// Ctrl+F goes to it.
 #include "framework/windowbase.h"
 #include "runtime/data/dbserver.h"
 

@@ -564,22 +564,32 @@ void ZIMODATETIMEPICKER::standOnToday() {
 }
 
 bool ZIMODATETIMEPICKER::event(QEvent* e) {
+  if (e->type() != QEvent::KeyPress || isReadOnly()) return DispatchingControl<QDateEdit>::event(e);
+  const QString typed = static_cast<QKeyEvent*>(e)->text();
+  const bool digit = !typed.isEmpty() && typed.at(0).isDigit();
   // A digit typed into a blank field begins a date: the field shows its
   // date with the day selected, and the digits go over it section by
   // section, as in a field that holds a date.
-  if (e->type() == QEvent::KeyPress && empty_ && !isReadOnly()) {
-    const QString typed = static_cast<QKeyEvent*>(e)->text();
-    if (!typed.isEmpty() && typed.at(0).isDigit()) {
-      settingDate_ = true;
-      standOnToday();
-      empty_ = false;
-      showText();
-      setSelectedSection(QDateTimeEdit::DaySection);
-      settingDate_ = false;
-      emit dateEdited();
-    }
+  if (empty_ && digit) {
+    settingDate_ = true;
+    standOnToday();
+    empty_ = false;
+    showText();
+    setSelectedSection(QDateTimeEdit::DaySection);
+    settingDate_ = false;
+    emit dateEdited();
   }
-  return DispatchingControl<QDateEdit>::event(e);
+  // A section filled up moves on to the next one by itself; the point the
+  // user types after it, as in "03.01.2027", belongs to the section just
+  // left and must not skip the next one.
+  if (typed == QLatin1String(".") && std::exchange(sectionFilled_, false)) {
+    e->accept();
+    return true;
+  }
+  const Section before = currentSection();
+  const bool handled = DispatchingControl<QDateEdit>::event(e);
+  sectionFilled_ = digit && currentSection() != before;
+  return handled;
 }
 
 QString ZIMODATETIMEPICKER::textFromDateTime(const QDateTime& dateTime) const {

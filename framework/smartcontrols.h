@@ -303,6 +303,7 @@ class ZIMODATETIMEPICKER : public DispatchingControl<QDateEdit>, public smart::H
   smart::Background background_;
   bool empty_ = false;
   bool settingDate_ = false;
+  bool sectionFilled_ = false;  // the last digit filled a section up
 };
 
 // The editable year box: the user may also type a year that the list does

@@ -3,6 +3,8 @@
 // main window's menu item.
 #include "operations/tests/opsfixture.h"
 
+#include "runtime/testsupport/keys.h"
+
 #include "operations/reorder.h"
 #include "operations/wbestellung.h"
 #include "print/printer.h"
@@ -251,6 +253,27 @@ TEST_F(Reorder, TheDeliveryDialogsResults) {
   result = d.SHOWDIALOG();
   EXPECT_EQ(result, 0);
   EXPECT_EQ(boxes.texts(), QStringList{"Bitte geben Sie das Abholdatum an"});
+}
+
+TEST_F(Reorder, APickupDateTypedIntoTheEmptyDateFieldIsTaken) {
+  // The dialog as the user sees it: the pickup chosen, the date typed key by
+  // key into its empty field, Return for "OK".
+  scripts.script("WLIEFERART", [](ZIMODLGWINDOW& d) {
+    QApplication::setActiveWindow(&d);
+    auto* pickup = d.findChild<QRadioButton*>("ABHOLEN");
+    QTest::mouseClick(pickup, Qt::LeftButton, Qt::NoModifier, QPoint(6, pickup->height() / 2));
+    auto* date = d.findChild<ZIMODATETIMEPICKER*>("ABHOLDATUM");
+    EXPECT_TRUE(date->SELECTEDDATE().isEmpty());
+    date->setFocus(Qt::TabFocusReason);
+    rt::testsupport::typeText(QStringLiteral("03.01.2027"));
+    rt::testsupport::strokeKey(Qt::Key_Tab);
+    date->setFocus(Qt::BacktabFocusReason);
+    rt::testsupport::strokeKey(Qt::Key_Return);
+  });
+  WLIEFERART dialog(form);
+  EXPECT_EQ(dialog.SHOWDIALOG(), 1);
+  EXPECT_EQ(form->ABHOLDATUM(), "03.01.2027");
+  EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
 }
 
 class ReorderLetter : public Reorder {

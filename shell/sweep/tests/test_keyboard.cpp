@@ -11,6 +11,7 @@
 #include "cellarbook/wwein.h"
 #include "framework/smartcontrols.h"
 #include "operations/wlagaus.h"
+#include "print/dlgprintoption.h"
 #include "runtime/testsupport/keys.h"
 #include "shell/meldungen/boxservice.h"
 #include "tasting/wdegu.h"
@@ -212,6 +213,28 @@ TEST_F(KeyboardRoad, TwoScansInARowInTheHubShowTwoVintages) {
   EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
   hub->close();
   settle();
+}
+
+TEST_F(KeyboardRoad, ReturnInTheListOptionsPressesOk) {
+  startFilled(false);
+  DLGPRINTOPTION::setRunner({});  // the dialog's own modal loop
+  int result = -1;
+  QString title;
+  QTimer::singleShot(50, [&] {
+    auto* options = dynamic_cast<DLGPRINTOPTION*>(QApplication::activeModalWidget());
+    if (!options) return;
+    title = options->windowTitle();
+    QApplication::setActiveWindow(options);
+    options->PRINT3->setFocus(Qt::TabFocusReason);  // "exportieren nach Excel"
+    strokeKey(Qt::Key_Return);
+    result = options->result();
+    if (options->isVisible()) options->reject();
+  });
+  BoxAnswers answers(Qt::Key_Return);
+  w->dispatchCommand(16886, "REP_HERSTELLER");
+  settleBoxes();
+  EXPECT_EQ(title, "Passen Sie ihre Liste an");
+  EXPECT_EQ(result, 1);
 }
 
 // --- The row edits of the wine window ----------------------------------------------------------
