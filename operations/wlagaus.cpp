@@ -201,7 +201,7 @@ bool WLAGAUS::PB_BUCHEN() {
   }
   announceStock();
   // Bottle after bottle by scanner: the next code goes over this one.
-  if (outcome.result == BookOutResult::Booked && oDCRBBAR->isChecked()) {
+  if (oDCRBBAR->isChecked()) {
     oDCBARCODE->setFocus();
     oDCBARCODE->selectAll();
   }
