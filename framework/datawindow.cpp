@@ -14,18 +14,18 @@
 #include "shell/services/shellboxes.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTextEdit>
 
 #include <algorithm>

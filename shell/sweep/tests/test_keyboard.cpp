@@ -30,14 +30,31 @@ class KeyboardRoad : public SweepFixture {
  protected:
   std::unique_ptr<meldungen::ScopedBoxMessages> realBoxes;
 
+  // A box no key answered within seconds is a failure, closed so that the
+  // test goes on instead of waiting for a user.
+  QTimer rescue;
+  QPointer<QMessageBox> waiting;
+  int waitedTicks = 0;
+
   void SetUp() override {
     SweepFixture::SetUp();
-    // Real boxes, answered by keys: nothing may close them behind the test.
+    // Real boxes, answered by keys: nothing else closes them behind the test.
     modalWatch.reset();
     realBoxes = std::make_unique<meldungen::ScopedBoxMessages>();
+    rescue.setInterval(500);
+    QObject::connect(&rescue, &QTimer::timeout, [this] {
+      QMessageBox* box = openMessageBox();
+      waitedTicks = box && box == waiting ? waitedTicks + 1 : 0;
+      waiting = box;
+      if (!box || waitedTicks < 6) return;
+      ADD_FAILURE() << "no key answered the box: " << box->text().toStdString();
+      box->reject();
+    });
+    rescue.start();
   }
   void TearDown() override {
     EXPECT_EQ(openMessageBox(), nullptr);
+    rescue.stop();
     realBoxes.reset();
     SweepFixture::TearDown();
   }
