@@ -455,6 +455,19 @@ TEST_F(WineKeys, TheQuickSearchIsReachedByKeysAndTheEmptyFormAfterAFailedSearchT
   EXPECT_EQ(textOf(wine, "NAME"), first);
   EXPECT_FALSE(child<QLineEdit>(wine, "NAME")->isReadOnly());
   EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), (QStringList{"1 Erster", "2 Zweiter", "3 Dritter"}));
+
+  // A new record from the empty form takes the typing.
+  strokeKey(Qt::Key_F, Qt::ControlModifier);
+  typeText("99");
+  ASSERT_TRUE(wine->SERVER()->EoF());
+  w->dispatchCommand(16935, "APPEND");
+  settle();
+  EXPECT_EQ(focusName(), "NAME");
+  typeText("Neuer Wein");
+  EXPECT_EQ(textOf(wine, "NAME"), "Neuer Wein");
+  w->dispatchCommand(16877, "SAVE");
+  settle();
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}).last(), "4 Neuer Wein");
 }
 
 }  // namespace
