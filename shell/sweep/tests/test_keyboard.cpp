@@ -228,6 +228,13 @@ TEST_F(KeyboardRoad, TwoScansInARowInTheHubShowTwoVintages) {
   EXPECT_EQ(hub->NJAHR(), 2003u);
   EXPECT_EQ(hub->CBARCODE(), kCodes[2]);
   EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join("|").toStdString();
+  // A code with a wrong check digit: one box, and the next scan is taken.
+  scan("7610000000012");
+  EXPECT_EQ(answers.texts, QStringList{QString::fromUtf8("Der eingegebene Strichcode ist ungültig")});
+  EXPECT_EQ(focusName(), "BARCODE");
+  scan(kCodes[1]);
+  EXPECT_EQ(answers.texts.size(), 1);
+  EXPECT_EQ(textOf(hub, "WEIN"), "Zweiter - 2002 - Flasche 0,75 l");
   hub->close();
   settle();
 }
