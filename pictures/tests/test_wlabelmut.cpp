@@ -253,7 +253,7 @@ TEST_F(LabelEditTest, ChecksInTheirOrderAndRefusalsWriteNothing) {
 TEST_F(LabelEditTest, APictureFileThatCannotBeReadIsRefusedByNameAndNothingIsStored) {
   touchFile(labels + "LEER.BMP", QByteArray());
   touchFile(labels + "KURZ.BMP", QByteArray("BM\x36\0\0\0", 6));
-  touchFile(labels + "KAPUTT.JPG", QByteArray("\xff\xd8\xff\xe0 kein Bild", 16));
+  touchFile(labels + "KAPUTT.JPG", QByteArray("\xff\xd8\xff\xe0 kein Bild"));
   for (const char* file : {"LEER.BMP", "KURZ.BMP", "KAPUTT.JPG"}) {
     SCOPED_TRACE(file);
     WLABELMUT* w = openNew();
