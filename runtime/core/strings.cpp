@@ -142,6 +142,11 @@ QString Replicate(QStringView s, int count) {
 
 double Round(double x, int decimals) {
   if (!std::isfinite(x)) return x;
+  return RoundUnits(x, decimals) / std::pow(10.0, decimals);
+}
+
+double RoundUnits(double x, int decimals) {
+  if (!std::isfinite(x)) return x;
   double p = std::pow(10.0, decimals);
   double y = x * p;
   double t = std::trunc(y);
@@ -156,7 +161,7 @@ double Round(double x, int decimals) {
     r = t + (y < 0 ? -1.0 : 1.0);
   else
     r = std::round(y);
-  return r / p;
+  return r;
 }
 
 namespace {
