@@ -128,6 +128,26 @@ std::vector<ExplorerNode> dataNodes() {
 
 // --- ExplorerTree -------------------------------------------------------------------
 
+struct ExplorerTree::Tables : BranchTables {};
+
+ExplorerTree::ExplorerTree() : closer_(std::make_unique<QTimer>()) {
+  closer_->setSingleShot(true);
+  closer_->setInterval(0);
+  QObject::connect(closer_.get(), &QTimer::timeout, [this] { tables_.reset(); });
+}
+
+ExplorerTree::~ExplorerTree() = default;
+
+ExplorerTree::Tables* ExplorerTree::tables() const {
+  if (!tables_) {
+    auto t = std::make_unique<Tables>();
+    if (!t->open()) return nullptr;
+    tables_ = std::move(t);
+  }
+  closer_->start();
+  return tables_.get();
+}
+
 std::vector<ExplorerNode> ExplorerTree::build() {
   wines_.clear();
   nameOf_.clear();
@@ -163,13 +183,13 @@ std::vector<ExplorerNode> ExplorerTree::childrenOf(const QString& name) const {
     for (const Wine& w : wines_) nodes.push_back({"WEINKELLER", {wineNodeName(w.id), w.name, false, 0, kIconOffset}});
     return nodes;
   }
-  BranchTables t;
-  if (!t.open()) return nodes;
+  Tables* t = tables();
+  if (!t) return nodes;
   if (name == u"DEGU") {
-    for (const Wine& w : wines_) addJournal(*t.degu, w.id, w.name, nodes);
+    for (const Wine& w : wines_) addJournal(*t->degu, w.id, w.name, nodes);
   } else if (name.startsWith(u"WEIN_")) {
     const std::optional<int> id = idIn(name, 6);
-    if (id && nameOf_.contains(*id)) addWineBranch(t, *id, nameOf_.value(*id), nodes);
+    if (id && nameOf_.contains(*id)) addWineBranch(*t, *id, nameOf_.value(*id), nodes);
   }
   return nodes;
 }

@@ -7,7 +7,9 @@
 #include "runtime/gui/treeview.h"
 
 #include <QHash>
+#include <QTimer>
 
+#include <memory>
 #include <vector>
 
 struct ExplorerNode {
@@ -33,6 +35,8 @@ std::vector<ExplorerNode> dataNodes();
 // dataNodes() has it.
 class ExplorerTree {
  public:
+  ExplorerTree();
+  ~ExplorerTree();
   // Reads the wines, and gives the nodes added at once: grapes and countries.
   std::vector<ExplorerNode> build();
   // The fixed or data nodes whose children come on demand, at the build.
@@ -49,6 +53,12 @@ class ExplorerTree {
     int id = 0;
     QString name;
   };
+  struct Tables;
+  // The tables of the branches, opened for a run of fills (opening all
+  // branches at once fills every wine) and closed when the event loop runs.
+  Tables* tables() const;
+  mutable std::unique_ptr<Tables> tables_;
+  std::unique_ptr<QTimer> closer_;
   std::vector<Wine> wines_;
   // The name of the first wine of an id (its node; later ones have none).
   QHash<int, QString> nameOf_;
