@@ -54,7 +54,7 @@ struct Cellar {
   std::unique_ptr<STARTWINDOW> main;
   rt::ScopedRecordingMessages boxes;
 
-  explicit Cellar(int wines) {
+  explicit Cellar(int wines, bool withMainWindow = true) {
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("KELL_SETTINGS_DIR", store.path().toUtf8());
     data = home.path() + "/Kellaris/DBF/";
@@ -166,7 +166,7 @@ struct Cellar {
     setGlobalColours();
     registerCellarbookClasses();
     CB_GEBIET::setTableFactory([] { return std::make_unique<GEBIET>(QString(), Value(true), Value(true)); });
-    main = benchcellar::startMainWindow(w);
+    if (withMainWindow) main = benchcellar::startMainWindow(w);
   }
   WWEIN* open() { return benchcellar::openWineWindow(*main); }
 };
@@ -238,11 +238,18 @@ void thousandMoves(benchmark::State& state, bool painted) {
 void BM_ThousandMoves(benchmark::State& s) { thousandMoves(s, false); }
 void BM_ThousandMovesPainted(benchmark::State& s) { thousandMoves(s, true); }
 
+// The cellar of the start-up: no main window yet.
+struct StartCellar : Cellar {
+  explicit StartCellar(int wines) : Cellar(wines, false) {}
+};
+
 // The start of the program up to its first window on the screen: the main
 // window built and shown, the start-up checks, the tip, the windows of the
-// last session (none), the first paint. Not a first start: an owner is known.
+// last session (none), the first paint. Not a first start: an owner is
+// known. The first iteration is the process's first window (it runs before
+// the other benchmarks); the others start again in the same process.
 void BM_StartUp(benchmark::State& state) {
-  Cellar& c = cellar(int(state.range(0)));
+  Cellar& c = benchcellar::cellarOfSize<StartCellar>(int(state.range(0)));
   shellRegWriteString(REGKEYROOT + "User", "NAME", "Bench");
   for (auto _ : state) {
     state.PauseTiming();
@@ -256,6 +263,7 @@ void BM_StartUp(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
   quietly(state, c);
+  c.main.reset();
 }
 
 void BM_PaintSixtyVintages(benchmark::State& state) {
@@ -284,6 +292,7 @@ void BM_Recompute(benchmark::State& state) {
     if (!recomputeVintageStock(2, 1990)) state.SkipWithError(qPrintable(lastStockRuleError()));
 }
 
+BENCHMARK(BM_StartUp)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ThousandMoves)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recompute)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -292,7 +301,6 @@ BENCHMARK(BM_ThousandMoves)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThousandMovesPainted)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSixtyVintages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recompute)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUp)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
