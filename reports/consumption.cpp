@@ -14,6 +14,8 @@
 #include "reports/scantables.h"
 #include "runtime/core/date.h"
 
+#include <optional>
+
 using namespace listdef;
 using rt::Left;
 using rt::Value;
@@ -50,7 +52,7 @@ bool scanVerbrauch(ReportScan& s) {
     double market;
   };
   std::vector<Priced> stockOfWine;
-  int stockWine = -1;
+  std::optional<int> stockWine;
   for (konsum->GOTOP(); !konsum->EoF(); konsum->SKIP(1)) {
     const QString remark = fieldText(*konsum, "BEMERKUNG");
     if (!s.text(1).passes(fieldText(*t.wein, "NAME")) || !s.text(2).passes(remark)) continue;
@@ -70,7 +72,7 @@ bool scanVerbrauch(ReportScan& s) {
         }
       }
     } else {
-      if (wineId != stockWine) {
+      if (stockWine != wineId) {
         stockOfWine.clear();
         stockWine = wineId;
         if (lager->SEEK(Value(rt::StrZero(wineId, 5)), Value(false))) {

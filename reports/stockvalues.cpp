@@ -30,7 +30,7 @@ void StockSum::add(int count, double meanPrice, double marketPrice) {
 
 double PurchasePrices::meanPrice(int wineId, int year, int bottleType) {
   if (!scanShortcuts()) return meanPurchasePrice(kauf_, wineId, year, bottleType);
-  if (wineId != wine_) readWine(wineId);
+  if (wine_ != wineId) readWine(wineId);
   for (const Vintage& v : vintages_) {
     if (v.year != year) continue;
     for (const Bought& b : v.types)

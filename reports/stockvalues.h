@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -56,7 +57,7 @@ class PurchasePrices {
   void readWine(int wineId);
   rt::DBSERVER& kauf_;
   // The vintages of the wine read last.
-  int wine_ = -1;
+  std::optional<int> wine_;
   std::vector<Vintage> vintages_;
 };
 
