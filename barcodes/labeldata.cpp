@@ -68,7 +68,7 @@ std::vector<LabelListEntry> labelListEntries() {
   return entries;
 }
 
-std::vector<LabelRow> labelRows(const std::vector<std::pair<QString, int>>& keysWithCounts) {
+std::vector<LabelCopies> labelCopies(const std::vector<std::pair<QString, int>>& keysWithCounts) {
   EAN codes(QString(), Value(true), Value(true));
   codes.SETORDER(QStringLiteral("W_IDJFT"));
   WEINSTAM wines(QString(), Value(true), Value(true));
@@ -76,7 +76,7 @@ std::vector<LabelRow> labelRows(const std::vector<std::pair<QString, int>>& keys
   HERSTELL producers(QString(), Value(true), Value(true));
   producers.SETORDER(QStringLiteral("H_ID"));
 
-  std::vector<LabelRow> rows;
+  std::vector<LabelCopies> labels;
   for (const auto& [key, count] : keysWithCounts) {
     if (count <= 0) continue;
     LabelRow row{key, QStringList{QString(), QString(), QString()}};
@@ -102,39 +102,83 @@ std::vector<LabelRow> labelRows(const std::vector<std::pair<QString, int>>& keys
       ean.CHECKSUM();
       row.lines[2] = ean.GETPRINTCODE();
     }
-    rows.insert(rows.end(), size_t(count), row);
+    labels.push_back({std::move(row), count});
   }
+  return labels;
+}
+
+std::vector<LabelRow> labelRows(const std::vector<std::pair<QString, int>>& keysWithCounts) {
+  std::vector<LabelRow> rows;
+  for (const LabelCopies& label : labelCopies(keysWithCounts)) rows.insert(rows.end(), size_t(label.count), label.row);
   return rows;
+}
+
+LabelSheets::LabelSheets(std::vector<LabelCopies> labels, unsigned rows, unsigned columns, unsigned firstRow,
+                         unsigned firstColumn, unsigned linesPerLabel)
+    : rows_(rows),
+      columns_(columns),
+      firstRow_(std::max(1u, firstRow)),
+      firstColumn_(std::max(1u, firstColumn)),
+      lines_(linesPerLabel),
+      row_(firstRow_),
+      column_(firstColumn_) {
+  for (LabelCopies& label : labels)
+    if (label.count > 0) labels_.push_back(std::move(label));
+}
+
+bool LabelSheets::next(LABELPRINT::Sheet& sheet) {
+  if (rows_ == 0 || columns_ == 0 || label_ >= labels_.size()) return false;
+  sheet.assign(rows_, std::vector<QStringList>(columns_, QStringList(qsizetype(lines_), QString())));
+  bool placed = false;
+  while (label_ < labels_.size()) {
+    if (column_ > columns_) {
+      ++row_;
+      column_ = 1;
+    }
+    if (row_ > rows_) {
+      row_ = 1;
+      column_ = 1;
+      // This label begins the next sheet. Only the first sheet can be left
+      // without any (a pick outside a sheet made smaller since): it is
+      // skipped, not printed blank.
+      if (placed) return true;
+    }
+    QStringList lines = labels_[label_].row.lines;
+    while (lines.size() < qsizetype(lines_)) lines << QString();
+    sheet[row_ - 1][column_ - 1] = lines.mid(0, qsizetype(lines_));
+    placed = true;
+    ++column_;
+    if (++copy_ >= labels_[label_].count) {
+      ++label_;
+      copy_ = 0;
+    }
+  }
+  return placed;
+}
+
+int LabelSheets::sheetCount() const {
+  if (rows_ == 0 || columns_ == 0) return 0;
+  qint64 total = 0;
+  for (const LabelCopies& label : labels_) total += label.count;
+  if (total == 0) return 0;
+  // The places from the pick to the end of the first sheet.
+  const qint64 perSheet = qint64(rows_) * columns_;
+  qint64 first = 0;
+  if (firstRow_ <= rows_)
+    first = qint64(rows_ - firstRow_) * columns_ + (firstColumn_ <= columns_ ? columns_ - firstColumn_ + 1 : 0);
+  const qint64 onFirst = std::min(total, first);
+  const qint64 rest = total - onFirst;
+  return int((onFirst > 0 ? 1 : 0) + (rest + perSheet - 1) / perSheet);
 }
 
 std::vector<LABELPRINT::Sheet> distributeLabels(const std::vector<LabelRow>& labels, unsigned rows, unsigned columns,
                                                 unsigned firstRow, unsigned firstColumn, unsigned linesPerLabel) {
+  std::vector<LabelCopies> copies;
+  copies.reserve(labels.size());
+  for (const LabelRow& label : labels) copies.push_back({label, 1});
+  LabelSheets source(std::move(copies), rows, columns, firstRow, firstColumn, linesPerLabel);
   std::vector<LABELPRINT::Sheet> sheets;
-  if (rows == 0 || columns == 0) return sheets;
-  auto emptySheet = [&] {
-    return LABELPRINT::Sheet(rows, std::vector<QStringList>(columns, QStringList(qsizetype(linesPerLabel), QString())));
-  };
-  sheets.push_back(emptySheet());
-  bool firstSheetUsed = false;
-  unsigned column = std::max(1u, firstColumn), row = std::max(1u, firstRow);
-  for (const LabelRow& label : labels) {
-    if (column > columns) {
-      ++row;
-      column = 1;
-    }
-    if (row > rows) {
-      sheets.push_back(emptySheet());
-      row = 1;
-      column = 1;
-    }
-    QStringList lines = label.lines;
-    while (lines.size() < qsizetype(linesPerLabel)) lines << QString();
-    sheets.back()[row - 1][column - 1] = lines.mid(0, qsizetype(linesPerLabel));
-    if (sheets.size() == 1) firstSheetUsed = true;
-    ++column;
-  }
-  // A first label picked outside a sheet made smaller since leaves the first
-  // sheet without any label: it is not printed as a blank page.
-  if (!firstSheetUsed && sheets.size() > 1) sheets.erase(sheets.begin());
+  LABELPRINT::Sheet sheet;
+  while (source.next(sheet)) sheets.push_back(sheet);
   return sheets;
 }

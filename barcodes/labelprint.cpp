@@ -27,10 +27,17 @@ int LABELPRINT::firstLabelLines() const {
   return int(labels_.front().front().size());
 }
 
+void LABELPRINT::SHEETS(SheetSource next, int count) {
+  source_ = std::move(next);
+  sheetCount_ = count;
+}
+
 bool LABELPRINT::START(int fromPage, int toPage) {
+  if (failed_ || rows_ == 0 || columns_ == 0) return false;
+  if (source_ && !source_(labels_)) return false;
   // The paper is divided by the rows and columns; a sheet without labels
   // has nothing to print.
-  if (failed_ || rows_ == 0 || columns_ == 0 || labels_.empty() || labels_.front().empty()) return false;
+  if (labels_.empty() || labels_.front().empty()) return false;
   if (int(fonts_.size()) != firstLabelLines()) {
     meldungen::FEHLERWIN(QStringLiteral("Anzahl Fonts ungleich Anzahl Zeilen auf der Etikette !"));
     failed_ = true;
@@ -91,7 +98,8 @@ bool LABELPRINT::PRINTEREXPOSE(int) {
       for (unsigned line = 0; line < lines_ && line < unsigned(label.size()) && line < fonts_.size(); ++line)
         DRUCKETEXT(label[line], GETPRINTPOSITION(int(row) + 1, int(column) + 1, int(line) + 1), fonts_[line]);
     }
-  return false;
+  // The next sheet of a run is the next page.
+  return source_ && source_(labels_);
 }
 
 void LABELPRINT::DRUCKETEXT(const QString& text, rt::POINT at, const rt::FontPtr& font) {

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 class QWidget;
@@ -41,12 +43,18 @@ class LABELPRINT : public rt::PRINTER {
   void TEXTZEILEN(unsigned n) { lines_ = n; }
   unsigned TEXTZEILEN() const { return lines_; }
   void LABELS(Sheet sheet) { labels_ = std::move(sheet); }
+  // A run of several sheets as one job, a page per sheet: `next` gives each
+  // sheet in turn (false when none is left); `count` is how many there are.
+  using SheetSource = std::function<bool(Sheet& sheet)>;
+  void SHEETS(SheetSource next, int count);
+  int expectedPages() const override { return source_ ? sheetCount_ : 1; }
   void FONTS(std::vector<rt::FontPtr> fonts) { fonts_ = std::move(fonts); }
 
   // ZEILEN rows of SPALTEN labels of TEXTZEILEN empty lines.
   Sheet GETINITLABELARRAY() const;
 
-  // Prints the sheet as one page. Nothing is printed by a failed object, for
+  // Prints the sheet as one page (the sheets of SHEETS, a page each). Nothing
+  // is printed by a failed object, for
   // a number of fonts other than the first label's lines ("Anzahl Fonts
   // ungleich Anzahl Zeilen auf der Etikette !"), for 0 rows or columns or an
   // empty sheet. True when the job ran.
@@ -79,6 +87,8 @@ class LABELPRINT : public rt::PRINTER {
   int leftOffset_ = 0, topOffset_ = 0, indent_ = 0, verticalOffset_ = 0;
   int printableHeight_ = 0, printableWidth_ = 0;
   Sheet labels_;
+  SheetSource source_;
+  int sheetCount_ = 0;
   unsigned rows_ = 0, columns_ = 0, lines_ = 0;
   int labelHeight_ = 0, labelWidth_ = 0;
   std::vector<rt::FontPtr> fonts_;

@@ -148,8 +148,22 @@ WBARETIANZAHL::WBARETIANZAHL(QWidget* owner) : gen::WBARETIANZAHL(owner) {
 void WBARETIANZAHL::ANZAHL(int count) { oDCANZAHL->setText(QString::number(count)); }
 
 void WBARETIANZAHL::PB_OK() {
+  // Digits only (the edit's picture); read as a whole number without
+  // overflow. A count above what one run may print keeps the dialog open.
+  const QString digits = oDCANZAHL->text().trimmed();
+  qint64 count = 0;
+  for (const QChar c : digits) {
+    if (!c.isDigit()) break;
+    count = std::min<qint64>(count * 10 + c.digitValue(), qint64(kMaxLabelsPerRun) + 1);
+  }
+  if (count > kMaxLabelsPerRun) {
+    ACHTUNGWIN(QStringLiteral("Bitte geben Sie eine Anzahl von 0 bis %1 ein.").arg(kMaxLabelsPerRun));
+    oDCANZAHL->setFocus();
+    oDCANZAHL->selectAll();
+    return;
+  }
   ok_ = true;
-  ENDDIALOG(numberOf(oDCANZAHL->text()));
+  ENDDIALOG(int(count));
 }
 
 // --- The label window ------------------------------------------------------------------------
@@ -310,29 +324,40 @@ void WBARETI::PB_PRINT() {
     ACHTUNGWIN(QStringLiteral("Bitte markieren Sie mindestens einen gelagerten Wein !"));
     return;
   }
-  const std::vector<LabelRow> rows = GETDATA(keys);
+  std::vector<std::pair<QString, int>> wanted;
+  qint64 total = 0;
+  for (const QString& k : keys) {
+    wanted.emplace_back(k, count(k));
+    total += count(k);
+  }
+  if (total > kMaxLabelsPerRun) {
+    ACHTUNGWIN(QStringLiteral("Es können höchstens %1 Etiketten auf einmal gedruckt werden; gewählt sind %2.\n"
+                              "Bitte verringern Sie die Anzahl.")
+                   .arg(kMaxLabelsPerRun)
+                   .arg(total));
+    return;
+  }
   const int left = numberOf(LINKERRAND()), top = numberOf(OBERERRAND());
   const unsigned columns = oDCLABELS->NSPALTEN(), sheetRows = oDCLABELS->NREIHEN();
   {
-    // The layout object: its printer is tested as every sheet's is.
+    // The layout object: its printer is tested as the run's is.
     LABELPRINT layout(QStringLiteral("Barcode"), this);
   }
-  const std::vector<LABELPRINT::Sheet> sheets =
-      distributeLabels(rows, sheetRows, columns, oDCLABELS->NREIHENR(), oDCLABELS->NSPALTENR(), 3);
+  // The run is one job of a page per sheet, so it lands whole in one file;
+  // each label is read once and the sheets are made as they are printed.
+  LabelSheets sheets(labelCopies(wanted), sheetRows, columns, oDCLABELS->NREIHENR(), oDCLABELS->NSPALTENR(), 3);
   const rt::FontPtr small = rt::PRINTFONT::fromFont(rt::FONT::predefined(9));
   const QString face = mainWindow() ? mainWindow()->BARCODESCHRIFT() : QString();
   const std::vector<rt::FontPtr> fonts{small, small, rt::PRINTFONT::byName(face, points)};
-  for (const LABELPRINT::Sheet& sheet : sheets) {
-    LABELPRINT job(QStringLiteral("Barcode"), this);
-    job.LINKERRAND(left);
-    job.OBERERRAND(top);
-    job.SPALTEN(columns);
-    job.ZEILEN(sheetRows);
-    job.TEXTZEILEN(3);
-    job.LABELS(sheet);
-    job.FONTS(fonts);
-    job.START();
-  }
+  LABELPRINT job(QStringLiteral("Barcode"), this);
+  job.LINKERRAND(left);
+  job.OBERERRAND(top);
+  job.SPALTEN(columns);
+  job.ZEILEN(sheetRows);
+  job.TEXTZEILEN(3);
+  job.SHEETS([&sheets](LABELPRINT::Sheet& sheet) { return sheets.next(sheet); }, sheets.sheetCount());
+  job.FONTS(fonts);
+  job.START();
 }
 
 void WBARETI::storeLayout() {

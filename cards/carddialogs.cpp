@@ -158,6 +158,8 @@ void WEINKARTENDIALOG::PB_PRINT() {
   std::vector<bool> flags;
   for (QCheckBox* box : {oDCSTIL, oDCORIGIN, oDCGRAPE, oDCANMERK, oDCJAHR, oDCBARCODE, oDCKAUF, oDCDEGU, oDCLABEL})
     flags.push_back(box->isChecked());
+  // The dialog is gone from the screen before the card prints.
+  hide();
   runCard<WEINKARTE>(QStringLiteral("Weinkarte"), ownerWidget(), flags, wineId_);
   ENDDIALOG(0);
 }
@@ -184,6 +186,7 @@ void DEGUKARTENDIALOG::PB_PRINT() {
   for (QCheckBox* box : {oDCSTIL, oDCORIGIN, oDCGRAPE, oDCANMERK, oDCLABEL, oDCDETAIL, oDCALLG, oDCAUSSEHEN, oDCBOUQUET,
                          oDCGESCHMACK, oDCABGANG, oDCPASSEND})
     flags.push_back(box->isChecked());
+  hide();
   runCard<DEGUKARTE>(QStringLiteral("Degukarte"), ownerWidget(), flags, wineId_, tastingId_);
   ENDDIALOG(0);
 }

@@ -73,9 +73,20 @@ void CardPrinter::printDescriptions(int wineId, bool style, bool origin, bool gr
   const int width = PHPAGEWIDTH() - RANDBREITE;
   const int labelWidth = label ? shareOf(width, 300) : 0;
   const int labelTop = label ? YPOS : 0;
+  bool labelDone = !label;
+  auto drawLabel = [&](int height) {
+    labelDone = true;
+    TK_LABEL picture(this, rt::POINT{PHPAGEWIDTH() - labelWidth, labelTop}, rt::DIMENSION{labelWidth, height});
+    picture.CREATEWERTE(wineId);
+    picture.WRITE();
+  };
+  // Descriptions that go on over the page's foot take the label's box down
+  // to the canvas' lower edge of the first page, before the next one begins.
   auto place = [&](auto section) {
     section.CREATEWERTE(wineId);
-    section.WRITE();
+    writeAcrossPages(section, false, [&] {
+      if (!labelDone) drawLabel(labelTop);
+    });
     YPOS = section.ENDPOINT().y - 2 * ZEILENHOEHE;
     section.DESTROY();
   };
@@ -84,18 +95,13 @@ void CardPrinter::printDescriptions(int wineId, bool style, bool origin, bool gr
   if (style) place(TK_STYLE(this, rt::POINT{at.x, YPOS}, size, textFont_));
   if (origin) place(TK_ORIGIN(this, rt::POINT{at.x, YPOS}, size, textFont_));
   if (grapes) place(TK_GRAPE(this, rt::POINT{at.x, YPOS}, size, textFont_));
-  if (!label) return;
+  if (labelDone) return;
   const int height = labelTop - YPOS - 2 * ZEILENHOEHE;
   if (height <= 0) {
     ACHTUNGWIN(QStringLiteral("Es war nicht genügend Platz für das EtikettenBild vorhanden !"));
     return;
   }
-  // Descriptions that ran past the page's foot leave the box no further
-  // than the canvas' lower edge.
-  TK_LABEL picture(this, rt::POINT{PHPAGEWIDTH() - labelWidth, labelTop},
-                   rt::DIMENSION{labelWidth, std::min(height, labelTop)});
-  picture.CREATEWERTE(wineId);
-  picture.WRITE();
+  drawLabel(std::min(height, labelTop));
 }
 
 void CardPrinter::printRemarks(int wineId) {
@@ -105,7 +111,7 @@ void CardPrinter::printRemarks(int wineId) {
     section->CREATEWERTE(wineId);
     return section;
   });
-  remarks->WRITE();
+  writeAcrossPages(*remarks, false);
   afterSection(*remarks, 4, 3);
   remarks->DESTROY();
 }
@@ -120,6 +126,33 @@ std::unique_ptr<TEILKARTE> CardPrinter::placeFitting(const SectionMaker& make) {
     section = make();
   }
   return section;
+}
+
+void CardPrinter::writeAcrossPages(TEILKARTE& section, bool framed, const std::function<void()>& beforeBreak,
+                                   const std::function<void()>& afterBreak) {
+  bool freshPage = false;
+  for (;;) {
+    const int fitting = section.rowsFitting();
+    // A row taller than a whole page cannot go on anywhere: the section
+    // stops at the canvas' lower edge as a column does.
+    const bool stuck = freshPage && fitting <= section.repeatedRows();
+    if (!section.hasRowsAfter(fitting) || stuck) {
+      section.WRITE();
+      if (framed) section.PAINTFRAME();
+      return;
+    }
+    std::vector<QStringList> rest = section.splitAfter(fitting);
+    if (fitting > 0) {
+      section.WRITE();
+      if (framed) section.PAINTFRAME();
+    }
+    if (beforeBreak) beforeBreak();
+    PAGEBREAK(true);
+    YPOS -= 2 * ZEILENHOEHE;
+    if (afterBreak) afterBreak();
+    section.restartAt(YPOS, std::move(rest));
+    freshPage = true;
+  }
 }
 
 void CardPrinter::afterSection(TEILKARTE& section, int lines, int gap) {

@@ -65,6 +65,14 @@ class CardPrinter : public AVPRINTER {
   // After a framed section: a new page and Y one line below the header when
   // its end line is at most `lines` L, else Y `gap` lines below its end.
   void afterSection(TEILKARTE& section, int lines, int gap);
+  // Writes the section (and its frame when `framed`) from where it stands,
+  // on as many pages as its rows need: on each page the rows that stand at
+  // least a row above the canvas' lower edge, each page's part framed of
+  // its own; the rest goes on a new page two lines below the header, its
+  // repeated lines (headings, caption) first. `beforeBreak` runs before
+  // each new page, `afterBreak` after it (a block's title on its line).
+  void writeAcrossPages(TEILKARTE& section, bool framed, const std::function<void()>& beforeBreak = {},
+                        const std::function<void()>& afterBreak = {});
 
  private:
   rt::FontPtr titleFont_, textFont_, smallFont_;

@@ -37,12 +37,14 @@ bool WEINKARTE::PRINTEREXPOSE(int) {
     auto section = placeFitting([&]() -> std::unique_ptr<TEILKARTE> {
       return make(rt::POINT{RANDBREITE, YPOS}, rt::DIMENSION{width, 0});
     });
-    YPOS += ZEILENHOEHE;
-    FONT(textFont());
-    AVTEXTPRINT(0, YPOS, title);
-    YPOS -= ZEILENHOEHE;
-    section->WRITE();
-    section->PAINTFRAME();
+    // The title stands on the line above the section's first row, on
+    // every page the section takes.
+    auto printTitle = [&] {
+      FONT(textFont());
+      AVTEXTPRINT(0, YPOS + ZEILENHOEHE, title);
+    };
+    printTitle();
+    writeAcrossPages(*section, true, {}, printTitle);
     if (endTest) afterSection(*section, 3, 2);
     section->DESTROY();
   };
@@ -90,8 +92,7 @@ bool DEGUKARTE::PRINTEREXPOSE(int) {
       s->CREATEWERTE(tastingId_);
       return s;
     });
-    section->WRITE();
-    section->PAINTFRAME();
+    writeAcrossPages(*section, true);
     afterSection(*section, 3, 2);
     section->DESTROY();
   };

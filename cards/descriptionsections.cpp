@@ -92,7 +92,7 @@ TEILKARTE& TK_GRAPE::CREATEWERTE(int wineId) {
   const int w = SIZE().width;
   const int caption = shareOf(w, 300);
   const int grapeWidth = shareOf(w, 500);
-  addColumn(0, caption, {QStringLiteral("Traubensorten:")});
+  addColumn(0, caption, {QStringLiteral("Traubensorten:")}).REPEATLINES(1);
   addColumn(caption, grapeWidth, names);
   addColumn(caption + grapeWidth, w - caption - grapeWidth, shares);
   return *this;
@@ -103,7 +103,7 @@ TEILKARTE& TK_ANMERK::CREATEWERTE(int wineId) {
   if (!wine || !seekExact(*wine, Value(wineId))) return *this;
   const int w = SIZE().width;
   const int caption = shareOf(w, 200);
-  addColumn(0, caption, {QStringLiteral("Anmerkungen:")});
+  addColumn(0, caption, {QStringLiteral("Anmerkungen:")}).REPEATLINES(1);
   auto remark = newColumn(caption, w - caption);
   const QString notes = rt::RTrim(text(*wine, "NOTIZEN"));
   // All lines in one pass over the text.

@@ -123,6 +123,7 @@ TEILKARTE& TK_JAHR::CREATEWERTE(int wineId, bool barcodes) {
     auto column = std::make_unique<TKSPALTE>(this, rt::POINT{places[i].x, STARTPOINT().y}, places[i].width, 1,
                                              i == 10 ? barcodeFont_ : TKFONT(), TEXTHEIGHT());
     column->AWERTE(lines.columns[i]);
+    column->REPEATLINES(2);  // the headings, on every page the stock takes
     append(std::move(column));
   }
   return *this;
@@ -160,7 +161,7 @@ TEILKARTE& TK_KAUF::CREATEWERTE(int wineId) {
   }
   const std::vector<ColumnPlace> places = columnPlaces(STARTPOINT().x, SIZE().width);
   for (std::size_t i = 0; i < places.size(); ++i)
-    addColumn(places[i].x - STARTPOINT().x, places[i].width, lines.columns[i]);
+    addColumn(places[i].x - STARTPOINT().x, places[i].width, lines.columns[i]).REPEATLINES(1);
   return *this;
 }
 
@@ -188,6 +189,6 @@ TEILKARTE& TK_DEGU::CREATEWERTE(int wineId) {
   }
   const std::vector<ColumnPlace> places = columnPlaces(STARTPOINT().x, SIZE().width);
   for (std::size_t i = 0; i < places.size(); ++i)
-    addColumn(places[i].x - STARTPOINT().x, places[i].width, lines.columns[i]);
+    addColumn(places[i].x - STARTPOINT().x, places[i].width, lines.columns[i]).REPEATLINES(2);
   return *this;
 }

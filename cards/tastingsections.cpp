@@ -59,7 +59,7 @@ TEILKARTE& TK_DEGUALLG::CREATEWERTE(int tastingId) {
   auto tasting = openTable<DEGU>("D_ID");
   if (!tasting || !seekExact(*tasting, Value(tastingId))) return *this;
   const int a = labelWidth(*this);
-  addColumn(0, a, {QStringLiteral("Beschreibung:"), points(*tasting, "ALLG_PUNKT")});
+  addColumn(0, a, {QStringLiteral("Beschreibung:"), points(*tasting, "ALLG_PUNKT")}).REPEATLINES(1);
   auto description = newColumn(a, SIZE().width - a);
   const QString notes = rt::RTrim(text(*tasting, "BESCHREIBU"));
   description->AWERTE(notes.isEmpty() ? QStringList() : rt::memoLines(notes, wrapLength(*description), 3, true));
@@ -74,7 +74,7 @@ TEILKARTE& TastingTermsSection::fill(int tastingId, const char* termOrder) {
   auto terms = openTable<Term>(termOrder);
   if (!tasting || !links || !terms || !seekExact(*tasting, Value(tastingId))) return *this;
   const int a = labelWidth(*this);
-  addColumn(0, a, {QString::fromUtf8(kind_.heading), points(*tasting, kind_.pointsField)});
+  addColumn(0, a, {QString::fromUtf8(kind_.heading), points(*tasting, kind_.pointsField)}).REPEATLINES(1);
   QStringList values;
   if (linkedTerms(*links, *terms, tastingId, values)) addColumn(a, SIZE().width - a, values);
   return *this;
@@ -90,7 +90,7 @@ TEILKARTE& TK_DEGUPASSEND::CREATEWERTE(int tastingId) {
   auto dishes = openTable<SPEISEN>("S_ID");
   if (!links || !dishes) return *this;
   const int a = labelWidth(*this);
-  addColumn(0, a, {QStringLiteral("Passende Speisen:")});
+  addColumn(0, a, {QStringLiteral("Passende Speisen:")}).REPEATLINES(1);
   QStringList values;
   if (linkedTerms(*links, *dishes, tastingId, values)) addColumn(a, SIZE().width - a, values);
   return *this;

@@ -161,6 +161,54 @@ TEILKARTE& TEILKARTE::WRITE() {
 
 TEILKARTE& TEILKARTE::CREATEWERTE(int) { return *this; }
 
+int TEILKARTE::rowHeight() const {
+  int height = 0, rowHeight = 0;
+  for (const auto& column : columns_)
+    if (column->OVERALLHEIGHT() > height) {
+      height = column->OVERALLHEIGHT();
+      rowHeight = column->ROWHEIGHT();
+    }
+  return rowHeight;
+}
+
+int TEILKARTE::rowsFitting() const {
+  const int rh = rowHeight();
+  return rh > 0 && start_.y > 0 ? start_.y / rh : 0;
+}
+
+bool TEILKARTE::hasRowsAfter(int rows) const {
+  return std::any_of(columns_.begin(), columns_.end(),
+                     [rows](const auto& column) { return column->AWERTE().size() > rows; });
+}
+
+int TEILKARTE::repeatedRows() const {
+  int most = 0;
+  for (const auto& column : columns_) most = std::max(most, std::min<int>(column->REPEATLINES(), column->AWERTE().size()));
+  return most;
+}
+
+std::vector<QStringList> TEILKARTE::splitAfter(int rows) {
+  std::vector<QStringList> rest;
+  for (auto& column : columns_) {
+    const QStringList& lines = column->AWERTE();
+    const int repeated = std::min<int>(column->REPEATLINES(), lines.size());
+    rest.push_back(lines.mid(0, repeated) + lines.mid(std::max(rows, repeated)));
+    column->AWERTE(lines.mid(0, rows));
+  }
+  end_ = rt::POINT{end_.x, 0};
+  return rest;
+}
+
+void TEILKARTE::restartAt(int y, std::vector<QStringList> lines) {
+  start_.y = y;
+  end_ = rt::POINT{start_.x + size_.width, 0};
+  size_ = rt::DIMENSION{size_.width, 0};
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    columns_[i]->moveTo(y);
+    columns_[i]->AWERTE(i < lines.size() ? std::move(lines[i]) : QStringList());
+  }
+}
+
 std::unique_ptr<TKSPALTE> TEILKARTE::newColumn(int offset, int width) const {
   return std::make_unique<TKSPALTE>(const_cast<TEILKARTE*>(this), rt::POINT{start_.x + offset, start_.y}, width, 1,
                                     font_, textHeight_);

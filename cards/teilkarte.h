@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,14 @@ class TKSPALTE {
   const rt::FontPtr& FONT() const { return font_; }
   const QStringList& AWERTE() const { return lines_; }
   const QStringList& AWERTE(QStringList lines);
+  // The first line anew at y (a section going on on a further page).
+  void moveTo(int y) { start_.y = y; }
   int OVERALLHEIGHT() const { return overallHeight_; }
   int ROWHEIGHT() const { return rowHeight_; }
+  // The first lines that stand again at the top of every further page of a
+  // section that goes on there (headings, a caption); 0 by default.
+  int REPEATLINES() const { return repeatLines_; }
+  void REPEATLINES(int lines) { repeatLines_ = std::max(0, lines); }
   rt::POINT STARTPOINT() const { return start_; }
   int MAXWIDTH() const { return maxWidth_; }
   int MODE() const { return mode_; }
@@ -69,6 +76,7 @@ class TKSPALTE {
   int mode_ = 1;
   QStringList lines_;
   int overallHeight_ = 0;
+  int repeatLines_ = 0;
 };
 
 class TEILKARTE {
@@ -95,6 +103,23 @@ class TEILKARTE {
   virtual TEILKARTE& WRITE();
   // Reads the record and fills the columns; nothing in the base.
   virtual TEILKARTE& CREATEWERTE(int id);
+
+  // A section taller than the room below its start goes on over further
+  // pages (CardPrinter::writeAcrossPages) in these steps.
+  // The height of one row (that of the tallest column); 0 without columns.
+  int rowHeight() const;
+  // How many rows stand at least one row height above the canvas' lower
+  // edge: the rows that fit on this page.
+  int rowsFitting() const;
+  // Whether any column has lines after its first `rows`.
+  bool hasRowsAfter(int rows) const;
+  // The most lines a column repeats on a further page.
+  int repeatedRows() const;
+  // Keeps the first `rows` lines of every column for this page and gives
+  // what goes on, per column: its repeated lines, then its lines after them.
+  std::vector<QStringList> splitAfter(int rows);
+  // The section anew at line y (a further page) with these lines per column.
+  void restartAt(int y, std::vector<QStringList> lines);
 
   rt::DIMENSION SIZE() const { return size_; }
   // The end point, computed first while its y is 0.

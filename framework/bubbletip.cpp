@@ -10,6 +10,8 @@
 BUBBLETIP::BUBBLETIP(QWidget* owner) : QWidget(owner) {
   setFont(rt::FONT::predefined(9).qfont());
   setAutoFillBackground(false);
+  // A note, never a target: the pointer over it is still over its owner.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
   QWidget::hide();
 }
 
@@ -22,7 +24,8 @@ QString BUBBLETIP::setMELDUNG(const QString& text) {
   lines_ = text.isEmpty() ? 0 : rt::MLCount(text, lineLength_, 2, true);
   const QFontMetrics metrics(font());
   for (int i = 1; i <= lines_; ++i) {
-    const int w = metrics.horizontalAdvance(line(i));
+    // The text of the line, not the blanks that pad it to the line length.
+    const int w = metrics.horizontalAdvance(rt::RTrim(line(i)));
     if (w > textWidth_) {
       textWidth_ = w;
       widest_ = i;
@@ -41,7 +44,10 @@ rt::POINT BUBBLETIP::setPOSITION(rt::POINT requested) {
 }
 
 void BUBBLETIP::REPOSITIONRESIZE() {
-  const int W = textWidth_, H = lines_ * lineHeight_;
+  // The lines stand 2 pixels inside the bubble's edges: it is as large as
+  // they are and those margins, so that the last line shows whole.
+  const int margins = lines_ > 0 ? 2 * kMargin : 0;
+  const int W = textWidth_ + margins, H = lines_ * lineHeight_ + margins;
   QWidget* owner = parentWidget();
   const int OW = owner ? owner->width() : 0, OH = owner ? owner->height() : 0;
   const int C = platform::GetSystemMetrics(platform::SM_CYCAPTION);
@@ -76,7 +82,7 @@ void BUBBLETIP::paintEvent(QPaintEvent*) {
   const QFontMetrics metrics(font());
   // Line i's lower-left corner at (2, H - i x line height - 2), y upwards.
   for (int i = 1; i <= lines_; ++i) {
-    const int top = height() - (height() - i * lineHeight_ - 2) - lineHeight_;
-    p.drawText(QPoint(2, top + metrics.ascent()), line(i));
+    const int top = height() - (height() - i * lineHeight_ - kMargin) - lineHeight_;
+    p.drawText(QPoint(kMargin, top + metrics.ascent()), line(i));
   }
 }

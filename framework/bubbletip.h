@@ -2,7 +2,8 @@
 // BUBBLETIP: a small yellow note with black text that a window shows inside
 // itself near the mouse pointer. The text wraps into lines of at most 30
 // characters; the bubble sizes itself to the widest line and the number of
-// lines and keeps itself inside the owner's client area. Positions are the
+// lines, with a margin of kMargin pixels on every side, and keeps itself
+// inside the owner's client area. Positions are the
 // runtime's: from the lower-left corner of the owner's client area, y up.
 #include "runtime/gui/geometry.h"
 
@@ -13,6 +14,7 @@ class BUBBLETIP : public QWidget {
   Q_OBJECT
  public:
   explicit BUBBLETIP(QWidget* owner);
+  static constexpr int kMargin = 2;
 
   QString setMELDUNG(const QString& text);
   rt::POINT setPOSITION(rt::POINT requested);

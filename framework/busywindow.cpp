@@ -45,6 +45,11 @@ ScopedBusyRecorder* ScopedBusyRecorder::current() { return g_busyRecorder; }
 
 QString BESCHAEFTIGT::text() const { return oDCFixText->text(); }
 
+void BESCHAEFTIGT::showText(const QString& text) {
+  oDCFixText->setText(text);
+  if (ScopedBusyRecorder* r = ScopedBusyRecorder::current()) r->texts.append(text);
+}
+
 void BESCHAEFTIGT::AKTIVATEPROGRESSBAR(quint32 total) {
   oDCProgressBar->setRange(1, 100);
   total_ = total;

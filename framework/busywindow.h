@@ -29,6 +29,8 @@ class BESCHAEFTIGT : public gen::BESCHAEFTIGT {
   void AKTIVATEPROGRESSBAR(quint32 total);
   void MOVEPROGRESSBAR(quint32 done);
   quint32 PROGRESSBARPOSITION() const;
+  // Replaces the line of text (an operation that counts what it has done).
+  void showText(const QString& text);
   quint32 total() const { return total_; }
   QProgressBar* progressBar() const { return oDCProgressBar; }
   QString text() const;
@@ -42,7 +44,8 @@ class BESCHAEFTIGT : public gen::BESCHAEFTIGT {
   int writes_ = 0;
 };
 
-// Tests: while one lives, the text of every busy window made, each total
+// Tests: while one lives, the text of every busy window made (and each text
+// shown later), each total
 // its bar is switched on with and each step it is moved to (as
 // MOVEPROGRESSBAR got it) are recorded, so what a window shows while it
 // opens can be checked.

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -722,7 +723,6 @@ void ZIMODATAWINDOW::INDEX(bool show, const std::vector<OrderEntry>& orders) {
   putOnToolbar(host, orderLabel_, this);
   toolbarPos_ += w1;
   orderBox_ = new QComboBox;
-  orderBox_->setFixedWidth(100);
   {
     const QSignalBlocker block(orderBox_);
     for (const OrderEntry& e : orders_) orderBox_->addItem(e.caption, e.tag);
@@ -730,6 +730,10 @@ void ZIMODATAWINDOW::INDEX(bool show, const std::vector<OrderEntry>& orders) {
     for (int i = 0; i < orderBox_->count(); ++i)
       if (orderBox_->itemData(i).toString().compare(current, Qt::CaseInsensitive) == 0) orderBox_->setCurrentIndex(i);
   }
+  // 100 pixels, or as wide as the box needs to show its longest caption
+  // ("Eröffnungsreihenf.") whole with its frame and arrow.
+  orderBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  orderBox_->setFixedWidth(std::max(100, orderBox_->sizeHint().width()));
   putOnToolbar(host, orderBox_, this);
   addControl(orderBox_, 202, QStringLiteral("CMBINDEX"),
              rt::HYPERLABEL(rt::Symbol("CMBINDEX"), {}, {}, QStringLiteral("IDH_Sortierug__998")));

@@ -1,5 +1,7 @@
 #include "framework/smartcontrols.h"
 
+#include "framework/windowbase.h"
+#include "platform/outside/textmetrics.h"
 #include "runtime/core/strings.h"
 
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace smart {
 
@@ -382,7 +385,8 @@ QStringList ZIMOSYEARCOMBOBOX::AITEMTEXT() const { return textsOf(this); }
 // ZIMOSLISTBOX
 
 namespace {
-// Draws "left\tright" with the right part starting at the list's tab stop.
+// Draws "left\tright" with the right part in a column of its own, starting
+// at the list's tab column.
 class TabStopDelegate : public QStyledItemDelegate {
  public:
   TabStopDelegate(ZIMOSLISTBOX* list) : QStyledItemDelegate(list), list_(list) {}
@@ -402,8 +406,18 @@ class TabStopDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text.left(tab));
-    painter->drawText(r.adjusted(list_->tabStopPixels(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
+    painter->drawText(r.adjusted(list_->tabColumnPixels(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text.mid(tab + 1));
     painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab < 0) return size;
+    // Both columns, so that the list scrolls sideways to the second one.
+    const int padding = platform::itemTextPadding(*list_);
+    size.setWidth(list_->tabColumnPixels() + list_->fontMetrics().horizontalAdvance(text.mid(tab + 1)) + padding);
+    return size;
   }
 
  private:
@@ -436,10 +450,33 @@ void ZIMOSLISTBOX::SELECTALL() {
 
 void ZIMOSLISTBOX::SETTABSTOPS(int count, int stop) {
   if (count != 1) return;
-  // Dialog units across: a quarter of the average character width.
-  tabStop_ = stop * QFontMetrics(font()).averageCharWidth() / 4;
-  if (!dynamic_cast<TabStopDelegate*>(itemDelegate())) setItemDelegate(new TabStopDelegate(this));
+  // Dialog units across, converted as the form's controls are.
+  tabStop_ = dluToPixels(QRect(0, 0, stop, 0), font()).width();
+  tabColumn_ = -1;
+  if (!dynamic_cast<TabStopDelegate*>(itemDelegate())) {
+    setItemDelegate(new TabStopDelegate(this));
+    auto remeasure = [this] { tabColumn_ = -1; };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, remeasure);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, remeasure);
+    connect(model(), &QAbstractItemModel::dataChanged, this, remeasure);
+    connect(model(), &QAbstractItemModel::modelReset, this, remeasure);
+  }
   viewport()->update();
+}
+
+int ZIMOSLISTBOX::tabColumnPixels() const {
+  if (tabColumn_ >= 0) return tabColumn_;
+  // The widest part before a tab and a gap of one average character.
+  const QFontMetrics fm(font());
+  int widest = 0;
+  for (int row = 0; row < count(); ++row) {
+    const QString text = item(row)->text();
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab >= 0) widest = std::max(widest, fm.horizontalAdvance(text.left(tab)));
+  }
+  const int gap = int(std::lround(platform::averageCharWidth(font())));
+  tabColumn_ = widest > 0 ? std::max(tabStop_, widest + gap) : tabStop_;
+  return tabColumn_;
 }
 
 // ---------------------------------------------------------------------------

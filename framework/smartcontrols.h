@@ -200,14 +200,18 @@ class ZIMOSLISTBOX : public AVBASELISTBOX, public smart::HotKeyTable<ZIMOSLISTBO
   // The values of the selected items in list order.
   std::vector<rt::Value> AGETITEMSVALUE() const;
   void SELECTALL();
-  // One tab stop, in dialog units, for texts with a tab: the part after the
-  // tab starts there. Only a count of 1 is taken.
+  // One tab stop, in dialog units, for texts with a tab: the parts after the
+  // tab form a column that starts there, or further right when a part
+  // before the tab reaches the stop. Only a count of 1 is taken.
   void SETTABSTOPS(int count, int stop);
   int tabStopPixels() const { return tabStop_; }
+  // Where the parts after the tab start, from the text's left edge.
+  int tabColumnPixels() const;
 
  private:
   smart::Background background_;
   int tabStop_ = 0;
+  mutable int tabColumn_ = -1;  // -1: to be measured again
 };
 
 class ZIMOSMLE : public DispatchingControl<QPlainTextEdit>, public smart::HotKeyTable<ZIMOSMLE> {

@@ -5,6 +5,7 @@
 #include "framework/smartcontrols.h"
 #include "platform/grid/grid.h"
 #include "platform/outside/desktop.h"
+#include "platform/outside/textmetrics.h"
 #include "runtime/core/strings.h"
 #include "runtime/gui/shellwindow.h"
 #include "shell/meldungen/meldungen.h"
@@ -153,16 +154,7 @@ std::shared_ptr<rt::FIELDSPEC> fieldSpecOf(const QObject* control) {
   return control ? control->property("kellFieldSpec").value<std::shared_ptr<rt::FIELDSPEC>>() : nullptr;
 }
 
-QRect dluToPixels(const QRect& dlu, const QFont& font) {
-  const QFontMetrics fm(font);
-  // The base units Windows derives from the dialog font.
-  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  const double bx = (fm.horizontalAdvance(letters) / 26.0 + 1) / 2.0;
-  const double by = fm.height();
-  auto x = [bx](int v) { return int(v * bx / 4.0 + 0.5); };
-  auto y = [by](int v) { return int(v * by / 8.0 + 0.5); };
-  return QRect(x(dlu.x()), y(dlu.y()), x(dlu.width()), y(dlu.height()));
-}
+QRect dluToPixels(const QRect& dlu, const QFont& font) { return platform::dialogUnitsToPixels(dlu, font); }
 
 QFont dialogFont(bool bold) {
   QFont f = QApplication::font();

@@ -149,40 +149,61 @@ ImportRun::~ImportRun() {
 
 bool ImportRun::START(const QString& path, bool zap) {
   counts_ = Counts();
-  refused_.clear();
+  notTaken_.clear();
+  cutStock_.clear();
   changed_.clear();
+  failure_.clear();
+  cancelled_ = false;
   if (!OPENINPUTFILE(path)) return false;
-  bool cancelled = false;
+  bool notEmptied = false;
   if (zap && FRAGEJNBOX(owner_, QStringLiteral("Löschen"),
                         QStringLiteral("Wollen Sie wirklich alle Daten in Ihrem Weinkeller Löschen ?"))) {
     // Emptied only when every table is ours alone: half an emptied cellar
     // (wines gone, their vintages kept) would be worse than none.
-    cancelled = !OPENDB(false) || !ZAPDB();
+    notEmptied = !OPENDB(false) || !ZAPDB();
     CLOSEDB();
   }
-  if (!cancelled && OPENDB(true)) {
+  if (!notEmptied && OPENDB(true)) {
     prepareLines();
-    while (!GETNEXTINPUTRECORD()) handleLine();
+    while (!cancelled_ && !GETNEXTINPUTRECORD()) {
+      handleLine();
+      // After a failed write (a full disk) the next lines would fail too,
+      // or come in without the one that failed.
+      if (!failure_.isEmpty()) break;
+    }
+    // The lines left unread are named, so that the user knows what is missing.
+    if (!failure_.isEmpty() || cancelled_)
+      while (!GETNEXTINPUTRECORD()) notTaken_.push_back(lineNumber_);
   }
   closeInput();
   ACHTUNGWIN(summaryText());
   return true;
 }
 
+namespace {
+
+// A summary line of file line numbers: the count and the first ten.
+QString numberedLines(const QString& label, const std::vector<int>& lines) {
+  QStringList numbers;
+  for (size_t i = 0; i < lines.size() && i < 10; ++i) numbers << QString::number(lines[i]);
+  return label + count10(quint32(lines.size())) + QStringLiteral(" (Nr. ") + numbers.join(QStringLiteral(", ")) +
+         u')';
+}
+
+}  // namespace
+
 QString ImportRun::summaryText() const {
-  QStringList lines{QStringLiteral("Folgende Daten wurde aus Ihrer Input-Datei erfolgreich nach ") + PRODUKTNAME +
-                        QStringLiteral(" übernommen:"),
+  // After a failed write the run was no success, whatever it took over.
+  QStringList lines{QStringLiteral("Folgende Daten wurde aus Ihrer Input-Datei ") +
+                        (failure_.isEmpty() ? QStringLiteral("erfolgreich ") : QString()) + QStringLiteral("nach ") +
+                        PRODUKTNAME + QStringLiteral(" übernommen:"),
                     QStringLiteral("Weine : ") + count10(counts_.wines),
                     QStringLiteral("Jahrgänge :") + count10(counts_.vintages),
                     QStringLiteral("Traubensatz :") + count10(counts_.grapes),
                     QStringLiteral("Einkäufe :") + count10(counts_.purchases),
                     QStringLiteral("Lager :") + count10(counts_.stock)};
-  if (!refused_.empty()) {
-    QStringList numbers;
-    for (size_t i = 0; i < refused_.size() && i < 10; ++i) numbers << QString::number(refused_[i]);
-    lines << QStringLiteral("Nicht übernommene Zeilen :") + count10(quint32(refused_.size())) +
-                 QStringLiteral(" (Nr. ") + numbers.join(QStringLiteral(", ")) + u')';
-  }
+  if (!notTaken_.empty()) lines << numberedLines(QStringLiteral("Nicht übernommene Zeilen :"), notTaken_);
+  if (!cutStock_.empty()) lines << numberedLines(QStringLiteral("Lagermenge auf 9999 gekürzt :"), cutStock_);
   lines << QStringLiteral("Ueberprüfen Sie Ihren Weinkeller nun und ergänzen Sie die Daten wo nötig.");
   return lines.join(LF);
 }
@@ -215,6 +236,11 @@ void ImportRun::handleLine() {
   GETFLASCHE();
   GETHERSTELLER();
   GETVERKAEUFER();
+  // A reference row the user asked for could not be recorded.
+  if (!failure_.isEmpty()) {
+    failLine();
+    return;
+  }
   GETWEIN();
   GETJAHR();
   GETLAGER();
@@ -222,14 +248,59 @@ void ImportRun::handleLine() {
     refuse(misfit);
     return;
   }
-  const bool written = PUTWEIN() && (PUTTRAUBE(), PUTJAHR()) && PUTLAGER() && PUTKAUF();
-  if (!written)
-    WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1 nicht vollständig geschrieben").arg(lineNumber_));
+  const Counts before = counts_;
+  lineRows_.clear();
+  lineStock_ = ImportedStock();
+  // A grape row that cannot be written ends its line as the others do.
+  const bool written = PUTWEIN() && (PUTTRAUBE(), failure_.isEmpty()) && PUTJAHR() && PUTLAGER() && PUTKAUF();
+  if (written) {
+    if (lineStock_.wanted > clampStockCount(lineStock_.wanted)) cutStock_.push_back(lineNumber_);
+    return;
+  }
+  if (failure_.isEmpty()) failure_ = QStringLiteral("Die Zeile konnte nicht geschrieben werden.");
+  // A line is in whole or not at all: no wine without its vintage and purchase.
+  takeBackLine();
+  counts_ = before;
+  failLine();
 }
 
 void ImportRun::refuse(const QString& reason) {
-  refused_.push_back(lineNumber_);
+  notTaken_.push_back(lineNumber_);
   WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1 nicht übernommen: %2").arg(lineNumber_).arg(reason));
+}
+
+void ImportRun::failLine() {
+  notTaken_.push_back(lineNumber_);
+  WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1 nicht übernommen: %2").arg(lineNumber_).arg(failure_));
+  FEHLERWIN(QStringLiteral("Zeile %1 konnte nicht übernommen werden: %2").arg(lineNumber_).arg(failure_));
+}
+
+void ImportRun::takeBackLine() {
+  auto note = [this](const rt::DBSERVER& t, qint64 recNo) {
+    WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1: %2 Satz %3 nicht zurückgenommen: %4")
+                      .arg(lineNumber_)
+                      .arg(tableName(t))
+                      .arg(recNo)
+                      .arg(t.statusText()));
+  };
+  if (lineStock_.recNo != 0) {
+    TableClass& lager = *table(LAGER_);
+    const bool ok = lager.GOTO(lineStock_.recNo) &&
+                    (lineStock_.appended ? lager.rt::DBSERVER::DELETE()
+                                         : !lager.ASSIGN(Symbol("MENGE"), Value(double(lineStock_.before))).isNil()) &&
+                    lager.COMMIT();
+    if (!ok) note(lager, lineStock_.recNo);
+  }
+  for (auto row = lineRows_.rbegin(); row != lineRows_.rend(); ++row) {
+    TableClass& t = *table(row->first);
+    if (!(t.GOTO(row->second) && t.rt::DBSERVER::DELETE() && t.COMMIT())) note(t, row->second);
+  }
+  if (record_.LWEINNEU) {
+    const auto found = wines_.find({rt::Upper(record_.NAME), record_.WT_ID});
+    if (found != wines_.end() && found->second == record_.W_ID) wines_.erase(found);
+  }
+  lineRows_.clear();
+  lineStock_ = ImportedStock();
 }
 
 // --- Reading ------------------------------------------------------------------------------
@@ -358,7 +429,8 @@ void ImportRun::GETVERKAEUFER() { record_.V_ID = lookup(member(7), record_.VERKA
 
 quint32 ImportRun::lookup(const Member& m, const QString& value) {
   TableClass* t = table(m.table);
-  if (!t) return 0;
+  // After a failed write the line ends: nothing more is asked for it.
+  if (!t || !failure_.isEmpty()) return 0;
   const Symbol nameField(m.nameField), idField(m.idField);
   // The row whose name, without its trailing blanks, is the text exactly.
   auto search = [&](const QString& text) -> std::optional<quint32> {
@@ -408,12 +480,20 @@ quint32 ImportRun::recordNew(const Member& m, const QString& text) {
   };
   // Tested before the append, so that no blank row stays behind.
   if (!rt::isAnsiEncodable(text)) return refused(QStringLiteral("Der Text enthält Zeichen, die nicht gespeichert werden können."));
-  if (!CREATENEWRECORD(t, idField, QString::fromLatin1(m.idField))) return refused(t.statusText());
+  const quint32 next = highestKey(t, QString::fromLatin1(m.idField), QString::fromLatin1(m.nameTag)) + 1;
+  if (!fitsField(t, QString::fromLatin1(m.idField), Value(next)))
+    return refused(QStringLiteral("Die nächste Nummer %1 passt nicht in das Feld %2.").arg(next).arg(m.idField));
+  // A row that cannot be written all the same ends the line (and the run)
+  // as any failed write.
+  if (!CREATENEWRECORD(t, idField, QString::fromLatin1(m.idField))) {
+    noteFailure(t);
+    return 0;
+  }
   if (t.ASSIGN(nameField, Value(text)).isNil() || !t.COMMIT()) {
-    const QString why = t.statusText();
+    noteFailure(t);
     t.ROLLBACK();
     t.rt::DBSERVER::DELETE();
-    return refused(why);
+    return 0;
   }
   noteChanged(t);
   return idOf(t.FIELDGET(idField));
@@ -437,19 +517,21 @@ quint32 ImportRun::findWineByWalk(const QString& name, quint32 typeId) {
   return 0;
 }
 
+quint32 ImportRun::highestKey(TableClass& t, const QString& idTag, const QString& order) {
+  // Deleted rows keep their id until the pack (a deleted wine's tastings
+  // and barcodes are still its own), so they count.
+  const bool hidden = rt::SETDELETED(false);
+  t.SETORDER(idTag);
+  t.GOBOTTOM();
+  const quint32 highest = t.EoF() ? 0 : idOf(t.FIELDGET(Symbol(idTag)));
+  t.SETORDER(order);
+  rt::SETDELETED(hidden);
+  return highest;
+}
+
 quint32 ImportRun::nextWineId() {
   TableClass* wein = table(WEINSTAM_);
-  quint32 highest = 0;
-  if (wein) {
-    // Deleted wines keep their id until the pack: their tastings and
-    // barcodes are still theirs.
-    const bool hidden = rt::SETDELETED(false);
-    wein->SETORDER(QStringLiteral("W_ID"));
-    wein->GOBOTTOM();
-    if (!wein->EoF()) highest = idOf(wein->FIELDGET(Symbol("W_ID")));
-    wein->SETORDER(QStringLiteral("NAME"));
-    rt::SETDELETED(hidden);
-  }
+  const quint32 highest = wein ? highestKey(*wein, QStringLiteral("W_ID"), QStringLiteral("NAME")) : 0;
   return std::max(highest, wineIdFloor_) + 1;
 }
 
@@ -575,6 +657,7 @@ bool ImportRun::appendRow(Table t, const std::vector<std::pair<QString, double>>
     WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1: %2 nicht angefügt: %3")
                       .arg(lineNumber_)
                       .arg(tableName(server), server.statusText()));
+    noteFailure(server);
     return false;
   }
   bool ok = true;
@@ -588,15 +671,24 @@ bool ImportRun::appendRow(Table t, const std::vector<std::pair<QString, double>>
     WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1: %2 nicht geschrieben: %3")
                       .arg(lineNumber_)
                       .arg(tableName(server), server.statusText()));
+    noteFailure(server);
     server.ROLLBACK();
     server.rt::DBSERVER::DELETE();
     server.COMMIT();
+  } else {
+    lineRows_.emplace_back(t, server.RECNO());
   }
   noteChanged(server);
   return ok;
 }
 
 void ImportRun::noteChanged(const rt::DBSERVER& table) { noteChanged(tableName(table)); }
+
+void ImportRun::noteFailure(const rt::DBSERVER& table) {
+  failure_ = table.statusText();
+  if (failure_.isEmpty())
+    failure_ = QStringLiteral("Die Tabelle %1 konnte nicht geschrieben werden.").arg(tableName(table));
+}
 
 void ImportRun::noteChanged(const QString& name) {
   if (!changed_.contains(name)) changed_ << name;
@@ -651,12 +743,14 @@ bool ImportRun::PUTJAHR() {
 }
 
 bool ImportRun::PUTLAGER() {
-  int appended = 0;
   const bool ok = importStock(int(record_.W_ID), int(record_.JAHR), int(record_.FT_ID), qint64(record_.MENGE),
-                              record_.APREIS, record_.LJAHRNEU, &appended);
-  counts_.stock += quint32(appended);
-  if (ok) noteChanged(QStringLiteral("LAGER"));
-  if (!ok) WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1: Lager nicht gebucht").arg(lineNumber_));
+                              record_.APREIS, record_.LJAHRNEU, &lineStock_);
+  if (lineStock_.appended) ++counts_.stock;
+  if (lineStock_.recNo != 0) noteChanged(QStringLiteral("LAGER"));
+  if (!ok) {
+    failure_ = lastStockRuleError();
+    WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1: Lager nicht gebucht: %2").arg(lineNumber_).arg(failure_));
+  }
   return ok;
 }
 

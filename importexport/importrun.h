@@ -7,8 +7,11 @@
 //
 // Every line is checked whole before anything of it is written: a line
 // whose numbers cannot be read, or with a value that does not fit its
-// field, writes nothing and is named in the summary. An append that fails
-// all the same ends its line; the rows written before it stay.
+// field, writes nothing and is named in the summary. A write that fails all
+// the same (a full disk) ends the run: the rows its line wrote are taken
+// back, a box names the line and the engine's message, and the summary
+// names that line and the ones not read after it.
+#include "data/cellar/stockrules.h"
 #include "importexport/importfile.h"
 #include "runtime/core/symbol.h"
 #include "runtime/core/value.h"
@@ -120,6 +123,10 @@ class ImportRun {
   std::function<void()> progressChanged;
   // The file line of the record (the header is line 1).
   int lineNumber() const { return lineNumber_; }
+  // Ends the run after the line it is on (the window's "Abbrechen"); the
+  // rows written so far stay and are counted.
+  void cancel() { cancelled_ = true; }
+  bool cancelled() const { return cancelled_; }
 
   // --- Tables --------------------------------------------------------------------------------
   bool OPENDB(bool shared);
@@ -159,8 +166,13 @@ class ImportRun {
 
   // --- Result ----------------------------------------------------------------------------------
   const Counts& counts() const { return counts_; }
-  // The file lines refused before writing.
-  const std::vector<int>& refusedLines() const { return refused_; }
+  // The file lines not taken over: refused before writing, the line whose
+  // write failed, and the lines a failure or a cancel left unread.
+  const std::vector<int>& notTakenLines() const { return notTaken_; }
+  // The file lines whose stock sum was cut to 9999.
+  const std::vector<int>& cutStockLines() const { return cutStock_; }
+  // The engine's message of the write that ended the run; empty when none failed.
+  const QString& writeFailure() const { return failure_; }
   // The tables the run wrote to or emptied (base names in upper case), for
   // the open windows that show them.
   const QStringList& changedTables() const { return changed_; }
@@ -179,9 +191,14 @@ class ImportRun {
   quint32 lookup(const Member& member, const QString& value);
   quint32 recordNew(const Member& member, const QString& text);
   quint32 nextWineId();
+  // The highest id of a table by its id tag, deleted rows counted; the
+  // table is left in `order`.
+  static quint32 highestKey(TableClass& t, const QString& idTag, const QString& order);
   void correct(quint32& value, const QString& label, const QString& sentence);
   void correctAlcohol();
   void refuse(const QString& reason);
+  void failLine();
+  void takeBackLine();
   bool appendRow(Table t, const std::vector<std::pair<QString, double>>& numbers,
                  const std::vector<std::pair<QString, rt::Value>>& others = {});
   QString question(const QString& sentence) const;
@@ -197,10 +214,19 @@ class ImportRun {
   std::vector<Table> open_;
   std::vector<Answer> answers_;
   Counts counts_;
-  std::vector<int> refused_;
+  std::vector<int> notTaken_;
+  std::vector<int> cutStock_;
+  QString failure_;
+  bool cancelled_ = false;
+  // What the current line wrote, for taking it back: rows appended (table,
+  // record number) and the stock booking.
+  std::vector<std::pair<Table, qint64>> lineRows_;
+  ImportedStock lineStock_;
   QStringList changed_;
   void noteChanged(const rt::DBSERVER& table);
   void noteChanged(const QString& name);
+  // The failing table's message becomes the run's failure.
+  void noteFailure(const rt::DBSERVER& table);
   // Wine ids stay above the ids the tasting journal and the barcodes name.
   quint32 wineIdFloor_ = 0;
   // (upper-cased name without trailing blanks, wine type) -> the first wine

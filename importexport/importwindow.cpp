@@ -10,6 +10,7 @@
 #include "runtime/gui/filedialogs.h"
 #include "shell/services/mainwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -75,6 +76,54 @@ void WIMPORT::INPUTFILE(const QString& path) {
 
 }  // namespace gen
 
+namespace {
+
+// While the run lets events through, user input reaches one button only:
+// another "Start", a closed window or another window's command would work
+// on the tables under the run. Events on their way through a window reach
+// their widget, which is where they are held back.
+class InputOnlyFor : public QObject {
+ public:
+  explicit InputOnlyFor(QWidget* target) : target_(target) { qApp->installEventFilter(this); }
+  ~InputOnlyFor() override { qApp->removeEventFilter(this); }
+  InputOnlyFor(const InputOnlyFor&) = delete;
+  InputOnlyFor& operator=(const InputOnlyFor&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!isInput(event->type()) || watched == target_ || watched->isWindowType()) return false;
+    if (event->type() == QEvent::Close) event->ignore();
+    return true;
+  }
+
+ private:
+  static bool isInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::Drop:
+      case QEvent::Close:
+        return true;
+      default:
+        return false;
+    }
+  }
+  QWidget* target_;
+};
+
+}  // namespace
+
 WIMPORT::WIMPORT(QWidget* owner) : gen::WIMPORT(owner), run_(this, owner) {
   addCommand(QStringLiteral("PB_FILE"), [this] { PB_FILE(); });
   addCommand(QStringLiteral("PB_START"), [this] { PB_START(); });
@@ -94,7 +143,11 @@ void WIMPORT::PB_FILE() {
 }
 
 void WIMPORT::PB_START() {
-  if (!run_.START(INPUTFILE(), ZAP())) return;
+  if (running_) return;
+  running_ = true;
+  const bool ran = run_.START(INPUTFILE(), ZAP());
+  running_ = false;
+  if (!ran) return;
   // The open windows show what the run wrote (the wine window its stock
   // total, the explorer its lists), as after any other window's write.
   if (MainWindowAccess* main = mainWindow())
@@ -103,7 +156,11 @@ void WIMPORT::PB_START() {
   ENDWINDOW();
 }
 
-void WIMPORT::PB_CANCEL() { ENDWINDOW(); }
+void WIMPORT::PB_CANCEL() {
+  // During the run the window ends after its summary.
+  if (running_) run_.cancel();
+  else ENDWINDOW();
+}
 
 void WIMPORT::PB_HILFE() { HILFE(QStringLiteral("IDH_IMPORT__35")); }
 
@@ -118,6 +175,12 @@ void WIMPORT::showProgress() {
   oDCPROGRESS->setRange(1, std::max(1, end));
   if (run_.readCount() <= 0) oDCPROGRESS->reset();
   else oDCPROGRESS->setValue(std::min(end, bounded(run_.readCount())));
+  if (running_ && run_.readCount() > 0) letEventsThrough();
+}
+
+void WIMPORT::letEventsThrough() {
+  const InputOnlyFor cancelOnly(oCCPB_CANCEL);
+  QCoreApplication::processEvents();
 }
 
 ImportAnswer WIMPORT::ask(const ImportQuestion& q) {

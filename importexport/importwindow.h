@@ -3,7 +3,9 @@
 // the wine import file (typed or chosen with ".."), may tick the emptying of
 // the cellar and starts the run (importrun.h), which asks its questions
 // through this window's value dialog WHOWTO. After the summary the window
-// ends itself.
+// ends itself. While the run goes on, the window lets events through after
+// every line, and only its "Abbrechen" takes input then: it ends the run
+// after the line it is on.
 #include "framework/datawindow.h"
 #include "importexport/importrun.h"
 #include "importexport/importwhowto.h"
@@ -79,9 +81,11 @@ class WIMPORT : public gen::WIMPORT, private ImportAsker {
  private:
   ImportAnswer ask(const ImportQuestion& question) override;
   void showProgress();
+  void letEventsThrough();
 
   ImportRun run_;
   QPointer<WHOWTO> dialog_;
   QString resultTxt_;
   quint32 resultNum_ = 0;
+  bool running_ = false;
 };

@@ -138,6 +138,7 @@ QString WLAGAUS::WEIN() const { return oDCWEIN->text(); }
 void WLAGAUS::WEIN(const QString& v) {
   wein_ = v;
   oDCWEIN->setText(v);
+  oDCWEIN->setCursorPosition(0);  // a name longer than the field shows its start
 }
 int WLAGAUS::JAHRGANG() const { return oDCJAHRGANG->text().trimmed().toInt(); }
 void WLAGAUS::JAHRGANG(int v) {
@@ -148,6 +149,7 @@ QString WLAGAUS::FLASCHE() const { return oDCFLASCHE->text(); }
 void WLAGAUS::FLASCHE(const QString& v) {
   flasche_ = v;
   oDCFLASCHE->setText(v);
+  oDCFLASCHE->setCursorPosition(0);  // a name longer than the field shows its start
 }
 QString WLAGAUS::BEMERKUNG() const { return oDCBEMERKUNG->text(); }
 void WLAGAUS::BEMERKUNG(const QString& v) {

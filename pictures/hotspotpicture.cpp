@@ -183,6 +183,15 @@ void ACTIVEBMP::mousePressEvent(QMouseEvent* event) { MOUSEBUTTONDOWN(clientPoin
 
 void ACTIVEBMP::mouseReleaseEvent(QMouseEvent* event) { MOUSEBUTTONUP(clientPoint(event->position()), event->button()); }
 
+void ACTIVEBMP::leaveEvent(QEvent* event) {
+  ZIMODLGWINDOW::leaveEvent(event);
+  MOUSELEAVE();
+}
+
+void ACTIVEBMP::MOUSELEAVE() {
+  if (handShown_) setHand(false);
+}
+
 void ACTIVEBMP::closeEvent(QCloseEvent* event) {
   if (!ended_) {
     CLOSE();
@@ -279,6 +288,13 @@ void ACTIVEBMPBUBBLE::MOUSEMOVE(rt::POINT position, Qt::MouseButtons buttons) {
     bubbleShown_ = false;
   }
   lastPosition_ = position;
+}
+
+void ACTIVEBMPBUBBLE::MOUSELEAVE() {
+  ACTIVEBMP::MOUSELEAVE();
+  if (!bubbleShown_) return;
+  bubble_->HIDE();
+  bubbleShown_ = false;
 }
 
 void ACTIVEBMPBUBBLE::ENDDIALOG(int result) {

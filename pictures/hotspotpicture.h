@@ -71,6 +71,8 @@ class ACTIVEBMP : public ZIMODLGWINDOW {
   virtual void MOUSEBUTTONDOWN(rt::POINT position, Qt::MouseButton button);
   virtual void MOUSEBUTTONUP(rt::POINT /*position*/, Qt::MouseButton /*button*/) {}
   virtual void MOUSEDRAG(rt::POINT /*position*/, Qt::MouseButtons /*buttons*/) {}
+  // The pointer left the picture: it is over no hot spot any more.
+  virtual void MOUSELEAVE();
 
   // The reaction table: a method under its symbol (upper case).
   void addReaction(const QString& symbol, ReactionMethod method);
@@ -100,6 +102,7 @@ class ACTIVEBMP : public ZIMODLGWINDOW {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
@@ -138,6 +141,8 @@ class ACTIVEBMPBUBBLE : public ACTIVEBMP {
   void MOUSEBUTTONDOWN(rt::POINT position, Qt::MouseButton button) override;
   void MOUSEBUTTONUP(rt::POINT position, Qt::MouseButton button) override;
   void MOUSEMOVE(rt::POINT position, Qt::MouseButtons buttons) override;
+  // A bubble is not left standing over a picture the pointer has left.
+  void MOUSELEAVE() override;
   void ENDDIALOG(int result = 0) override;
 
   BUBBLETIP* bubble() const { return bubble_; }

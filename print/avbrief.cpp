@@ -32,43 +32,48 @@ void AVBRIEF::DBTEXTPRINT(int column, int y, const QString& text) {
   TEXTPRINT(text, rt::ROUNDPOINT((column + margin_) * zeichenBreite_, y));
 }
 
-void AVBRIEF::nextLine(int lines) {
-  ypos_ -= lines * zeilenHoehe_;
+void AVBRIEF::nextLine(int lines) { ypos_ -= lines * zeilenHoehe_; }
+
+void AVBRIEF::printLine(int column, const QString& line) {
+  // The page breaks when a line is due below its foot, not when the line
+  // before it ends there: a letter that just fills its pages gets no empty
+  // one after them.
   if (ypos_ < 0) {
     NEWPAGE();
     ypos_ = seitenHoehe_ - 3 * zeilenHoehe_;
   }
+  DBTEXTPRINT(column, ypos_, line);
 }
 
 bool AVBRIEF::PRINTEREXPOSE(int) {
   ABSTIMMEN_PHYSICHE_LOGISCHE_KOORDINATEN();
   ypos_ = seitenHoehe_ - 3 * zeilenHoehe_;
   for (const QString& line : AABSENDER) {
-    DBTEXTPRINT(5, ypos_, line);
+    printLine(5, line);
     nextLine();
   }
   DBTEXTPRINT(45, ypos_ + zeilenHoehe_, rt::DToC(rt::today()));
   nextLine(2);
   for (const QString& line : AEMPFAENGER) {
-    DBTEXTPRINT(45, ypos_, line);
+    printLine(45, line);
     nextLine();
   }
   nextLine(4);
   FONT(ueberFont_);
   const int pitch = zeilenHoehe_;
   ABSTIMMEN_PHYSICHE_LOGISCHE_KOORDINATEN();
-  DBTEXTPRINT(5, ypos_, UEBERSCHRIFT);
+  printLine(5, UEBERSCHRIFT);
   FONT(normalFont_);
   ABSTIMMEN_PHYSICHE_LOGISCHE_KOORDINATEN();
   zeilenHoehe_ = pitch;
   nextLine(3);
   for (const QString& line : ATEXT) {
-    DBTEXTPRINT(5, ypos_, line);
+    printLine(5, line);
     nextLine();
   }
   nextLine(2);
   for (const QString& line : AGRUESSE) {
-    DBTEXTPRINT(5, ypos_, line);
+    printLine(5, line);
     nextLine();
   }
   return false;

@@ -30,8 +30,11 @@ class AVBRIEF : public rt::PRINTER {
   void DESTROY() override;
 
  private:
-  // Moves one line down; a line that would pass the bottom goes on a new page.
+  // Moves one line down.
   void nextLine(int lines = 1);
+  // Prints a line at the current position, on a new page when that lies
+  // below the foot of this one.
+  void printLine(int column, const QString& line);
   QPointer<QWidget> owner_;
   bool status_ = true;
   int margin_ = 2;

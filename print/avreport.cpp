@@ -179,10 +179,23 @@ rt::Value AVREPORT::valueOf(int i) const {
 }
 
 QString AVREPORT::formattedOf(int i) const {
-  if (sorted_) return rt::RTrim(sorted_->specs[size_t(i - 1)]->format(valueOf(i)));
+  // An empty date is an empty cell, in the printed list and in its export.
+  if (sorted_) {
+    const rt::Value v = valueOf(i);
+    if (v.isDate() && v.toDate().isEmpty()) return QString();
+    return rt::RTrim(sorted_->specs[size_t(i - 1)]->format(v));
+  }
   const ReportColumn& c = col(i);
-  if (c.server && !c.field.isNull()) return rt::RTrim(c.server->FIELDGETFORMATTED(c.server->FIELDPOS(c.field.name())));
-  return c.block ? rt::RTrim(c.block().asString()) : QString();
+  if (c.server && !c.field.isNull()) {
+    const int pos = c.server->FIELDPOS(c.field.name());
+    const rt::Value v = c.server->FIELDGET(pos);
+    if (v.isDate() && v.toDate().isEmpty()) return QString();
+    return rt::RTrim(c.server->FIELDGETFORMATTED(pos));
+  }
+  if (!c.block) return QString();
+  const rt::Value v = c.block();
+  if (v.isDate() && v.toDate().isEmpty()) return QString();
+  return rt::RTrim(v.asString());
 }
 
 void AVREPORT::FELDERTOOLD() {

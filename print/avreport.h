@@ -101,6 +101,8 @@ class AVREPORT : public rt::PRINTER {
   void PAGEBREAKS(std::vector<int> levels) { pageBreaks_ = std::move(levels); }
   void WHERE(std::function<bool()> filter) { where_ = std::move(filter); }
   void TITEL(const QString& t) { titel_ = t; }
+  // The list's title names its file on the virtual PDF device.
+  QString documentTitle() const override { return titel_.trimmed().isEmpty() ? jobName() : titel_; }
   void EIGENTUEMER(const QString& t) { eigentuemer_ = t; }
   void SOFTWAREVERSION(const QString& t) { softwareVersion_ = t; }
   void ZEBRA(bool on) { zebra_ = on; }

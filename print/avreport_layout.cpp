@@ -183,7 +183,7 @@ QString fitNumberToColumn(const QString& formatted, int width) {
   const double value = QString(digits).replace(u',', u'.').toDouble(&ok);
   if (ok && point > 0)
     for (int decimals = int(digits.size() - point - 2); decimals >= 0; --decimals) {
-      QString text = QString::number(value, 'f', decimals);
+      QString text = QString::number(rt::Round(value, decimals), 'f', decimals);
       if (digits.at(point) == u',') text.replace(u'.', u',');
       if (text.size() <= width) return text;
     }

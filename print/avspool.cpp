@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -138,13 +139,19 @@ AVSPOOLCHILD::AVSPOOLCHILD(QWidget* owner) : QAbstractScrollArea(owner) {
   setFrameShape(QFrame::Box);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fitToOwner();
+  box_ = QRect(0, 0, width(), height());
+}
+
+void AVSPOOLCHILD::fitToOwner() {
+  const QWidget* owner = parentWidget();
+  if (!owner) return;
   const int c = style()->pixelMetric(QStyle::PM_TitleBarHeight);
   const int w = std::max(1, owner->width() - 14);
   const int h = std::max(1, half(owner->height() - c - 0.1 * owner->height()));
   resize(w, h);
   // 5 pixels from the dialog's left and bottom edges.
   move(5, owner->height() - h - 5);
-  box_ = QRect(0, 0, w, h);
 }
 
 void AVSPOOLCHILD::INITNEWPAGE() {
@@ -457,6 +464,18 @@ void AVSPOOL::PB_ENDE() { ENDDIALOG(0); }
 void AVSPOOL::ENDDIALOG(int result) {
   done(result);
   release();
+}
+
+void AVSPOOL::resizeEvent(QResizeEvent* event) {
+  gen::AVSPOOL::resizeEvent(event);
+  if (!child_ || released_) return;
+  child_->fitToOwner();
+  // The page is scaled from the view's new size: at 100 % it fills the
+  // larger view, at a zoom the box and the scroll range follow it.
+  FACTORBILDEN();
+  child_->ZOOM(child_->ZOOM());
+  screenFonts_.clear();
+  if (aktSeite_ > 0 && file_.isOpen()) REPAINTSPOOLCHILD();
 }
 
 void AVSPOOL::closeEvent(QCloseEvent* event) {

@@ -78,6 +78,8 @@ class AVSPOOLCHILD : public QAbstractScrollArea {
   };
 
   explicit AVSPOOLCHILD(QWidget* owner);
+  // Sizes and places the view inside its dialog as it stands now.
+  void fitToOwner();
   void INITNEWPAGE();
   void ADDTEXTOBJECT(TextObject t) { texts_.push_back(std::move(t)); }
   void ADDRECTOBJECT(RectObject r) { rects_.push_back(r); }
@@ -161,6 +163,8 @@ class AVSPOOL : public gen::AVSPOOL {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The page view follows the dialog's size; the page is scaled anew from it.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FACTORBILDEN();

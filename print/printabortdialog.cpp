@@ -1,5 +1,6 @@
 #include "print/printabortdialog.h"
 
+#include "platform/outside/textmetrics.h"
 #include "print/printer.h"
 #include "runtime/gui/drawing.h"
 
@@ -9,10 +10,7 @@
 #include <QPushButton>
 
 QRect dialogUnitsToPixels(const QFont& font, int x, int y, int width, int height) {
-  const QFontMetrics fm(font);
-  const int bx = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
-  const int by = fm.height();
-  return QRect(x * bx / 4, y * by / 8, width * bx / 4, height * by / 8);
+  return platform::dialogUnitsToPixels(QRect(x, y, width, height), font);
 }
 
 namespace gen {

@@ -34,5 +34,5 @@ class PRINTABORTDIALOG : public gen::PRINTABORTDIALOG {
   bool ended_ = false;
 };
 
-// Dialog units of the 8-point dialog font as pixels.
+// Dialog units of a font as pixels, converted as every form converts them.
 QRect dialogUnitsToPixels(const QFont& font, int x, int y, int width, int height);

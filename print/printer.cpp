@@ -1,23 +1,34 @@
 #include "print/printer.h"
 
+#include "framework/busywindow.h"
 #include "platform/imagekit/imagekit.h"
+#include "runtime/core/date.h"
+#include "runtime/core/messages.h"
 #include "runtime/gui/barcodefont.h"
 #include "runtime/gui/drawing.h"
 #include "runtime/gui/printingdevice.h"
+#include "runtime/gui/shellwindow.h"
+#include "runtime/gui/statusbar.h"
 #include "shell/meldungen/meldungen.h"
+#include "shell/services/helpers.h"
 #include "shell/services/mainwindow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace rt {
 
@@ -86,8 +97,18 @@ void QPrinterSurface::abortJob() {
 }
 
 void QPrinterSurface::text(const PRINTFONT& font, const QString& text, POINT at, const COLOR& color) {
+  if (!canvas_) return;
   // The barcode face is measured and drawn with the same dot-aligned font.
-  if (canvas_) canvas_->drawText(barcodeFontForDevice(font.qfont(), PRINTER_DPI), text, at, color);
+  QFont f = barcodeFontForDevice(font.qfont(), PRINTER_DPI);
+  if (isBarcodeFace(f.family())) {
+    // A code that would run past the printable area's right edge is clipped
+    // there by the printer and no longer scans: it is drawn at the largest
+    // whole-dot module that ends within the area instead.
+    const int room = canvasSize().width - at.x;
+    while (f.pixelSize() > kBarcodeModulesPerEm && QFontMetrics(f, printer_).horizontalAdvance(text) > room)
+      f.setPixelSize(f.pixelSize() - kBarcodeModulesPerEm);
+  }
+  canvas_->drawText(f, text, at, color);
 }
 
 void QPrinterSurface::drawLine(POINT from, POINT to, const PEN& pen) {
@@ -115,6 +136,57 @@ void QPrinterSurface::drawImage(const QImage& picture, QRect target) {
   if (canvas_) canvas_->drawImage(picture, target);
 }
 
+// --- The busy window of a long job ----------------------------------------------
+
+namespace {
+int busyDelayMs = 1000;
+}
+
+int setPrintBusyDelay(int milliseconds) { return std::exchange(busyDelayMs, milliseconds); }
+
+// Counts the pages of a job; once the job has run longer than the delay,
+// the busy window shows how many are done (of how many, when the job knows)
+// and the screen is repainted after every page, so the dialog that started
+// the job is gone and the program shows that it works. Clicks and keys wait
+// until the job is over.
+class PrintBusy {
+ public:
+  PrintBusy(QString jobName, int expected) : jobName_(std::move(jobName)), expected_(expected) { clock_.start(); }
+  ~PrintBusy() { close(); }
+
+  void pagesDone(int pages) {
+    if (!window_) {
+      if (clock_.elapsed() < busyDelayMs || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+      MainWindowAccess* main = mainWindow();
+      window_ = new BESCHAEFTIGT(main ? main->widget() : nullptr,
+                                 QStringLiteral("\u201E%1\u201C wird gedruckt \u2026").arg(jobName_));
+      if (expected_ > 0) window_->AKTIVATEPROGRESSBAR(quint32(expected_));
+    }
+    if (expected_ > 0) {
+      window_->showText(QStringLiteral("\u201E%1\u201C wird gedruckt \u2026\nSeite %2 von %3 fertig")
+                            .arg(jobName_)
+                            .arg(pages)
+                            .arg(expected_));
+      window_->MOVEPROGRESSBAR(quint32(pages));
+    } else {
+      window_->showText(QStringLiteral("\u201E%1\u201C wird gedruckt \u2026\nSeite %2 fertig").arg(jobName_).arg(pages));
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+  void close() {
+    if (!window_) return;
+    window_->ENDDIALOG(0);
+    delete window_.data();
+  }
+
+ private:
+  QString jobName_;
+  int expected_;
+  QElapsedTimer clock_;
+  QPointer<BESCHAEFTIGT> window_;
+};
+
 // --- PRINTER --------------------------------------------------------------------
 
 PRINTER::PRINTER(const QString& jobName, std::shared_ptr<PrintSurface> surface)
@@ -137,6 +209,7 @@ bool PRINTER::inRange() const {
 void PRINTER::enterPage() {
   if (aborted_ || !inRange()) return;
   if (!begun_) {
+    surface_->setDocumentTitle(documentTitle());
     begun_ = surface_->beginJob(jobName_, copies_);
     if (!begun_) fail(QStringLiteral("Der Drucker hat den Druckauftrag \u201E%1\u201C nicht angenommen.").arg(jobName_));
   } else if (!surface_->newPage()) {
@@ -163,8 +236,11 @@ bool PRINTER::START(int fromPage, int toPage) {
   begun_ = false;
   failed_ = false;
   page_ = 1;
+  busy_ = std::make_unique<PrintBusy>(jobName_, expectedPages());
   enterPage();
   while (PRINTEREXPOSE(page_) && !aborted_) NEWPAGE();
+  // The busy window goes before the device tells where the print went.
+  busy_.reset();
   if (begun_ && !aborted_) surface_->endJob();
   running_ = false;
   return !failed_;
@@ -172,6 +248,7 @@ bool PRINTER::START(int fromPage, int toPage) {
 
 void PRINTER::NEWPAGE() {
   if (!running_ || aborted_) return;
+  if (busy_) busy_->pagesDone(page_);
   ++page_;
   enterPage();
 }
@@ -237,7 +314,98 @@ class OwnedPrinterSurface : public QPrinterSurface {
  private:
   std::unique_ptr<QPrinter> owned_;
 };
+
+// The virtual PDF device: every job becomes a file of its own in the
+// directory, named after the job and the time it began. The job is written
+// under a temporary name beside it and takes its name only when it is done,
+// so no earlier print is replaced and no half-written file carries a
+// print's name. The user is told where the file is.
+class VirtualPdfSurface : public OwnedPrinterSurface {
+ public:
+  VirtualPdfSurface(std::unique_ptr<QPrinter> p, QString directory)
+      : OwnedPrinterSurface(std::move(p)), directory_(std::move(directory)) {}
+  ~VirtualPdfSurface() override { dropPartial(); }
+
+  bool beginJob(const QString& jobName, int copies) override {
+    dropPartial();
+    QDir().mkpath(directory_);
+    QTemporaryFile partial(QDir(directory_).filePath(QStringLiteral(".Druck-XXXXXX.pdf")));
+    partial.setAutoRemove(false);
+    if (!partial.open()) return false;
+    partial_ = partial.fileName();
+    partial.close();
+    title_ = (documentTitle().trimmed().isEmpty() ? jobName : documentTitle()).trimmed();
+    begun_ = rt::now();
+    printer()->setOutputFileName(partial_);
+    if (QPrinterSurface::beginJob(jobName, copies)) return true;
+    dropPartial();
+    return false;
+  }
+
+  void endJob() override {
+    QPrinterSurface::endJob();
+    if (partial_.isEmpty()) return;
+    const QString file = virtualPdfFileName(directory_, title_, begun_);
+    if (!QFile::rename(partial_, file)) {
+      dropPartial();
+      meldungen::FEHLERWIN(QStringLiteral("Der Ausdruck \u201E%1\u201C konnte nicht in die Datei\n%2\ngeschrieben werden.")
+                               .arg(title_, file));
+      return;
+    }
+    partial_.clear();
+    announcePrintFile(title_, file);
+  }
+
+  void abortJob() override {
+    QPrinterSurface::abortJob();
+    dropPartial();
+  }
+
+ private:
+  void dropPartial() {
+    if (!partial_.isEmpty()) QFile::remove(partial_);
+    partial_.clear();
+  }
+  QString directory_;
+  QString partial_;
+  QString title_;
+  QDateTime begun_;
+};
 }  // namespace
+
+QString virtualPdfFileName(const QString& directory, const QString& title, const QDateTime& at) {
+  // Characters no file name may hold (here or on a Windows share) become
+  // "_"; a title of blanks and dots only names the file "Druck".
+  QString name = title;
+  for (QChar& c : name)
+    if (c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c)) c = u'_';
+  name = name.trimmed();
+  while (name.startsWith(u'.')) name.remove(0, 1);
+  if (name.trimmed().isEmpty()) name = QStringLiteral("Druck");
+  const QString stem = name.trimmed() + u' ' + at.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
+  const QDir dir(directory);
+  QString file = dir.filePath(stem + QStringLiteral(".pdf"));
+  for (int n = 2; QFileInfo::exists(file); ++n) file = dir.filePath(stem + QStringLiteral(" (%1).pdf").arg(n));
+  return file;
+}
+
+void announcePrintFile(const QString& title, const QString& file) {
+  const QString where = QStringLiteral("Der Ausdruck \u201E%1\u201C liegt in der Datei\n%2").arg(title, file);
+  MainWindowAccess* main = mainWindow();
+  if (main)
+    if (auto* shell = qobject_cast<SHELLWINDOW*>(main->widget()))
+      if (STATUSBAR* bar = shell->STATUSBAR_()) bar->SETTEXT(QString(where).replace(u'\n', u' '));
+  MessageRequest box;
+  box.text = where + QStringLiteral("\n\nMöchten Sie die Datei jetzt anzeigen ?");
+  box.caption = QStringLiteral("Druckausgabe");
+  box.icon = MsgIcon::Question;
+  box.buttons = MsgButtons::YesNo;
+  box.owner = main ? main->widget() : nullptr;
+  // Enter leaves the file where it is: several prints in a row need no
+  // viewer each.
+  box.defaultButton = 1;
+  if (messages().show(box) == MsgResult::Yes) STARTPROGRAMM(QString(), file);
+}
 
 void setDefaultSurfaceFactory(SurfaceFactory factory) { defaultFactory = factory; }
 
@@ -259,14 +427,20 @@ std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QSt
   if (surfaceHook) return surfaceHook(device);
   if (device.recorder()) return device.recorder();
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QString dir = pdfDirectory;
-  if (dir.isEmpty())
-    if (MainWindowAccess* main = mainWindow()) dir = main->EXPORTPFAD();
-  if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (dir.isEmpty()) dir = QDir::homePath();
-  // The virtual device prints into a PDF file; a real one ignores the name.
-  device.setUp(*printer, QDir(dir).filePath(QStringLiteral("Druck.pdf")));
-  auto surface = std::make_shared<OwnedPrinterSurface>(std::move(printer));
+  std::shared_ptr<QPrinterSurface> surface;
+  if (device.isVirtualPdf()) {
+    QString dir = pdfDirectory;
+    if (dir.isEmpty())
+      if (MainWindowAccess* main = mainWindow()) dir = main->EXPORTPFAD();
+    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty()) dir = QDir::homePath();
+    // Each job names its own file when it begins.
+    device.setUp(*printer);
+    surface = std::make_shared<VirtualPdfSurface>(std::move(printer), dir);
+  } else {
+    device.setUp(*printer);
+    surface = std::make_shared<OwnedPrinterSurface>(std::move(printer));
+  }
   surface->setIdentity(device.identity());
   return surface;
 }

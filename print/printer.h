@@ -15,6 +15,7 @@
 #include "runtime/gui/geometry.h"
 #include "runtime/gui/printsurface.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -61,6 +62,8 @@ class QPrinterSurface : public PrintSurface {
   std::unique_ptr<PainterCanvas> canvas_;
 };
 
+class PrintBusy;
+
 // The runtime's printer class: one print job on a surface. A subclass draws
 // its pages in PRINTEREXPOSE, which START calls once per page until it
 // returns false.
@@ -72,6 +75,13 @@ class PRINTER {
   PRINTER& operator=(const PRINTER&) = delete;
 
   bool ISVALID() const { return surface_ && surface_->ready() && !destroyed_; }
+  // How many pages the job will have; 0 when that is known only at its end.
+  // A job that runs longer than a moment shows the busy window with the
+  // pages done (of these).
+  virtual int expectedPages() const { return 0; }
+  // What the job is called where a device names a file after it; the job
+  // name unless the printout has a title of its own.
+  virtual QString documentTitle() const { return jobName_; }
   // Runs the job. Pages outside [fromPage, toPage] (1-based, 0 = open end)
   // are laid out but not drawn. False when the job could not be started or
   // the device refused a page (told in a box; the job is then aborted).
@@ -127,7 +137,12 @@ class PRINTER {
   int from_ = 0, to_ = 0;
   bool begun_ = false;
   bool failed_ = false;
+  std::unique_ptr<PrintBusy> busy_;
 };
+
+// How long a job runs before the busy window shows its pages (tests: 0, at
+// once). Returns the delay in force before.
+int setPrintBusyDelay(int milliseconds);
 
 // The printing surface used when a printout is made without one: tests
 // install a factory (a PDF-mode QPrinter or a recording surface).
@@ -137,10 +152,20 @@ std::shared_ptr<PrintSurface> makeDefaultSurface();
 class PRINTINGDEVICE;
 // A surface on a printing device, with the device's orientation, paper and
 // copies as they are now (later changes to the device do not reach it) and
-// its identity. The virtual PDF device writes "Druck.pdf" into
-// `pdfDirectory`, by default the export directory of the main window; a
-// recording device gives its recording surface.
+// its identity. The virtual PDF device writes each job to a file of its own
+// in `pdfDirectory`, by default the export directory of the main window
+// (virtualPdfFileName, the file complete or not at all), and tells the user
+// where it is (announcePrintFile); a recording device gives its recording
+// surface.
 std::shared_ptr<PrintSurface> surfaceFor(const PRINTINGDEVICE& device, const QString& pdfDirectory = {});
+// The file a job of the virtual PDF device gets: its title (characters a
+// file name cannot hold as "_", "Druck" for none) and the time it began,
+// "Inventarliste 2026-12-27 10-31-05.pdf", with " (2)", " (3)" ... before
+// the ending while a file of that name exists.
+QString virtualPdfFileName(const QString& directory, const QString& title, const QDateTime& at);
+// Tells the user where a print went: the text in the main window's status
+// bar and in a box that offers to open the file in the desktop's viewer.
+void announcePrintFile(const QString& title, const QString& file);
 
 // What surfaceFor gives while a hook is installed (tests: a recording
 // surface, or one that is not ready, for every window that prints). The

@@ -104,8 +104,8 @@ TEST_F(BarcodeFont, PixelSizesPutModulesOnWholeDots) {
   struct Case {
     double points, dpi;
     int pixels;
-  } cases[] = {{24, 600, 200}, {28, 600, 200}, {32, 600, 240}, {36, 600, 280}, {40, 600, 320}, {42, 600, 320},
-               {24, 96, 40},   {28, 96, 40},   {36, 96, 40},   {8, 96, 40},    {80, 96, 80}};
+  } cases[] = {{24, 600, 192}, {28, 600, 224}, {32, 600, 256}, {36, 600, 288}, {40, 600, 320}, {42, 600, 320},
+               {24, 96, 32},   {28, 96, 32},   {36, 96, 32},   {8, 96, 32},    {80, 96, 96}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
     QFont f(rt::kBarcodeFamily);
@@ -120,7 +120,7 @@ TEST_F(BarcodeFont, PixelSizesPutModulesOnWholeDots) {
   QFont arial("Liberation Sans", 28);
   EXPECT_EQ(rt::barcodeFontForDevice(arial, 600), arial);
   // A screen font of the runtime in the face: one module a pixel at 96 dpi.
-  EXPECT_EQ(rt::FONT(rt::FONTANY, 36, rt::kBarcodeFamily).qfont().pixelSize(), 40);
+  EXPECT_EQ(rt::FONT(rt::FONTANY, 36, rt::kBarcodeFamily).qfont().pixelSize(), 32);
   EXPECT_EQ(rt::FONT(rt::FONTANY, 36, rt::kBarcodeFamily).FONTHEIGHT(), 36);
 }
 

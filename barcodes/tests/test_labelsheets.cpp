@@ -1,7 +1,8 @@
-// Label sheets printed by the label window on the virtual PDF device, one
-// file per job, read back by independent readers: every cell of the sheet,
-// cut from the 600-dpi page by the label geometry, decodes to its label's
-// code (or to nothing), and pdftotext finds its first two lines inside it.
+// Label sheets printed by the label window into PDF files, one file per run
+// with a page per sheet, read back by independent readers: every cell of a
+// sheet, cut from the 600-dpi page by the label geometry, decodes to its
+// label's code (or to nothing), and pdftotext finds its first two lines
+// inside it.
 #include "barcodes/ean13.h"
 #include "barcodes/labelprint.h"
 #include "barcodes/tests/barcodes_fixture.h"
@@ -52,9 +53,10 @@ struct Word {
   QString text;
   QRectF box;  // points
 };
-std::vector<Word> wordsOf(const QString& pdf) {
+std::vector<Word> wordsOf(const QString& pdf, int page) {
   std::vector<Word> words;
-  const QString html = barcodetest::run("pdftotext", {"-bbox", pdf, "-"});
+  const QString html =
+      barcodetest::run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
   static const QRegularExpression re(
       "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
   for (auto it = re.globalMatch(html); it.hasNext();) {
@@ -123,27 +125,33 @@ class LabelSheets : public BarcodeCellar {
             layout.labelHeight()};
   }
 
-  // Checks one job: `labels[cell]` is the wine number on that cell, 0 for none.
-  // `picture`: a name for a reduced picture of the page under the build tree.
-  void checkJob(const QString& pdf, const Cells& cells, unsigned rows, unsigned columns, const std::vector<int>& labels,
-                const QString& picture = {}) {
+  // Checks one run: `sheets[page][cell]` is the wine number on that cell of
+  // that page, 0 for none. `picture`: a name for a reduced picture of the
+  // first page under the build tree.
+  void checkRun(const QString& pdf, const Cells& cells, unsigned rows, unsigned columns,
+                const std::vector<std::vector<int>>& sheets, const QString& picture = {}) {
     SCOPED_TRACE(pdf.toStdString());
     QTemporaryDir work;
     const std::vector<QImage> pages = barcodetest::renderPages(pdf, work.path());
-    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages.size(), sheets.size());
     if (!picture.isEmpty()) {
       QDir().mkpath(QStringLiteral(KELL_BINARY_DIR "/barcodes/screenshots"));
       pages[0].scaledToWidth(pages[0].width() / 6, Qt::SmoothTransformation)
           .save(QStringLiteral(KELL_BINARY_DIR "/barcodes/screenshots/") + picture + ".png");
     }
-    const std::vector<Word> words = wordsOf(pdf);
+    for (size_t p = 0; p < pages.size(); ++p) checkSheet(pdf, int(p) + 1, pages[p], cells, rows, columns, sheets[p], work.path());
+  }
+  void checkSheet(const QString& pdf, int page, const QImage& image, const Cells& cells, unsigned rows, unsigned columns,
+                  const std::vector<int>& labels, const QString& work) {
+    SCOPED_TRACE(page);
+    const std::vector<Word> words = wordsOf(pdf, page);
     for (unsigned r = 0; r < rows; ++r)
       for (unsigned c = 0; c < columns; ++c) {
         const int wine = labels[r * columns + c];
         SCOPED_TRACE(QStringLiteral("row %1 column %2 wine %3").arg(r + 1).arg(c + 1).arg(wine).toStdString());
         const QRect cell(cells.left + int(c) * cells.width, cells.top + int(r) * cells.height, cells.width,
                          cells.height);
-        EXPECT_EQ(barcodetest::decode(pages[0], cell, work.path()), wine ? code(wine).toStdString() : std::string());
+        EXPECT_EQ(barcodetest::decode(image, cell, work), wine ? code(wine).toStdString() : std::string());
         if (!wine) continue;
         const QRectF inPoints(cell.x() * 72.0 / 600, cell.y() * 72.0 / 600, cell.width() * 72.0 / 600,
                               cell.height() * 72.0 / 600);
@@ -191,11 +199,11 @@ TEST_F(LabelSheets, EveryCellDecodesAtEverySizeAndLayout) {
         }
         sheets.back()[at++] = wine;
       }
+      // The run is one job: one file, a page per sheet.
       const QStringList files = jobs();
-      ASSERT_EQ(int(files.size()) - before, int(sheets.size()));
-      for (size_t s = 0; s < sheets.size(); ++s)
-        checkJob(files[before + int(s)], cells, l.rows, l.columns, sheets[s],
-                 s == 0 && size == 3 ? QStringLiteral("labels-%1x%2").arg(l.columns).arg(l.rows) : QString());
+      ASSERT_EQ(int(files.size()) - before, 1);
+      checkRun(files.back(), cells, l.rows, l.columns, sheets,
+               size == 3 ? QStringLiteral("labels-%1x%2").arg(l.columns).arg(l.rows) : QString());
     }
   }
   const QString fonts = barcodetest::run("pdffonts", {jobs().first()});
@@ -216,7 +224,7 @@ TEST_F(LabelSheets, ARunFromTheLastLabelSplitsOneThenFour) {
   QTest::mouseClick(picker, Qt::LeftButton, {}, picker->labelRect(8, 3).center());
   click(window, "PB_PRINT");
   const QStringList files = jobs();
-  ASSERT_EQ(files.size(), 2);
+  ASSERT_EQ(files.size(), 1);
   const Cells cells = cellsOf(0, 0, 8, 3);
   std::vector<int> first(24, 0), second(24, 0);
   first[23] = 1;
@@ -224,11 +232,10 @@ TEST_F(LabelSheets, ARunFromTheLastLabelSplitsOneThenFour) {
   second[1] = 3;
   second[2] = 4;
   second[3] = 5;
-  checkJob(files[0], cells, 8, 3, first);
-  checkJob(files[1], cells, 8, 3, second);
+  checkRun(files[0], cells, 8, 3, {first, second});
   // Printing again prints the same labels; the counts and the pick stay.
   click(window, "PB_PRINT");
-  EXPECT_EQ(jobs().size(), 4);
+  EXPECT_EQ(jobs().size(), 2);
   EXPECT_EQ(picker->NINDEX(), 24u);
 }
 

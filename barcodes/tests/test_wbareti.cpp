@@ -8,6 +8,10 @@
 #include <QMdiSubWindow>
 #include <QSlider>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 namespace {
 
 class LabelWindow : public BarcodeCellar {
@@ -82,8 +86,13 @@ TEST_F(LabelWindow, FirstOpeningListsTheCodedPositionsInTextOrder) {
                                         "auslese Cuvee -  -  -  - 1999 - Magnum\t0"}));
   EXPECT_EQ(window->entries()[1].key, "00001200401");
   EXPECT_EQ(list(window)->currentRow(), -1);
-  EXPECT_EQ(child<ZIMOSLISTBOX>(window, "W_ID")->tabStopPixels(),
-            320 * QFontMetrics(list(window)->font()).averageCharWidth() / 4);
+  // The tab stop in dialog units as the form's controls take them; the
+  // counts stand in a column of their own, right of every wine's text.
+  ZIMOSLISTBOX* entries = child<ZIMOSLISTBOX>(window, "W_ID");
+  EXPECT_EQ(entries->tabStopPixels(), dluToPixels(QRect(0, 0, 320, 0), entries->font()).width());
+  EXPECT_GE(entries->tabColumnPixels(), entries->tabStopPixels());
+  for (const QString& text : texts(window))
+    EXPECT_LT(entries->fontMetrics().horizontalAdvance(text.section('\t', 0, 0)), entries->tabColumnPixels()) << text.toStdString();
   grabTo(window, "wbareti");
 }
 
@@ -245,6 +254,92 @@ TEST_F(LabelWindow, PrintWithoutCountsOnlyWarns) {
   click(window, "PB_PRINT");
   rt::setDefaultSurfaceFactory(nullptr);
   EXPECT_EQ(boxes.texts(), QStringList{"Bitte markieren Sie mindestens einen gelagerten Wein !"});
+}
+
+// The surfaces the label window printed on (a recording one per printer
+// made), while a test lets it.
+std::vector<std::shared_ptr<rt::RecordingSurface>>& printed() {
+  static std::vector<std::shared_ptr<rt::RecordingSurface>> surfaces;
+  return surfaces;
+}
+std::shared_ptr<rt::PrintSurface> recordPrinted() {
+  printed().push_back(std::make_shared<rt::RecordingSurface>(rt::a4Sheet()));
+  return printed().back();
+}
+int jobsPrinted() {
+  int jobs = 0;
+  for (const auto& s : printed()) jobs += s->jobs;
+  return jobs;
+}
+
+// The whole number the copies dialog takes, up to what one run may print;
+// above it a German message keeps the dialog open and the count as it was.
+// Under an address-space limit of the process as it stands plus 512 MB: a
+// count that once built every label row in memory (99,999,999 of them, many
+// GB) is refused, and the largest run prints one sheet at a time.
+TEST_F(LabelWindow, CountsAreBoundedAndMemoryStaysFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
+#else
+  WBARETI* window = open();
+  ASSERT_NE(window, nullptr);
+  rt::setDefaultSurfaceFactory(recordPrinted);
+  printed().clear();
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  QFile status("/proc/self/status");
+  ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+  const QString vm = QString::fromLatin1(status.readAll()).section("VmSize:", 1).section("kB", 0, 0).trimmed();
+  const rlim_t limit = rlim_t(vm.toLongLong() + 512 * 1024) * 1024;
+  ASSERT_GT(vm.toLongLong(), 0);
+  rlimit capped = before;
+  capped.rlim_cur = before.rlim_max == RLIM_INFINITY ? limit : std::min(limit, before.rlim_max);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+
+  const struct {
+    const char* typed;
+    int count;  // -1: refused, the count stays
+  } cases[] = {{"99999999", -1}, {"4294967297", -1}, {"10000", -1}, {"9999", 9999}, {"", 0}, {"0007", 7}, {"9999", 9999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int was = window->count("00003201001");
+    boxes.clear();
+    scripts.script("WBARETIANZAHL", [&](ZIMODLGWINDOW& d) {
+      d.findChild<QLineEdit*>("ANZAHL")->setText(QString::fromLatin1(c.typed));
+      d.runCommand("PB_OK");
+      EXPECT_EQ(d.isVisible(), c.count < 0);  // refused: the dialog stays open
+    });
+    window->ACTIVATEW_ID("00003201001");  // Blauburgunder
+    if (c.count < 0) {
+      EXPECT_EQ(boxes.texts(), QStringList{"Bitte geben Sie eine Anzahl von 0 bis 9999 ein."});
+      EXPECT_EQ(window->count("00003201001"), was);
+      // Nothing was counted: "Drucken" starts no job.
+      click(window, "PB_PRINT");
+      EXPECT_EQ(jobsPrinted(), 0);
+    } else {
+      EXPECT_TRUE(boxes.shown.empty());
+      EXPECT_EQ(window->count("00003201001"), c.count);
+    }
+  }
+  // The largest run: 9999 labels on 417 sheets of 24, one job.
+  boxes.clear();
+  click(window, "PB_PRINT");
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join('\n').toStdString();
+  ASSERT_EQ(jobsPrinted(), 1);
+  EXPECT_EQ(printed().back()->pages(), 417);
+  EXPECT_EQ(printed().back()->findText(EAN13("2000000000022").GETPRINTCODE())->page, 1);
+  // One label more in the run: a German message and no job.
+  answerCopies(1);
+  window->ACTIVATEW_ID("00001200401");
+  click(window, "PB_PRINT");
+  EXPECT_EQ(boxes.texts(), QStringList{"Es können höchstens 9999 Etiketten auf einmal gedruckt werden; gewählt sind "
+                                       "10000.\nBitte verringern Sie die Anzahl."});
+  EXPECT_EQ(jobsPrinted(), 1);
+
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+  rt::setDefaultSurfaceFactory(nullptr);
+  printed().clear();
+#endif
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 """Writes the barcode font "EAN-13 Half Height", a TrueType font that draws
 the 14-character print text of an EAN-13 code as its bars.
 
-One module (the narrowest bar) is 1/40 em (32 of 1280 units per em), so a
-pixel size that is a multiple of 40 puts every bar edge on a whole device
-dot; a print text of 113 modules is 2.825 em wide.
+One module (the narrowest bar) is 1/32 em (32 of 1024 units per em), so a
+pixel size that is a multiple of 32 puts every bar edge on a whole device
+dot; a print text of 113 modules is 3.53 em wide. At 28 pt and 600 dpi a
+module is 7 dots (0.30 mm), above the smallest module a scanner is made for.
 Glyphs ("1" = bar):
   "0"-"9"       set A (left-hand, odd parity) of the digit, 7 modules
   "@", "A"-"I"  set B (left-hand, even parity: set C reversed), 7 modules
@@ -30,12 +31,12 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 FAMILY = "EAN-13 Half Height"
 PS_NAME = "EAN-13HalfHeight"
-MODULES_PER_EM = 40
+MODULES_PER_EM = 32
 M = 32  # one module in font units: a power of two, so the scale to whole dots is exact
 UPEM = MODULES_PER_EM * M
 
 # Vertical layout in modules from the baseline: the readable digits 0..7,
-# the data bars 8..32, the guard bars 4..32; a text is 34 modules (0.85 em) high.
+# the data bars 8..32, the guard bars 4..32; a text is 34 modules (1.06 em) high.
 DIGIT_BOTTOM, DIGIT_TOP = 0, 7
 DATA_BOTTOM, BAR_TOP = 8, 32
 GUARD_BOTTOM = 4

@@ -181,40 +181,68 @@ TEST_F(PageFlow, WineCardScenarios) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(PageFlow, AMovedSectionTallerThanAPageIsCutAtTheLowerEdge) {
+// Corrected: a section taller than a page was cut at the lower edge, its
+// further rows lost without a word; it goes on over further pages now.
+TEST_F(PageFlow, AMovedSectionTallerThanAPageGoesOnOverFurtherPages) {
   cellar(300, 2, 0, 0);
   wineCard({false, false, false, false, true, false, true});
-  ASSERT_EQ(rec->pages(), 3);
-  expectLandmarks("stock", {{"Lagerdaten", 2, H - 3 * L}, {"Trink", 2, H - 4 * L}, {"Einkaufsdaten", 3, H - 3 * L}});
+  // From H - 4L = 6506 in rows of 73, 89 rows stand a row above the edge:
+  // the two headings and 87 positions a page, on pages 2 to 4, and the last
+  // 39 on page 5, where the purchases follow 2L below.
+  ASSERT_EQ(rec->pages(), 5);
   expectNothingBelowTheCanvas();
-  // From H - 4L = 6506 down in rows of 73: 90 lines stand at 0 or above, the
-  // two headings and the first 88 positions; none is printed again.
+  for (int p = 2; p <= 5; ++p) {
+    SCOPED_TRACE(p);
+    const std::pair<const char*, int> marks[] = {{"Lagerdaten", H - 3 * L}, {"Trink", H - 4 * L}, {"gang", H - 4 * L - 73}};
+    for (const auto& [t, y] : marks) {
+      ASSERT_NE(text(t, p), nullptr) << t;
+      EXPECT_EQ(text(t, p)->at.y, y) << t;
+    }
+  }
   std::vector<int> years;
-  for (const auto& t : rec->texts())
-    if (t.at.x == M && t.text.startsWith("17")) years.push_back(t.text.toInt());
-  ASSERT_EQ(years.size(), 88u);
-  EXPECT_EQ(years.front(), 1700);
-  EXPECT_EQ(years.back(), 1787);
-  EXPECT_EQ(text("1787")->at.y, H - 4 * L - 89 * 73);
-  EXPECT_EQ(text("1788"), nullptr);
-  // The frame shows its sides and top only, down to the edge.
-  EXPECT_TRUE(rec->ofKind(Kind::Rect).size() == 2u);  // the title's and the purchases'
-  const auto edges = rec->ofKind(Kind::Line);
-  ASSERT_EQ(edges.size(), 3u);
-  for (const auto& e : edges) EXPECT_EQ(e.page, 2);
+  for (int p = 1; p <= rec->pages(); ++p)
+    for (const auto& t : rec->texts(p))
+      if (t.at.x == M && (t.text.startsWith("17") || t.text.startsWith("18") || t.text.startsWith("19"))) {
+        years.push_back(t.text.toInt());
+        EXPECT_GE(t.at.y, 73) << t.text.toStdString();  // a row above the edge
+      }
+  ASSERT_EQ(years.size(), 300u);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(years[size_t(i)], 1700 + i);
+  EXPECT_EQ(text("1786")->page, 2);
+  EXPECT_EQ(text("1787")->page, 3);
+  EXPECT_EQ(text("1787")->at.y, H - 4 * L - 2 * 73);
+  EXPECT_EQ(text("1999")->page, 5);
+  const int end = H - 4 * L - 40 * 73;
+  expectLandmarks("purchases", {{"Einkaufsdaten", 5, end - 2 * L}, {"gekauft", 5, end - 3 * L}});
+  // Each page's part of the stock framed of its own; no frame cut open.
+  EXPECT_EQ(rec->ofKind(Kind::Rect).size(), 1u + 4u + 1u);  // title, stock parts, purchases
+  EXPECT_TRUE(rec->ofKind(Kind::Line).empty());
 }
 
-TEST_F(PageFlow, LongRemarksAreMovedOnceAndCut) {
+// Corrected: long remarks were moved once and cut; they go on with their
+// caption on every page.
+TEST_F(PageFlow, LongRemarksGoOnOverFurtherPages) {
   cellar(0, 0, 0, 200);
   wineCard({false, false, false, true});
-  // Page 2 holds the remark from H - 4L down to the edge; its end lies far
-  // below, so a last page with the header follows.
-  ASSERT_EQ(rec->pages(), 3);
-  expectLandmarks("remarks", {{"Notiz 1", 2, H - 4 * L}});
-  const int lastShown = (H - 4 * L) / 91 + 1;  // 72 lines, the last at 45
-  EXPECT_NE(text(QString("Notiz %1").arg(lastShown)), nullptr);
-  EXPECT_EQ(text(QString("Notiz %1").arg(lastShown + 1)), nullptr);
-  EXPECT_EQ(rec->texts(3).size(), 2u);
+  // 71 rows of 91 a page from H - 4L: pages 2 and 3 full, 58 on page 4.
+  ASSERT_EQ(rec->pages(), 4);
+  for (int p = 2; p <= 4; ++p) {
+    SCOPED_TRACE(p);
+    int captions = 0;
+    for (const auto& t : rec->texts(p))
+      if (t.text == "Anmerkungen:") {
+        ++captions;
+        EXPECT_EQ(t.at.y, H - 4 * L);
+      }
+    EXPECT_EQ(captions, 1);
+  }
+  for (int i = 1; i <= 200; ++i) {
+    const auto* line = text(QString("Notiz %1").arg(i));
+    ASSERT_NE(line, nullptr) << i;
+    EXPECT_EQ(line->page, 2 + (i - 1) / 71) << i;
+    EXPECT_EQ(line->at.y, H - 4 * L - ((i - 1) % 71) * 91) << i;
+  }
+  EXPECT_EQ(rec->texts(1).size(), 3u);  // header and title
   expectNothingBelowTheCanvas();
 }
 
@@ -305,18 +333,35 @@ TEST_F(PageFlow, TastingCardScenarios) {
   EXPECT_EQ(rec->texts(2).size(), 2u);
 }
 
+// Corrected: a tasting section taller than a page goes on over further
+// pages, framed on each, its caption repeated.
 TEST_F(PageFlow, ATastingSectionTallerThanAPage) {
   cellar(0, 0, 1, 0, 150);
   tastingCard({false, false, false, false, false, true, true, true});
-  // The description moves once to page 2 and is cut there; the appearance
-  // goes to page 3.
-  ASSERT_EQ(rec->pages(), 3);
-  expectLandmarks("long", {{"Beschreibung:", 2, H - 4 * L}, {"Eindruck 1", 2, H - 4 * L}, {"Aussehen:", 3, H - 3 * L}});
-  EXPECT_EQ(text(QString("Eindruck %1").arg((H - 4 * L) / 91 + 2)), nullptr);
+  // The description moves to page 2 and goes on over pages 3 and 4 (71 rows
+  // a page); the appearance follows on page 4.
+  ASSERT_EQ(rec->pages(), 4);
+  for (int i = 1; i <= 150; ++i) {
+    const auto* line = text(QString("Eindruck %1").arg(i));
+    ASSERT_NE(line, nullptr) << i;
+    EXPECT_EQ(line->page, 2 + (i - 1) / 71) << i;
+  }
+  for (int p = 2; p <= 4; ++p) {
+    const auto texts = rec->texts(p);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "Beschreibung:" && t.at.y == H - 4 * L; }))
+        << p;
+  }
+  const int end = H - 4 * L - 7 * 91;
+  expectLandmarks("long", {{"Eindruck 150", 4, end}, {"Aussehen:", 4, end - 2 * L}});
+  // Title, overview, three parts of the description, appearance.
+  EXPECT_EQ(rec->ofKind(Kind::Rect).size(), 6u);
   expectNothingBelowTheCanvas();
 }
 
-TEST_F(PageFlow, DescriptionsPastThePagesFootAreCutAndSoIsTheLabelsBox) {
+// Corrected: description sections that run past page 1 were cut there; they
+// go on on page 2, and the label's box reaches the canvas' lower edge of
+// page 1 beside them.
+TEST_F(PageFlow, DescriptionsPastThePagesFootGoOnAndTheLabelsBoxEndsAtTheEdge) {
   cellar(0, 0, 0, 0);
   std::vector<FieldValues> grapes;
   for (int i = 0; i < 90; ++i) grapes.push_back({{"W_ID", 1}, {"T_ID", 1}, {"ANTEIL", 1}});
@@ -325,13 +370,27 @@ TEST_F(PageFlow, DescriptionsPastThePagesFootAreCutAndSoIsTheLabelsBox) {
   tall.fill(Qt::darkRed);
   ASSERT_TRUE(tall.save(w->LABELPFAD() + "dole.bmp"));
   wineCard({false, false, true, false, true, false, false, false, true});
-  // The grapes run below page 1 and are cut there; the picture's box ends
-  // at the canvas' lower edge; the stock goes to page 2.
   expectNothingBelowTheCanvas();
   const auto images = rec->ofKind(Kind::Image);
   ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].page, 1);
   EXPECT_EQ(images[0].at.y, H - (H - 6 * L));
   EXPECT_EQ(images[0].size, GETZOOMEDDIMENSION(100, 1000, 1416, H - 6 * L));
-  expectLandmarks("grapes", {{"Traubensorten:", 1, H - 6 * L}, {"Lagerdaten", 2, H - 3 * L}});
+  // 69 of the 91 grapes in rows of 91 from H - 6L on page 1, the other 22
+  // on page 2 below the caption again; the stock follows 2L below them.
+  int onFirst = 0, onSecond = 0;
+  for (const auto& t : rec->texts())
+    if (t.text.startsWith("Pinot Noir")) ++(t.page == 1 ? onFirst : onSecond);
+  EXPECT_EQ(onFirst, 69);
+  EXPECT_EQ(onSecond, 22);
+  const int end = H - 4 * L - 21 * 91;
+  expectLandmarks("grapes", {{"Traubensorten:", 1, H - 6 * L}, {"Lagerdaten", 2, end - 2 * L}});
+  int captions = 0;
+  for (const auto& t : rec->texts(2))
+    if (t.text == "Traubensorten:") {
+      ++captions;
+      EXPECT_EQ(t.at.y, H - 4 * L);
+    }
+  EXPECT_EQ(captions, 1);
   EXPECT_EQ(rec->pages(), 2);
 }

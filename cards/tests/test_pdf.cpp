@@ -2,9 +2,11 @@
 // qpdf and zbarimg.
 #include "cardfixture.h"
 
+#include "barcodes/ean13.h"
 #include "barcodes/tests/barcodetools.h"
 #include "runtime/testsupport/barcodefont.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,7 +33,6 @@ class CardsOnPdf : public CardFixture {
 
   void SetUp() override {
     CardFixture::SetUp();
-    pdf = out.filePath("Druck.pdf");
     add("HERSTELL", {{{"H_ID", 1}, {"NAME", "Domaine Bürgi"}}});
     add("LAND", {{{"L_ID", 1}, {"BEZEICHNUN", "Österreich"}}});
     add("GEBIET", {{{"G_ID", 1}, {"L_ID", 1}, {"BEZEICHNUN", "Wachau"}}});
@@ -68,6 +69,11 @@ class CardsOnPdf : public CardFixture {
     surface = rt::surfaceFor(*device, out.path());
     rt::ScopedSurfaceHook onPdf(surface);
     print();
+    // The card's own file in the folder, named in the box that says where.
+    const QStringList files = QDir(out.path()).entryList({"*.pdf"}, QDir::Files);
+    EXPECT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    pdf = out.filePath(files.value(0));
+    EXPECT_TRUE(!boxes.shown.empty() && boxes.shown.back().text.contains(pdf)) << boxes.texts().join('\n').toStdString();
     return predicted;
   }
   void checkPdf(int predicted, const QStringList& wanted) {
@@ -95,10 +101,13 @@ TEST_F(CardsOnPdf, WineCard) {
                    {true, true, true, true, true, true, true, true, true});
     card.START();
   });
-  // The stock (150 positions, taller than a page) moves to page 2; the
-  // purchases follow on page 3.
-  EXPECT_EQ(predicted, 3);
-  checkPdf(predicted, {"Smaragd Achleiten", "Domaine Bürgi", "Österreich", "Grüner Veltliner", "100%",
+  // The stock (150 positions in rows of 1.1 barcode heights, taller than a
+  // page) moves to page 2 and goes on over further pages; the purchases and
+  // the tastings follow the last of them. The recording surface's stand-in
+  // for the barcode face is taller than the face (255 dots a line at 28 pt
+  // against 34 modules of 7): 21 positions a page there, 22 on the device.
+  EXPECT_EQ(predicted, 9);
+  checkPdf(8, {"Smaragd Achleiten", "Domaine Bürgi", "Österreich", "Grüner Veltliner", "100%",
                        "Würzig, füllig.", "Lagerdaten", "Einkaufsdaten", "Degustationsdaten", "Weinhändler Jäggi",
                        "Flaschengrösse", "Verkäufer", "Notizen (gekürzt)", "°C", "Geburtstag für Jürg", "31.50"});
   // The label picture: 800 x 100 into 0.3 of the printable width, as wide
@@ -121,7 +130,7 @@ TEST_F(CardsOnPdf, WineCard) {
 
   // The barcode column on page 2 reads back as the two codes.
   const auto pages = barcodetest::renderPages(pdf, out.path());
-  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_EQ(pages.size(), 8u);
   QStringList codes = QString::fromStdString(barcodetest::decode(pages[1], pages[1].rect(), out.path())).split(',');
   codes.sort();
   EXPECT_EQ(codes, (QStringList{"2000000000015", "2000000000022"}));
@@ -136,4 +145,57 @@ TEST_F(CardsOnPdf, TastingCard) {
   EXPECT_EQ(predicted, 1);
   checkPdf(predicted, {"Smaragd Achleiten", "Trinktemperatur:", "12°C", "Ja", "Geburtstag für Jürg", "Aussehen:",
                        "grüngelb", "Steinobst, Pfeffer.", "Passende Speisen:", "Grüner Veltliner"});
+}
+
+// A wine of 70 stock positions with their codes and a remark of 40
+// paragraphs: every position and paragraph in the PDF, on as many pages as
+// they need; every code scans from pages rendered at 150 and at 300 dpi.
+TEST_F(CardsOnPdf, LongCardLosesNothingAndItsCodesScan) {
+  ASSERT_TRUE(rt::testsupport::registerBuildTreeBarcodeFont());
+  QStringList paragraphs;
+  for (int i = 1; i <= 40; ++i)
+    paragraphs << QString("Absatz%1 über den Jahrgang, die Lage und den Ausbau im grossen Holzfass, mit Noten von "
+                          "Kirsche und Pfeffer, lang im Abgang.")
+                      .arg(i, 2, 10, QChar('0'));
+  wine(2, "Ried Loibenberg", {{"H_ID", 1}, {"NOTIZEN", paragraphs.join("\r\n\r\n")}});
+  std::vector<FieldValues> stock, codes;
+  QStringList wanted;
+  for (int i = 0; i < 70; ++i) {
+    EAN13 ean(QString("20000000%1").arg(100 + i, 4, 10, QChar('0')));
+    ean.CHECKSUM();
+    wanted << ean.BARCODE();
+    stock.push_back({{"W_ID", 2}, {"JAHR", 1900 + i}, {"FL_ID", 1}, {"MENGE", 1}});
+    codes.push_back({{"W_ID", 2}, {"JAHR", 1900 + i}, {"FT_ID", 1}, {"BARCODE", ean.BARCODE()}});
+  }
+  add("LAGER", stock);
+  add("EAN", codes);
+  const int predicted = recordThenPrint([&] {
+    WEINKARTE card("Weinkarte", w.get(), w->PRINTINGDEVICE(), 2,
+                   {false, false, false, true, true, true, false, false, false});
+    card.START();
+  });
+  EXPECT_GE(predicted, 4);
+  EXPECT_EQ(pdfPages(pdf), predicted);
+  const QString all = run("pdftotext", {"-layout", pdf, "-"});
+  for (int i = 1; i <= 40; ++i)
+    EXPECT_EQ(all.count(QString("Absatz%1").arg(i, 2, 10, QChar('0'))), 1) << i;
+  for (int i = 0; i < 70; ++i) EXPECT_TRUE(all.contains(QString::number(1900 + i))) << 1900 + i;
+  for (const int dpi : {150, 300}) {
+    SCOPED_TRACE(dpi);
+    QTemporaryDir work;
+    run("pdftoppm", {"-r", QString::number(dpi), "-gray", pdf, work.filePath("page")});
+    QStringList read;
+    for (const QString& page : QDir(work.path()).entryList({"page-*.pgm"}, QDir::Files, QDir::Name))
+      for (const QString& line :
+           barcodetest::run("zbarimg", {"-q", "--raw", work.filePath(page)}).split('\n', Qt::SkipEmptyParts))
+        read << line.trimmed();
+    // A scanner may read a code more than once; every code, and no other.
+    read.removeDuplicates();
+    read.sort();
+    QStringList missing = wanted;
+    for (const QString& code : read) missing.removeOne(code);
+    QStringList extra = read;
+    for (const QString& code : wanted) extra.removeOne(code);
+    EXPECT_EQ(read, wanted) << "missing: " << missing.join(' ').toStdString() << "; extra " << extra.join(' ').toStdString();
+  }
 }

@@ -223,8 +223,10 @@ bool recomputeVintageStock(int wineId, int year) {
 }
 
 bool importStock(int wineId, int year, int bottleType, qint64 quantity, double price, bool vintageIsNew,
-                 int* appended) {
+                 ImportedStock* done) {
   g_error.clear();
+  ImportedStock booked;
+  if (done) *done = booked;
   LAGER lager;
   if (!lager.isOpen()) return failed(lager);
   qint64 found = 0;
@@ -237,15 +239,23 @@ bool importStock(int wineId, int year, int bottleType, qint64 quantity, double p
   bool ok;
   if (found != 0) {
     lager.GOTO(found);
-    ok = putFields(lager, {{QStringLiteral("MENGE"), Value(clampStockCount(count(lager) + quantity))}});
+    booked.before = count(lager);
+    booked.wanted = booked.before + quantity;
+    ok = putFields(lager, {{QStringLiteral("MENGE"), Value(clampStockCount(booked.wanted))}});
+    if (ok) booked.recNo = found;
   } else {
+    booked.wanted = quantity;
     ok = appendRecordWith(lager, {{QStringLiteral("W_ID"), Value(wineId)},
                                   {QStringLiteral("JAHR"), Value(year)},
                                   {QStringLiteral("FL_ID"), Value(bottleType)},
                                   {QStringLiteral("MENGE"), Value(clampStockCount(quantity))},
                                   {QStringLiteral("AKTPREIS"), Value(price)}});
-    if (ok && appended) ++*appended;
+    if (ok) {
+      booked.recNo = lager.RECNO();
+      booked.appended = true;
+    }
   }
+  if (done) *done = booked;
   if (!ok) return failed(lager, notFitting());
   return lager.CLOSE() || failed(lager);
 }

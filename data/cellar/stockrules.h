@@ -81,9 +81,17 @@ bool recomputeVintageStock(int wineId, int year);
 
 // Rule 9: one imported line. A new vintage appends a row; otherwise the last
 // stock row of the line's bottle type gets the quantity added, or a row is
-// appended. `appended` counts the rows appended.
+// appended. `done` tells what was booked, so that the import can name a
+// quantity cut to 9999 and take the booking back when the rest of its line
+// cannot be written.
+struct ImportedStock {
+  qint64 recNo = 0;       // the row booked; 0 when nothing was written
+  bool appended = false;  // the row is new
+  qint64 before = 0;      // its quantity before the booking (0 for a new row)
+  qint64 wanted = 0;      // before plus the line's quantity; above 9999 the row holds 9999
+};
 bool importStock(int wineId, int year, int bottleType, qint64 quantity, double price, bool vintageIsNew,
-                 int* appended = nullptr);
+                 ImportedStock* done = nullptr);
 
 // Rule 10: the stock rows of a copied wine, one per year and bottle type of
 // the copied purchases with their bottles summed.

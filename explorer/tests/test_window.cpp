@@ -30,7 +30,7 @@ int widthOf(WEXPLORER* x, const char* column) {
 
 void setWidth(WEXPLORER* x, const char* column, int chars) {
   rt::LISTVIEW* list = x->LISTVIEW();
-  list->setColumnWidth(list->columnPosition(column) - 1, rt::charsToPixels(chars, list->font()));
+  list->setColumnWidth(list->columnPosition(column) - 1, list->columnPixels(chars));
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ TEST(BubbleTip, WrapsSizesAndStaysInside) {
   const QString a(20, 'a'), b(20, 'b');
   EXPECT_EQ(tip.setMELDUNG(a + " " + b), a + " " + b);
   EXPECT_EQ(tip.lineCount(), 2);
-  EXPECT_EQ(tip.size(), QSize(tip.textWidth(), 2 * tip.lineHeight()));
+  // The lines and their margins: the last line shows whole.
+  EXPECT_EQ(tip.size(), QSize(tip.textWidth() + 2 * BUBBLETIP::kMargin, 2 * tip.lineHeight() + 2 * BUBBLETIP::kMargin));
   EXPECT_GT(tip.lineHeight(), 0);
 
   const int W = tip.width(), H = tip.height();

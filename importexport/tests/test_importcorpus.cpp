@@ -34,7 +34,7 @@ class ImportCorpusTest : public ImportFixture {
     Outcome o;
     o.refused = !run.START(file, false);
     o.purchases = int(run.counts().purchases);
-    o.notTaken = int(run.refusedLines().size());
+    o.notTaken = int(run.notTakenLines().size());
     run.CLOSEDB();
     if (o.refused) {
       EXPECT_EQ(boxes.texts(), QStringList{kConditions});

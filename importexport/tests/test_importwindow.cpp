@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QCloseEvent>
+#include <QMouseEvent>
 #include <QProgressBar>
 
 namespace {
@@ -71,6 +73,51 @@ TEST_F(ImportWindowTest, ThreeLinesOfOneNewWine) {
   EXPECT_EQ(rowTexts("LAGER", {"W_ID", "JAHR", "FL_ID", "MENGE", "AKTPREIS"}), QStringList{"1|2001|1|10|15"});
   EXPECT_EQ(rowTexts("KAUF", {"W_ID", "MENGE"}), QStringList({"1|2", "1|3", "1|5"}));
   // The window ended after its summary.
+  EXPECT_EQ(w->IFCHILDWINDOW("_WIMPORT"), nullptr);
+  EXPECT_EQ(pythonInvariants(QJsonObject{{"stock", QJsonObject()}, {"kauf", 0}}), "OK");
+  EXPECT_EQ(allTagFaults(), "");
+}
+
+// "Abbrechen" while the run goes on ends it after the line it is on; the
+// lines written stay and are counted. A question closed with its X is no
+// answer and ends nothing.
+TEST_F(ImportWindowTest, AbbrechenEndsARunningImportAfterItsLine) {
+  std::vector<ImportLine> lines;
+  for (int i = 1; i <= 5; ++i) lines.push_back(ImportLine().set(1, QStringLiteral("Wein %1").arg(i)));
+  lines[0].set(4, "Spanien");
+  replies = {[](WHOWTO& d) { d.close(); }};
+  WIMPORT* win = openImport();
+  win->INPUTFILE(writeImport(lines));
+  auto* start = qobject_cast<QPushButton*>(win->control("PB_START"));
+  auto* cancel = qobject_cast<QPushButton*>(win->control("PB_CANCEL"));
+  // While the second line is read the user clicks "Start" once more, the
+  // window's close box and then "Abbrechen": they wait in the event queue
+  // until the run lets them through, and only "Abbrechen" takes effect.
+  auto click = [](QWidget* button) {
+    const QPointF at = QRectF(button->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                          Qt::NoModifier));
+  };
+  bool clicked = false;
+  const std::function<void()> shown = win->run().progressChanged;
+  win->run().progressChanged = [&] {
+    if (win->run().lineNumber() == 3 && !clicked) {
+      clicked = true;
+      click(start);
+      QCoreApplication::postEvent(win, new QCloseEvent);
+      click(cancel);
+    }
+    shown();
+  };
+  start->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(rowTexts("WEINSTAM", {"NAME", "L_ID"}), QStringList({"Wein 1|0", "Wein 2|1"}));
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join("\n").toStdString();
+  EXPECT_EQ(summary(), summaryOf(2, 2, 2, 2, 2, QString::fromUtf8("Nicht übernommene Zeilen :         3 (Nr. 4, 5, 6)")));
   EXPECT_EQ(w->IFCHILDWINDOW("_WIMPORT"), nullptr);
   EXPECT_EQ(pythonInvariants(QJsonObject{{"stock", QJsonObject()}, {"kauf", 0}}), "OK");
   EXPECT_EQ(allTagFaults(), "");

@@ -5,6 +5,15 @@
 
 #include "runtime/testsupport/tablefaults.h"
 
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+#include <sys/resource.h>
+
 namespace {
 
 using V = rt::Value;
@@ -101,10 +110,10 @@ TEST_F(ImportWriteTest, AnExistingVintageKeepsItsValuesAndIsStillChecked) {
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(rowTexts("JAHRGANG", {"W_ID", "JAHR", "TREIF_VON", "TREIF_BIS", "ALKOHOL", "STERNE", "LAGERPLATZ"}),
             QStringList{"1|2001|2005|2012|13|*|Keller"});
-  // 9998 + 5 stays 9999; the purchase of 5 is written.
+  // 9998 + 5 stays 9999, and the summary says so; the purchase of 5 is written.
   EXPECT_EQ(rowTexts("LAGER", {"W_ID", "JAHR", "FL_ID", "MENGE", "AKTPREIS"}), QStringList{"1|2001|1|9999|20"});
   EXPECT_EQ(rowTexts("KAUF", {"W_ID", "JAHR", "FT_ID", "MENGE"}), QStringList{"1|2001|1|5"});
-  EXPECT_EQ(summary(), summaryOf(0, 0, 0, 1, 0));
+  EXPECT_EQ(summary(), summaryOf(0, 0, 0, 1, 0, QString::fromUtf8("Lagermenge auf 9999 gekürzt :         1 (Nr. 2)")));
 }
 
 TEST_F(ImportWriteTest, StockRowsNewOrAddedTo) {
@@ -167,22 +176,123 @@ TEST_F(ImportWriteTest, RefusedLinesWriteNothingAndAreNamed) {
   EXPECT_EQ(count("WEINSTAM"), 0);
 }
 
-TEST_F(ImportWriteTest, AFailedAppendEndsItsLineAndKeepsWhatWasWritten) {
-  {
-    rt::testsupport::ScopedDiskFull full("JAHRGANG", rt::dbf::TableOperation::Append);
-    journalOn();
-    runImport(writeImport({ImportLine(), ImportLine().set(1, "Zweiter")}));
-    EXPECT_TRUE(full.struck());
+TEST_F(ImportWriteTest, AFailedWriteEndsTheRunAndLeavesNothingOfItsLine) {
+  using Op = rt::dbf::TableOperation;
+  struct Case {
+    const char* what;
+    const char* table;
+    Op operation;
+    ImportLine third;  // the line that fails; the default is the second line's wine
+  };
+  const ImportLine zweiter = ImportLine().set(1, "Zweiter");
+  const Case cases[] = {
+      {"the wine", "WEINSTAM", Op::Append, zweiter},
+      {"its grape row", "TRAUSATZ", Op::Append, zweiter},
+      {"its vintage", "JAHRGANG", Op::Append, zweiter},
+      {"its vintage's fields", "JAHRGANG", Op::Commit, zweiter},
+      {"its stock row", "LAGER", Op::Append, zweiter},
+      {"its purchase", "KAUF", Op::Append, zweiter},
+      {"bottles added to a stock row", "LAGER", Op::Commit, ImportLine().set(23, "4")},
+      {"the purchase of bottles added to a stock row", "KAUF", Op::Append, ImportLine().set(23, "4")},
+      {"a producer recorded new", "HERSTELL", Op::Append, ImportLine(zweiter).set(3, "Neuer Keller")},
+  };
+  // Every unknown value is recorded new.
+  struct NewValues : ImportAsker {
+    ImportAnswer ask(const ImportQuestion& q) override { return {q.value, 0, q.value}; }
+  } asker;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    ImportRun run(&asker, nullptr);
+    // The disk fills up while the third file line is handled.
+    std::optional<rt::testsupport::ScopedDiskFull> full;
+    run.progressChanged = [&] {
+      if (run.lineNumber() == 3 && !full) full.emplace(c.table, c.operation);
+    };
+    ASSERT_TRUE(run.START(writeImport({ImportLine(), c.third, ImportLine().set(1, "Dritter")}), false));
+    ASSERT_TRUE(full && full->struck());
+    run.CLOSEDB();
+    // A box names the line and the engine's message; the summary counts
+    // the second line only and names the two it did not take over.
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.texts().join("\n").toStdString();
+    const QString box = boxes.shown[0].text;
+    EXPECT_TRUE(box.startsWith(QString::fromUtf8("Zeile 3 konnte nicht übernommen werden: ")) &&
+                box.contains(QString::fromLocal8Bit(strerror(ENOSPC))))
+        << box.toStdString();
+    EXPECT_EQ(summary(), summaryOf(1, 1, 1, 1, 1, QString::fromUtf8("Nicht übernommene Zeilen :         2 (Nr. 3, 4)"))
+                             .replace(QString::fromUtf8("erfolgreich "), QString()));
+    // Of the failing line nothing is left: no row, no bottle added.
+    EXPECT_EQ(rowTexts("WEINSTAM", {"W_ID", "NAME"}), QStringList{"1|Testwein"});
+    EXPECT_EQ(rowTexts("TRAUSATZ", {"W_ID"}), QStringList{"1"});
+    EXPECT_EQ(rowTexts("JAHRGANG", {"W_ID"}), QStringList{"1"});
+    EXPECT_EQ(rowTexts("LAGER", {"W_ID", "MENGE"}), QStringList{"1|6"});
+    EXPECT_EQ(rowTexts("KAUF", {"W_ID", "MENGE"}), QStringList{"1|6"});
+    EXPECT_EQ(rowTexts("HERSTELL", {"NAME"}), QStringList{"Weingut Sonnhalde"});
+    EXPECT_EQ(pythonInvariants(QJsonObject{{"stock", QJsonObject()}, {"kauf", 0}}), "OK");
+    EXPECT_EQ(allTagFaults(), "");
   }
-  const QString journal = journalText();
-  EXPECT_TRUE(journal.contains(QString::fromUtf8("Import: Zeile 2: JAHRGANG nicht angefügt"))) << journal.toStdString();
-  EXPECT_EQ(rowTexts("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1|Testwein", "2|Zweiter"}));
-  EXPECT_EQ(rowTexts("TRAUSATZ", {"W_ID"}), QStringList({"1", "2"}));
-  EXPECT_EQ(rowTexts("JAHRGANG", {"W_ID"}), QStringList{"2"});
-  EXPECT_EQ(rowTexts("LAGER", {"W_ID"}), QStringList{"2"});
-  EXPECT_EQ(rowTexts("KAUF", {"W_ID"}), QStringList{"2"});
-  // Counted are the rows written, and no line was refused before writing.
-  EXPECT_EQ(summary(), summaryOf(2, 1, 2, 1, 1));
+}
+
+// Files of this process may not grow beyond a size, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : oldSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int);
+};
+
+TEST_F(ImportWriteTest, AnImportIntoANearlyFullDataFolder) {
+  std::vector<ImportLine> lines;
+  for (int i = 1; i <= 80; ++i) lines.push_back(ImportLine().set(1, QStringLiteral("Wein %1").arg(i)));
+  const QString file = writeImport(lines);
+  // No file may grow beyond the largest one of the data folder: the wine
+  // table fills up after some fifty lines.
+  qint64 largest = 0;
+  for (const QFileInfo& f : QDir(D).entryInfoList(QDir::Files)) largest = std::max(largest, f.size());
+  {
+    const FileSizeLimit full{rlim_t(largest)};
+    runImport(file);
+  }
+  // The box names the line that could not be written ...
+  ASSERT_EQ(boxes.shown.size(), 2u) << boxes.texts().join("\n").toStdString();
+  const QRegularExpressionMatch failed =
+      QRegularExpression(QString::fromUtf8("^Zeile (\\d+) konnte nicht übernommen werden: .+")).match(boxes.shown[0].text);
+  ASSERT_TRUE(failed.hasMatch()) << boxes.shown[0].text.toStdString();
+  const int line = failed.captured(1).toInt();
+  ASSERT_GT(line, 2);
+  ASSERT_LE(line, 81);
+  // ... every line before it is in whole, and none after it.
+  QStringList names, numbers;
+  for (int i = 1; i <= line - 2; ++i) names << QStringLiteral("Wein %1").arg(i);
+  for (int i = line; i < line + 10 && i <= 81; ++i) numbers << QString::number(i);
+  EXPECT_EQ(rowTexts("WEINSTAM", {"NAME"}), names);
+  const int taken = line - 2;
+  EXPECT_EQ(summary(), summaryOf(taken, taken, taken, taken, taken,
+                                 QString::fromUtf8("Nicht übernommene Zeilen :") + QString::number(82 - line).rightJustified(10) +
+                                     " (Nr. " + numbers.join(", ") + ")")
+                           .replace(QString::fromUtf8("erfolgreich "), QString()));
+  EXPECT_EQ(pythonInvariants(QJsonObject{{"stock", QJsonObject()}, {"kauf", 0}}), "OK");
+  EXPECT_EQ(python(R"PY(
+import sys, dbf
+d = sys.argv[1]
+def count(name):
+    t = dbf.Table(d + name + '.DBF'); t.open(dbf.READ_ONLY)
+    return sum(1 for r in t if not dbf.is_deleted(r))
+print(' '.join(str(count(n)) for n in ('WEINSTAM', 'TRAUSATZ', 'JAHRGANG', 'LAGER', 'KAUF')))
+)PY",
+                   {D}),
+            QString("%1 %1 %1 %1 %1").arg(taken));
   EXPECT_EQ(allTagFaults(), "");
 }
 
@@ -261,3 +371,4 @@ TEST_F(ImportWriteTest, TheProgressFollowsTheLines) {
 }
 
 }  // namespace
+

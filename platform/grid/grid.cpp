@@ -1,13 +1,18 @@
 #include "platform/grid/grid.h"
 
+#include "platform/outside/textmetrics.h"
 #include "runtime/core/date.h"
 #include "runtime/core/strings.h"
 
 #include <QAbstractTableModel>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPalette>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -241,9 +246,11 @@ class GridModel : public QAbstractTableModel {
     const size_t n = grid_->columns_.size();
     r->values.reserve(n);
     r->foreground.resize(n);
+    std::vector<QString> texts(n);
     for (size_t i = 0; i < n; ++i) {
       const BDATACOLUMN& c = *grid_->columns_[i];
       r->values.push_back(c.valueOf(view));
+      if (!c.checkBox()) texts[i] = c.textOf(r->values.back());
       for (const BCOLORCONDITION& cc : c.COLORCONDITION())
         if (cc.test && cc.test(view)) {
           r->foreground[i] = cc.foreground;
@@ -257,6 +264,7 @@ class GridModel : public QAbstractTableModel {
       }
     Row* raw = r.release();
     buffer_.insert(row, raw);
+    grid_->noteShownTexts(texts);
     return raw;
   }
 
@@ -368,6 +376,31 @@ BDATACOLUMN* BBROWSER::GETCOLUMN(const QString& name) const {
   return nullptr;
 }
 
+int BBROWSER::valueFormNeed(const BDATACOLUMN& column) const {
+  if (!server_ || column.computed()) return 0;
+  const int pos = server_->FIELDPOS(column.NAMESYM().name());
+  if (pos <= 0) return 0;
+  const QString type = server_->FIELDINFO(rt::FIELDINFO_TYPE, pos).toString();
+  QString widest;
+  if (type == QLatin1String("D")) {
+    widest = rt::DToC(rt::Date::fromYmd(2000, 10, 30));
+  } else if (type == QLatin1String("N")) {
+    const int length = int(server_->FIELDINFO(rt::FIELDINFO_LENGTH, pos).toNumber());
+    const int decimals = int(server_->FIELDINFO(rt::FIELDINFO_DECIMALS, pos).toNumber());
+    widest = decimals > 0 ? QString(std::max(1, length - decimals - 1), u'0') + u'.' + QString(decimals, u'0')
+                          : QString(std::max(1, length), u'0');
+  } else {
+    return 0;
+  }
+  // Every digit as wide as the widest of them.
+  QChar widestDigit = u'0';
+  const QFontMetricsF fm(font());
+  for (char16_t d = u'1'; d <= u'9'; ++d)
+    if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widestDigit)) widestDigit = QChar(d);
+  widest.replace(u'0', widestDigit);
+  return textWidth(font(), widest) + itemTextPadding(*this);
+}
+
 void BBROWSER::CALCULATEWIDTH(BDATACOLUMN* column) {
   if (!column) return;
   int chars = column->LENGTH();
@@ -376,12 +409,12 @@ void BBROWSER::CALCULATEWIDTH(BDATACOLUMN* column) {
     if (pos > 0) chars = server_->FIELDINFO(rt::FIELDINFO_LENGTH, pos).toNumber();
   }
   if (chars <= 0) chars = 10;
-  const QFontMetrics fm(font());
-  int width = chars * fm.averageCharWidth() + 8;
-  for (const QString& line : column->CAPTION().split(u'\n')) width = qMax(width, fm.horizontalAdvance(line) + 8);
+  const int i = columnIndex(column);
+  int width = int(std::lround(chars * averageCharWidth(font()))) + itemTextPadding(*this);
+  width = std::max({width, headerSectionNeed(*horizontalHeader(), column->CAPTION()), valueFormNeed(*column),
+                    column->content_});
   column->widthPixels_ = width;
   column->widthSet_ = false;
-  const int i = columnIndex(column);
   if (i >= 0) setColumnWidth(i, width);
 }
 
@@ -391,6 +424,36 @@ void BBROWSER::setColumnPixelWidth(BDATACOLUMN* column, int width) {
   column->widthSet_ = true;
   const int i = columnIndex(column);
   if (i >= 0) setColumnWidth(i, width);
+}
+
+void BBROWSER::noteShownTexts(const std::vector<QString>& texts) {
+  const int padding = itemTextPadding(*this);
+  for (size_t i = 0; i < texts.size() && i < columns_.size(); ++i) {
+    BDATACOLUMN& c = *columns_[i];
+    if (texts[i].isEmpty() || c.widthSet_) continue;
+    const QString line = texts[i].section(u'\n', 0, 0);
+    const int need = textWidth(font(), line) + padding;
+    if (need <= c.content_) continue;
+    c.content_ = need;
+    if (need > c.widthPixels_ && !fitQueued_) {
+      // Not while the view paints the row.
+      fitQueued_ = true;
+      QTimer::singleShot(0, this, [this] { fitToShownTexts(); });
+    }
+  }
+}
+
+void BBROWSER::fitToShownTexts() {
+  fitQueued_ = false;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    BDATACOLUMN& c = *columns_[i];
+    // A column the user resized stays as the user left it; a hidden one
+    // keeps the width for when it is shown.
+    if (c.widthSet_ || c.content_ <= c.widthPixels_ || (!isColumnHidden(int(i)) && columnWidth(int(i)) != c.widthPixels_))
+      continue;
+    c.widthPixels_ = c.content_;
+    setColumnWidth(int(i), c.content_);
+  }
 }
 
 void BBROWSER::RECALCULATE() {

@@ -72,6 +72,9 @@ class BDATACOLUMN {
   QString CAPTION() const { return caption_; }
   void setCAPTION(const QString& c) { caption_ = c; }
   // Width in characters (0 = the field's width); pixel width overrides it.
+  // A column of characters is never narrower than its caption and the
+  // texts it shows (see BBROWSER::CALCULATEWIDTH); one given in pixels is
+  // as wide as given.
   int LENGTH() const { return length_; }
   void setLENGTH(int chars) { length_ = chars; }
   int widthPixels() const { return widthPixels_; }
@@ -98,6 +101,7 @@ class BDATACOLUMN {
   QString caption_;
   int length_ = 0;
   int widthPixels_ = 0;
+  int content_ = 0;  // pixels the widest text shown so far needs
   QString picture_;
   Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
   bool checkBox_ = false;
@@ -129,7 +133,11 @@ class BBROWSER : public QTableView, public rt::DataClient {
   BDATACOLUMN* GETCOLUMN(int position) const;
   BDATACOLUMN* GETCOLUMN(const QString& name) const;
   int COLUMNCOUNT() const { return int(columns_.size()); }
-  // Width of a column from its length (characters of the grid's font).
+  // Width of a column from its length: the characters of the grid's font
+  // and the cell's padding, at least what its caption needs and, for a
+  // date or number field, what its values need. Texts wider than that
+  // widen the column when they are shown, as long as the user has not
+  // resized it.
   void CALCULATEWIDTH(BDATACOLUMN* column);
   void setColumnPixelWidth(BDATACOLUMN* column, int width);
   // Re-lays out the columns.
@@ -181,6 +189,12 @@ class BBROWSER : public QTableView, public rt::DataClient {
   void walkIfStale(bool scroll = true) const;
   void followServer(bool scroll = true);
   int columnIndex(const BDATACOLUMN* column) const;
+  // Pixels the values of a date or number field need; 0 for other columns.
+  int valueFormNeed(const BDATACOLUMN& column) const;
+  // A shown row's texts (one per column): columns of characters that are
+  // narrower widen once the paint is over.
+  void noteShownTexts(const std::vector<QString>& texts);
+  void fitToShownTexts();
 
   rt::DBSERVER* server_ = nullptr;
   bool ownsServer_ = false;
@@ -189,6 +203,7 @@ class BBROWSER : public QTableView, public rt::DataClient {
   bool following_ = false;
   qint32 bufferMaximum_ = 256;
   qint32 bufferGranularity_ = 32;
+  bool fitQueued_ = false;
   std::vector<std::unique_ptr<BDATACOLUMN>> columns_;
   std::vector<BCOLORCONDITION> rowConditions_;
   GridModel* model_ = nullptr;

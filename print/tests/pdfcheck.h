@@ -1,5 +1,6 @@
 #pragma once
 // Outside readers of PDF files: pdftotext and qpdf.
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -25,4 +26,16 @@ inline int pdfPages(const QString& file) {
   for (const QString& line : info.split('\n'))
     if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// The PDF files in a directory (the virtual PDF device's jobs), by name.
+inline QStringList pdfsIn(const QString& dir) {
+  QStringList files = QDir(dir).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+  for (QString& f : files) f = QDir(dir).filePath(f);
+  return files;
+}
+// The one PDF file in a directory; empty when there is none or several.
+inline QString onlyPdfIn(const QString& dir) {
+  const QStringList files = pdfsIn(dir);
+  return files.size() == 1 ? files.front() : QString();
 }

@@ -5,13 +5,18 @@
 #include "fixture.h"
 #include "pdfcheck.h"
 
+#include "platform/outside/desktop.h"
+#include "runtime/core/date.h"
+#include "runtime/core/messages.h"
 #include "runtime/gui/printingdevice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +53,14 @@ PdfPage pdfPage(const QString& file) {
 }
 
 PdfPage printOn(const rt::PRINTINGDEVICE& device, const QString& dir, const QString& job = "Test") {
+  const QStringList before = pdfsIn(dir);
   OnePage printout(job, rt::surfaceFor(device, dir));
   EXPECT_TRUE(printout.START());
-  const QString file = dir + "/Druck.pdf";
+  // Each job a file of its own beside the earlier ones.
+  QStringList after = pdfsIn(dir);
+  EXPECT_EQ(after.size(), before.size() + 1);
+  for (const QString& f : before) after.removeAll(f);
+  const QString file = after.value(0);
   EXPECT_TRUE(qpdfCheck(file));
   EXPECT_TRUE(pdfText(file).contains("Seite eins"));
   return pdfPage(file);
@@ -93,7 +103,7 @@ TEST(DeviceOutput, SurfaceIsASnapshotWithCopiesAndJobName) {
   OnePage printout("Weinliste", surface);
   EXPECT_EQ(printout.COPIES(), 3);
   ASSERT_TRUE(printout.START());
-  EXPECT_EQ(pdfPage(dir.filePath("Druck.pdf")).title, "Weinliste");
+  EXPECT_EQ(pdfPage(onlyPdfIn(dir.path())).title, "Weinliste");
 }
 
 TEST(DeviceOutput, SetupOnTheDeviceReachesALaterPrintout) {
@@ -134,10 +144,92 @@ TEST(DeviceOutput, CancelledJobPutsNothingMoreOnThePrinter) {
   EXPECT_TRUE(printout.START());
   EXPECT_TRUE(printout.aborted());
   EXPECT_EQ(printout.currentPage(), 2);
-  // What a cancelled job left behind holds nothing drawn after the cancel.
-  const QString file = dir.filePath("Druck.pdf");
-  ASSERT_TRUE(QFile::exists(file));
-  const QString text = pdfText(file);
-  EXPECT_FALSE(text.contains("Nachher"));
-  EXPECT_FALSE(text.contains("Vorher 3"));
+  // A cancelled job leaves no file behind, not even a part of one.
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+      << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+}
+
+TEST(VirtualPdfDevice, FileNamesFromTitleAndTime) {
+  QTemporaryDir dir;
+  const QDateTime at(QDate(2026, 12, 27), QTime(10, 31, 5));
+  struct Case {
+    const char* title;
+    const char* file;
+  } cases[] = {
+      {"Inventarliste nach Lagerplatz", "Inventarliste nach Lagerplatz 2026-12-27 10-31-05.pdf"},
+      {"Rot/Weiss: \"Liste\" <A|B>?*\\", "Rot_Weiss_ _Liste_ _A_B____ 2026-12-27 10-31-05.pdf"},
+      {"Zeile\tzwei\n", "Zeile_zwei_ 2026-12-27 10-31-05.pdf"},
+      {"  ", "Druck 2026-12-27 10-31-05.pdf"},
+      {"", "Druck 2026-12-27 10-31-05.pdf"},
+      {"..versteckt", "versteckt 2026-12-27 10-31-05.pdf"},
+      {"Weinkarte Müller", "Weinkarte Müller 2026-12-27 10-31-05.pdf"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rt::virtualPdfFileName(dir.path(), QString::fromUtf8(c.title), at), dir.filePath(QString::fromUtf8(c.file)))
+        << c.title;
+  // A name that is taken gets a number.
+  for (const char* taken : {"Weinkarte 2026-12-27 10-31-05.pdf", "Weinkarte 2026-12-27 10-31-05 (2).pdf"}) {
+    QFile f(dir.filePath(taken));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(rt::virtualPdfFileName(dir.path(), "Weinkarte", at), dir.filePath("Weinkarte 2026-12-27 10-31-05 (3).pdf"));
+}
+
+// Prints in a row never replace each other; each is named in the box, which
+// hands the file to the desktop's viewer when the user wants it.
+TEST(VirtualPdfDevice, EachJobItsOwnFileAndTheUserIsTold) {
+  testApp();
+  QTemporaryDir dir;
+  rt::ScopedTestClock clock(QDateTime(QDate(2026, 12, 27), QTime(10, 31, 5)));
+  rt::ScopedRecordingMessages boxes;
+  platform::ScopedRecordingDesktop desktop;
+  const rt::PRINTINGDEVICE device(rt::PRINTINGDEVICE::virtualPdfName());
+  boxes.answers = {rt::MsgResult::No, rt::MsgResult::No, rt::MsgResult::Yes};
+  for (const char* job : {"Inventarliste", "Inventarliste", "Weinkarte"}) {
+    OnePage printout(job, rt::surfaceFor(device, dir.path()));
+    ASSERT_TRUE(printout.START());
+  }
+  const QStringList files{dir.filePath("Inventarliste 2026-12-27 10-31-05 (2).pdf"),
+                          dir.filePath("Inventarliste 2026-12-27 10-31-05.pdf"),
+                          dir.filePath("Weinkarte 2026-12-27 10-31-05.pdf")};
+  EXPECT_EQ(pdfsIn(dir.path()), files);
+  for (const QString& f : files) {
+    EXPECT_TRUE(qpdfCheck(f)) << f.toStdString();
+    EXPECT_TRUE(pdfText(f).contains("Seite eins")) << f.toStdString();
+  }
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  const QString shownFiles[] = {files[1], files[0], files[2]};
+  const char* titles[] = {"Inventarliste", "Inventarliste", "Weinkarte"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(boxes.shown[size_t(i)].text, QString("Der Ausdruck „%1“ liegt in der Datei\n%2\n\nMöchten Sie die Datei "
+                                                   "jetzt anzeigen ?")
+                                               .arg(titles[i], shownFiles[i]));
+    EXPECT_EQ(boxes.shown[size_t(i)].caption, "Druckausgabe");
+    EXPECT_EQ(boxes.shown[size_t(i)].buttons, rt::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.shown[size_t(i)].defaultButton, 1);  // Enter: no viewer
+  }
+  // Only the "Ja" opened a file, in the desktop's handler for it.
+  ASSERT_EQ(desktop.calls.size(), 1);
+  EXPECT_EQ(desktop.calls[0].what, "url");
+  EXPECT_EQ(desktop.calls[0].target, QUrl::fromLocalFile(files[2]).toString());
+  // No part-written file stays behind.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A directory that cannot be written takes no job: one box names it, and
+// no file is left.
+TEST(VirtualPdfDevice, ADirectoryThatCannotBeWrittenTakesNoJob) {
+  testApp();
+  QTemporaryDir dir;
+  rt::ScopedRecordingMessages boxes;
+  const QString blocked = dir.filePath("gesperrt");
+  {
+    QFile f(blocked);  // a file where the directory should be
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  OnePage printout("Liste", rt::surfaceFor(rt::PRINTINGDEVICE(rt::PRINTINGDEVICE::virtualPdfName()), blocked));
+  EXPECT_FALSE(printout.START());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Der Drucker hat den Druckauftrag „Liste“ nicht angenommen.");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"gesperrt"});
 }

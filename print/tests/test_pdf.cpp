@@ -145,7 +145,7 @@ TEST(PrinterDevice, VirtualPdfDeviceLandscape) {
   report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
   report.TITEL("Quer");
   report.START();
-  const QString file = dir.filePath("Druck.pdf");
+  const QString file = onlyPdfIn(dir.path());
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_TRUE(qpdfCheck(file));
   EXPECT_TRUE(pdfText(file).contains("Wein 5"));

@@ -3,6 +3,8 @@
 #include "fixture.h"
 #include "pdfcheck.h"
 
+#include "framework/busywindow.h"
+#include "print/avbrief.h"
 #include "runtime/core/messages.h"
 #include "runtime/gui/classregistry.h"
 
@@ -337,4 +339,81 @@ TEST(Letter, BlocksAtTheirColumnsIntoAPdf) {
   EXPECT_TRUE(text.contains("Weinhandel Muster"));
   EXPECT_TRUE(text.contains("12 Flaschen Riesling"));
   EXPECT_LT(text.indexOf("Besitzer"), text.indexOf("Bestellung"));
+}
+
+// A letter whose lines just fill its pages ends with its last line: a page
+// begins only when a line is due on it.
+TEST(Letter, NoEmptyPageAfterTheLastLine) {
+  testApp();
+  for (int lines = 30; lines <= 140; ++lines) {
+    SCOPED_TRACE(lines);
+    auto surface = std::make_shared<RecordingSurface>();
+    AVBRIEF letter("Bestellung", nullptr, surface);
+    letter.NORMALFONT(rt::PRINTFONT::standard(1));
+    letter.AABSENDER = {"Besitzer", "Weg 1"};
+    letter.AEMPFAENGER = {"Weinhandel Muster"};
+    letter.UEBERSCHRIFT = "Bestellung";
+    for (int i = 1; i <= lines; ++i) letter.ATEXT << QString("Zeile %1").arg(i);
+    letter.AGRUESSE = {"Mit freundlichen Grüßen", "Besitzer"};
+    letter.START();
+    ASSERT_NE(surface->findText(QString("Zeile %1").arg(lines)), nullptr);
+    EXPECT_EQ(surface->texts().back().text, "Besitzer");
+    EXPECT_EQ(surface->texts().back().page, surface->pages());
+    for (int p = 1; p <= surface->pages(); ++p) EXPECT_FALSE(surface->texts(p).empty()) << "page " << p;
+    for (const auto& t : surface->texts()) EXPECT_GE(t.at.y, 0) << t.text.toStdString();
+  }
+}
+
+namespace {
+// `pages` pages of one line each; `expected` pages announced (0: unknown).
+class Pages : public rt::PRINTER {
+ public:
+  Pages(std::shared_ptr<rt::PrintSurface> surface, int pages, int expected)
+      : PRINTER("Inventarliste", std::move(surface)), pages_(pages), expected_(expected) {}
+  int expectedPages() const override { return expected_; }
+  bool PRINTEREXPOSE(int page) override {
+    TEXTPRINT(QString("Seite %1").arg(page), rt::POINT{100, 1000});
+    return page < pages_;
+  }
+
+ private:
+  int pages_, expected_;
+};
+}  // namespace
+
+// A job that runs longer than the delay shows the busy window with the
+// pages done; one that ends sooner shows nothing.
+TEST(PrintBusy, PagesDoneInTheBusyWindow) {
+  testApp();
+  struct Case {
+    int delay, expected;
+    QStringList texts;
+    std::vector<quint32> totals, steps;
+  } cases[] = {
+      {0, 0,
+       {"„Inventarliste“ wird gedruckt …", "„Inventarliste“ wird gedruckt …\nSeite 1 fertig",
+        "„Inventarliste“ wird gedruckt …\nSeite 2 fertig", "„Inventarliste“ wird gedruckt …\nSeite 3 fertig"},
+       {},
+       {}},
+      {0, 4,
+       {"„Inventarliste“ wird gedruckt …", "„Inventarliste“ wird gedruckt …\nSeite 1 von 4 fertig",
+        "„Inventarliste“ wird gedruckt …\nSeite 2 von 4 fertig", "„Inventarliste“ wird gedruckt …\nSeite 3 von 4 fertig"},
+       {4},
+       {1, 2, 3}},
+      {600000, 4, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delay);
+    const int before = rt::setPrintBusyDelay(c.delay);
+    ScopedBusyRecorder busy;
+    auto surface = std::make_shared<RecordingSurface>();
+    ASSERT_TRUE(Pages(surface, 4, c.expected).START());
+    rt::setPrintBusyDelay(before);
+    EXPECT_EQ(busy.texts, c.texts);
+    EXPECT_EQ(busy.totals, c.totals);
+    EXPECT_EQ(busy.steps, c.steps);
+    EXPECT_EQ(surface->pages(), 4);
+    // The window is gone with the job.
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<BESCHAEFTIGT*>(w), nullptr);
+  }
 }

@@ -17,11 +17,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using rt::RecordingSurface;
 
@@ -191,17 +195,16 @@ TEST(SpoolFile, CannotBeCreated) {
   EXPECT_EQ(surface->jobs, 0);
 }
 
-TEST(Preview, PagingZoomReprintAndClose) {
-  testApp();
-  QTemporaryDir dir;
-  platform::ScopedRecordingDesktop noViewer;
+namespace {
+// A spooled list of `rows` rows shown in the preview window, as the report
+// opens it when no PDF viewer is set; null when none opened.
+AVSPOOL* previewOf(const QString& dir, int rows, std::unique_ptr<rt::DBSERVER>& db) {
   std::vector<Row> data;
-  for (int i = 1; i <= 120; ++i) data.push_back({QString("Wein %1").arg(i), "A", double(i), {}});
-  auto db = makeTable(dir.path(), data);
-  AVREPORT::setSpoolDirectory(dir.path());
-  auto surface = std::make_shared<RecordingSurface>();
+  for (int i = 1; i <= rows; ++i) data.push_back({QString("Wein %1").arg(i), "A", double(i), {}});
+  db = makeTable(dir, data);
+  AVREPORT::setSpoolDirectory(dir);
   {
-    AVREPORT report("Vorschau", nullptr, surface);
+    AVREPORT report("Vorschau", nullptr, std::make_shared<RecordingSurface>());
     report.DB(db.get());
     report.AFELDER = {col("NAME", db.get(), 0, 0, 20, "Name")};
     report.TITEL("Liste");
@@ -209,9 +212,18 @@ TEST(Preview, PagingZoomReprintAndClose) {
     report.START();
   }
   AVREPORT::setSpoolDirectory({});
-  AVSPOOL* preview = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = dynamic_cast<AVSPOOL*>(w); p && p->isVisible()) preview = p;
+    if (auto* p = dynamic_cast<AVSPOOL*>(w); p && p->isVisible()) return p;
+  return nullptr;
+}
+}  // namespace
+
+TEST(Preview, PagingZoomReprintAndClose) {
+  testApp();
+  QTemporaryDir dir;
+  platform::ScopedRecordingDesktop noViewer;
+  std::unique_ptr<rt::DBSERVER> db;
+  AVSPOOL* preview = previewOf(dir.path(), 120, db);
   ASSERT_TRUE(preview);
   EXPECT_EQ(preview->windowTitle(), "Druck-Vorschau");
   EXPECT_EQ(preview->TOTALSEITEN->text(), "3");
@@ -529,4 +541,53 @@ TEST(ExportFile, AFailedWriteLeavesThePreviousFile) {
     EXPECT_EQ(QDir(dir.path()).entryList({"LISTE*"}, QDir::Files), QStringList{"LISTE.XLS"});
     EXPECT_TRUE(desktop.calls.isEmpty());
   }
+}
+
+// The page view grows with the dialog, and the page is scaled from it: at
+// 100 % the larger view holds the whole page in larger type.
+TEST(Preview, PageViewGrowsWithTheWindow) {
+  testApp();
+  QTemporaryDir dir;
+  std::unique_ptr<rt::DBSERVER> db;
+  AVSPOOL* preview = previewOf(dir.path(), 10, db);
+  ASSERT_TRUE(preview);
+  AVSPOOLCHILD* child = preview->SPOOLCHILD();
+  ASSERT_TRUE(child);
+  const int c = preview->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  auto fontOf = [&](const QString& text) {
+    for (const auto& o : child->texts())
+      if (o.text == text) return o.font.pixelSize();
+    return -1;
+  };
+  struct Size {
+    int width, height;
+  } sizes[] = {{800, 600}, {1600, 1000}};
+  int smaller = 0;
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(s.width);
+    preview->resize(s.width, s.height);
+    QApplication::processEvents();
+    ASSERT_EQ(preview->size(), QSize(s.width, s.height));
+    const int h = int(std::floor(s.height - c - 0.1 * s.height + 0.5));
+    EXPECT_EQ(child->geometry(), QRect(5, s.height - h - 5, s.width - 14, h));
+    EXPECT_EQ(child->VISIBLEBOX(), QRect(0, 0, s.width - 14, h));
+    EXPECT_EQ(preview->AKTSEITE(), 1);
+    // The first row stands where the page's scale puts it in the new view.
+    EXPECT_DOUBLE_EQ(preview->XFACTOR(), double(child->width()) / 4800);
+    const auto first = std::find_if(child->texts().begin(), child->texts().end(),
+                                    [](const auto& o) { return o.text == "Wein 1"; });
+    ASSERT_NE(first, child->texts().end());
+    EXPECT_EQ(first->at, rt::ROUNDPOINT(100 * preview->XFACTOR(), 5900 * preview->YFACTOR()));
+    EXPECT_GT(fontOf("Wein 1"), smaller);
+    smaller = fontOf("Wein 1");
+  }
+  // At 200 % the scrolled box follows the larger view too.
+  preview->ZOOMSELECT(3);
+  EXPECT_EQ(child->VISIBLEBOX().y(), child->height());
+  preview->resize(900, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(child->width(), 900 - 14);
+  EXPECT_EQ(child->VISIBLEBOX().y(), child->height());
+  EXPECT_EQ(child->ZOOM(), 200);
+  preview->PB_ENDE();
 }

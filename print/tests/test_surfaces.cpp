@@ -105,7 +105,7 @@ TEST(Surfaces, ShapesAndPictureRecordedAndRenderedOnThePdfDevice) {
   auto pdf = rt::surfaceFor(rt::PRINTINGDEVICE(rt::PRINTINGDEVICE::virtualPdfName()), dir.path());
   ASSERT_TRUE(Shapes(pdf, dib).START());
   platform::FabDIBDelete(dib);
-  const QString file = dir.filePath("Druck.pdf");
+  const QString file = onlyPdfIn(dir.path());
   ASSERT_TRUE(qpdfCheck(file));
   runTool("pdftoppm", {"-r", "60", "-png", "-singlefile", file, dir.filePath("seite")});
   const QImage page(dir.filePath("seite.png"));

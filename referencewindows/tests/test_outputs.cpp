@@ -103,8 +103,11 @@ TEST_F(Outputs, PrintingAtOnceUsesTheMainWindowsDeviceAsThePrinterSetupChoseIt) 
   choose(std::make_shared<rt::PRINTINGDEVICE>(rt::PRINTINGDEVICE::virtualPdfName()));
   if (!main->PRINTINGDEVICE()->isVirtualPdf()) GTEST_SKIP() << "a printer of that name is installed";
   print({1, ""});
-  const QString pdf = exports + "Druck.pdf";
-  ASSERT_TRUE(QFileInfo::exists(pdf)) << QDir(exports).entryList().join(',').toStdString();
+  // The list's own file in the export folder, named after its title.
+  const QStringList files = QDir(exports).entryList({"*.pdf"}, QDir::Files);
+  ASSERT_EQ(files.size(), 1) << QDir(exports).entryList().join(',').toStdString();
+  const QString pdf = exports + files[0];
+  EXPECT_TRUE(files[0].startsWith("Speisen - Gerichte ")) << files[0].toStdString();
   const QString text = tool("pdftotext", {"-layout", pdf, "-"});
   EXPECT_TRUE(text.contains("Fisch"));
   EXPECT_TRUE(text.contains("Speisen - Gerichte"));

@@ -221,6 +221,22 @@ class ReportTest : public CellarFixture {
   QString pdfPath(const QString& symbol) const {
     return shell.exportDir + reportTitle(*listReportDefinition(symbol)) + QStringLiteral(".pdf");
   }
+  // The PDF files of the export folder: the virtual PDF device writes each
+  // print there as a file of its own.
+  QStringList pdfsInExportDir() const {
+    QStringList files = QDir(shell.exportDir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    for (QString& f : files) f = shell.exportDir + f;
+    return files;
+  }
+  // Runs a list that prints on the virtual PDF device and gives the file it
+  // wrote (empty when it did not write exactly one).
+  QString printToPdf(const QString& symbol, const DialogScript& script) {
+    const QStringList before = pdfsInExportDir();
+    run(symbol, script);
+    QStringList after = pdfsInExportDir();
+    for (const QString& f : before) after.removeAll(f);
+    return after.size() == 1 ? after.front() : QString();
+  }
   static QByteArray readAll(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -192,9 +192,9 @@ TEST_F(BarcodeList, PrintedLandscapeOnTheVirtualPdfDevice) {
   s.output = 1;
   s.order = 1;
   s.boxes = "001";
-  run("REP_BARCODE_QUER", s);
-  const QString pdf = shell.exportDir + "Druck.pdf";
+  const QString pdf = printToPdf("REP_BARCODE_QUER", s);
   ASSERT_TRUE(QFile::exists(pdf));
+  EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith("Inventarliste mit Barcode ")) << pdf.toStdString();
   EXPECT_TRUE(qpdfCheck(pdf));
   EXPECT_TRUE(pdfInfo(pdf).contains("842 x 595")) << pdfInfo(pdf).toStdString();
   const QString text = pdfText(pdf);
@@ -246,9 +246,7 @@ TEST_F(BarcodeList, PrintedBarcodesScanAtBothSizes) {
     s.output = 1;
     s.order = 1;
     s.boxes = points == 42 ? "011" : "001";
-    const QString pdf = shell.exportDir + "Druck.pdf";
-    QFile::remove(pdf);
-    run("REP_BARCODE_QUER", s);
+    const QString pdf = printToPdf("REP_BARCODE_QUER", s);
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(qpdfCheck(pdf));
     EXPECT_TRUE(pdfInfo(pdf).contains("842 x 595")) << pdfInfo(pdf).toStdString();
@@ -260,7 +258,11 @@ TEST_F(BarcodeList, PrintedBarcodesScanAtBothSizes) {
     const std::vector<QImage> pages = barcodetest::renderPages(pdf, work.path());
     ASSERT_FALSE(pages.empty());
     const double dots = 600.0 / 72;  // render dots per point
-    const int module = moduleDots(points);
+    // At 42 points the font's module would be 10 dots, and the code from
+    // column 129 would run past the printable area; it is drawn at the
+    // largest whole-dot module that ends within it, 8 dots (38 mm).
+    const int module = points == 42 ? 8 : moduleDots(points);
+    ASSERT_EQ(moduleDots(42), 10);
     QStringList inOrder;
     for (size_t p = 0; p < pages.size(); ++p) {
       const QImage& page = pages[p];
@@ -341,9 +343,7 @@ TEST_F(BarcodeList, BarcodesStayInsideThePrintableArea) {
     s.output = 1;
     s.order = 1;
     s.boxes = size == 42 ? "011" : "001";
-    const QString pdf = shell.exportDir + "Druck.pdf";
-    QFile::remove(pdf);
-    run("REP_BARCODE_QUER", s);
+    const QString pdf = printToPdf("REP_BARCODE_QUER", s);
     ASSERT_TRUE(QFile::exists(pdf));
     const std::vector<QRectF> words = barcodeWords(pdf, 1);
     ASSERT_EQ(words.size(), 6u);

@@ -4,6 +4,8 @@
 #include "reports/tests/reportfixture.h"
 #include "runtime/core/win1252.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Chosen cells of every row, joined by "|".
@@ -395,4 +397,66 @@ TEST_F(ListCases, AWinesBottlesTooManyForTheirFieldStopTheList) {
   messages_.clear();
   EXPECT_TRUE(exported("REP_MINDESTBESTAND").empty());
   EXPECT_EQ(messages_.shown.size(), 1u);  // the export's notice only
+}
+
+// Half a cent goes up, as the decimal it was worked out from, in the
+// printed list and in its export: three bottles at the mean of 94.10 and
+// 94.11 are 282.315 (282.31499999999994 in binary), at the mean of 88.06
+// and 88.07 264.195. An empty date is an empty cell in the purchases list
+// and the ranking, printed and exported.
+TEST_F(ListCases, HalfCentsGoUpAndEmptyDatesStayEmpty) {
+  CellarBuilder()
+      .wine(1, "Alpha")
+      .wine(2, "Beta")
+      .add("KAUF", {{"W_ID", 1}, {"JAHR", 2001}, {"FT_ID", 1}, {"MENGE", 1}, {"PREIS", 94.10}, {"GEKAUFT", "2020-01-01"}})
+      .add("KAUF", {{"W_ID", 1}, {"JAHR", 2001}, {"FT_ID", 1}, {"MENGE", 1}, {"PREIS", 94.11}, {"GEKAUFT", "2020-01-02"}})
+      .stock(1, 2001, 1, 3)
+      .add("KAUF", {{"W_ID", 2}, {"JAHR", 2002}, {"FT_ID", 1}, {"MENGE", 1}, {"PREIS", 88.06}, {"GEKAUFT", "2020-01-03"}})
+      .add("KAUF", {{"W_ID", 2}, {"JAHR", 2002}, {"FT_ID", 1}, {"MENGE", 1}, {"PREIS", 88.07}, {"GEKAUFT", "2020-01-04"}})
+      .stock(2, 2002, 1, 3)
+      .add("KAUF", {{"W_ID", 2}, {"JAHR", 2003}, {"FT_ID", 1}, {"MENGE", 1}, {"PREIS", 5.0}})
+      .add("DEGU", {{"D_ID", 1}, {"W_ID", 1}, {"JAHR", 2001}, {"GRAD", 12}})
+      .vintage(1, 2001)
+      .write();
+  std::shared_ptr<rt::RecordingSurface> printed;
+  rt::ScopedSurfaceHook keep([&printed](const rt::PRINTINGDEVICE& d) {
+    printed = rt::recordingSurfaceFor(d);
+    return printed;
+  });
+  auto printedCells = [&](const QString& symbol) {
+    DialogScript s;
+    s.output = 1;
+    if (!listReportDefinition(symbol)->sortChoices.empty()) s.order = 1;
+    printed.reset();
+    run(symbol, s);
+    QStringList cells;
+    if (printed)
+      for (const auto& t : printed->texts()) cells << t.text.trimmed();
+    return cells;
+  };
+  const std::vector<QStringList> rows = exported("REP_INVENTAR");
+  QStringList values;
+  for (const QStringList& r : rows) values << r.filter(QRegularExpression("^\\d+\\.\\d\\d$"));
+  EXPECT_TRUE(values.contains("282.32")) << values.join(' ').toStdString();
+  EXPECT_TRUE(values.contains("264.20")) << values.join(' ').toStdString();
+  EXPECT_FALSE(values.contains("282.31")) << values.join(' ').toStdString();
+  const QStringList onPaper = printedCells("REP_INVENTAR");
+  EXPECT_TRUE(onPaper.contains("282.32")) << onPaper.join(' ').toStdString();
+  EXPECT_TRUE(onPaper.contains("264.20")) << onPaper.join(' ').toStdString();
+  EXPECT_TRUE(onPaper.contains("546.52")) << onPaper.join(' ').toStdString();  // the total of both
+  EXPECT_FALSE(onPaper.contains("282.31"));
+
+  // The purchase without a date: its date cell empty; the others dated.
+  const std::vector<QStringList> purchases = exported("REP_VERKAEUFER");
+  ASSERT_EQ(purchases.size(), 5u);
+  QStringList dates;
+  for (const QStringList& r : purchases) dates << r.value(8);
+  EXPECT_EQ(dates.count(QString()), 1) << dates.join('|').toStdString();
+  EXPECT_FALSE(readAll(exportPath("REP_VERKAEUFER")).contains("  .  ."));
+  EXPECT_FALSE(printedCells("REP_VERKAEUFER").join(' ').contains("  .  ."));
+  const std::vector<QStringList> ranking = exported("REP_DEGURANGLISTE");
+  ASSERT_EQ(ranking.size(), 1u);
+  EXPECT_EQ(ranking[0].value(4), QString());
+  EXPECT_FALSE(readAll(exportPath("REP_DEGURANGLISTE")).contains("  .  ."));
+  EXPECT_FALSE(printedCells("REP_DEGURANGLISTE").contains("  .  ."));
 }

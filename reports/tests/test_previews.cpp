@@ -104,9 +104,12 @@ TEST_F(Previews, CountryListWithGroupLinesAndTotals) {
                                  {"Waisen Wein"},
                                  {"Bordeaux"},
                                  {"Bordeaux Supérieur"},
+                                 {"Médoc Halbe Rappen", "2005", "282.32", "297.00"},
                                  {"Pauillac"},
                                  {"Château Lafite Rothschild", "1995"},
-                                 {"Total Flaschen pro Land", "30"},
+                                 {"Pauillac Halbe Rappen", "2006", "264.20", "270.00"},
+                                 {"Total Flaschen pro Land", "36"},
+                                 {"Total Wert pro Land zu Einkaufspreis", "1202.52"},
                                  {"Italien"},
                                  {"Toskana"},
                                  {"Amarone della Valpolicella"},
@@ -117,9 +120,9 @@ TEST_F(Previews, CountryListWithGroupLinesAndTotals) {
                                  {"Grüner Veltliner Smaragd", "2019"},
                                  {"Total Flaschen pro Land", "9"},
                                  {"Total Wert pro Land zu aktuellem Marktwert", "168.00"},
-                                 {"Total Flaschen am Lager", "56"},
-                                 {"Totalwert des Lagers zu Einkaufspreis", "1125.50"},
-                                 {"Totalwert des Lagers zu aktuellem Marktwert", "4593.50"},
+                                 {"Total Flaschen am Lager", "62"},
+                                 {"Totalwert des Lagers zu Einkaufspreis", "1672.02"},
+                                 {"Totalwert des Lagers zu aktuellem Marktwert", "5160.50"},
                                  {"Ende der Liste"}};
   int at = 0;
   for (const QStringList& parts : order) {
@@ -170,9 +173,10 @@ TEST_F(Previews, TheOtherListsAsPdf) {
         {"Total Flaschen getrunken", "11"}, {"Totalwert der getrunkenen Weine zu Einkauspreis", "92.50"},
         {"Totalwert der getrunkenen Weine zu aktuellem Marktwert", "1213.50"}, {"Ende der Liste"}}},
       {"REP_UEBERALTERTE", 4, 1, false,
-       {{"Wein", "Flaschen", "T.Reif bis", "Anzahl", "Lagerplatz"}, {"Waisen Wein", "2017", "0", "7"},
+       {{"Wein", "Flaschen", "T.Reif bis", "Anzahl", "Lagerplatz"}, {"Médoc Halbe Rappen", "2005", "0", "3"},
+        {"Pauillac Halbe Rappen", "2006", "0", "3"}, {"Waisen Wein", "2017", "0", "7"},
         {"Château Lafite Rothschild", "1995", "2020", "6", "Keller links"}, {"Bordeaux Supérieur", "2015", "2022", "12"},
-        {"Öko Riesling", "2018", "2023", "4"}, {"Total überalterte Flaschen", "29"}, {"Ende der Liste"}}},
+        {"Öko Riesling", "2018", "2023", "4"}, {"Total überalterte Flaschen", "35"}, {"Ende der Liste"}}},
       {"REP_ZUJUNGE", 1, 1, false,
        {{"Wein", "T.Reif ab", "Anzahl"}, {"Öko Riesling", "2025", "4"}, {"Chianti Classico Riserva", "2025", "8", "Regal A"},
         {"Château Lafite Rothschild", "Magnum", "2001", "2026", "2", "Weinkeller Ost"},
@@ -186,6 +190,7 @@ TEST_F(Previews, TheOtherListsAsPdf) {
       {"REP_DEGURANGLISTE", 1, 1, false,
        {{"Wein", "Auszeichnung", "Jahrg.", "Deg.-Datum", "Temp.", "Dekant", "Punkte"},
         {"Amarone della Valpolicella Cla", "Nein", "0.00"}, {"Bordeaux Supérieur", "12 C", "Ja", "50.50"},
+        {"Médoc Halbe Rappen", "16 C", "Nein", "70.00"},
         {"Château Lafite Rothschild", "1998", "18 C", "75.00"}, {"Château Lafite Rothschild", "2001", "75.00"},
         {"Grüner Veltliner Smaragd", "82.25"}, {"Château Lafite Rothschild", "1995", "100.00"},
         {"Chianti Classico Riserva", "499.95"}, {"Ende der Liste"}}},
@@ -202,10 +207,12 @@ TEST_F(Previews, TheOtherListsAsPdf) {
         {"Chianti Classico Riserva", "I", "168.00"}, {"Öko Riesling", "D", "45.00"}, {"Total pro Verkäufer", "12"},
         {"213.00"}, {"Vinothek Bacchus", "Marktplatz 3", "1010", "Wien"}, {"Château Lafite Rothschild", "1995", "198.00"},
         {"Château Lafite Rothschild", "1998", "450.00"}, {"Grüner Veltliner Smaragd", "84.00"},
-        {"Grüner Veltliner Smaragd", "22.50", "Magnum-Aktion"}, {"Total pro Verkäufer", "14"}, {"754.50"},
+        {"Grüner Veltliner Smaragd", "22.50", "Magnum-Aktion"}, {"Médoc Halbe Rappen", "2005", "94.11", "ohne Datum"},
+        {"Médoc Halbe Rappen", "01.03.2023", "94.10"}, {"Pauillac Halbe Rappen", "88.06"},
+        {"Pauillac Halbe Rappen", "88.07"}, {"Total pro Verkäufer", "18"}, {"1118.84"},
         {"Weinhandlung Keller", "Hauptstrasse 1", "8000", "Zürich"}, {"Barolo ohne Bestand", "0", "25.00", "0.00"},
         {"Château Lafite Rothschild", "30.06.2019", "156.00"}, {"Château Lafite Rothschild", "15.01.2020", "60.00"},
-        {"Total pro Verkäufer", "27"}, {"283.00"}, {"Total aller Einkäufe", "71"}, {"1529.50"}, {"Ende der Liste"}},
+        {"Total pro Verkäufer", "27"}, {"283.00"}, {"Total aller Einkäufe", "75"}, {"1893.84"}, {"Ende der Liste"}},
        {{"Vinothek Bacchus", "Château Lafite Rothschild"}, {"Weinhandlung Keller", "Barolo ohne Bestand"}}},
   };
   for (const auto& l : lists) {
@@ -333,8 +340,7 @@ TEST_F(DevicePrint, LandscapeListOnTheVirtualPdfDevice) {
   DialogScript s;
   s.output = 1;
   s.order = 1;
-  run("REP_INVENTARQUER", s);
-  const QString pdf = shell.exportDir + "Druck.pdf";
+  const QString pdf = printToPdf("REP_INVENTARQUER", s);
   ASSERT_TRUE(QFile::exists(pdf));
   EXPECT_TRUE(qpdfCheck(pdf));
   const QString info = pdfInfo(pdf);

@@ -1,5 +1,6 @@
 #include "runtime/dbf/dbf.h"
 
+#include "runtime/core/strings.h"
 #include "runtime/core/win1252.h"
 
 #include <algorithm>
@@ -324,6 +325,10 @@ bool formatNumberTo(char* out, double value, int length, int decimals) {
   // the scaled number is the text the user sees.)
   static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (decimals <= 15) {
+    // A computed value stands for the decimal it was worked out from: three
+    // bottles at 94.105 are 282.31499999999994 in binary, which is still
+    // half a cent and goes up, as the same value typed in does.
+    value = rt::Round(value, decimals);
     const double scale = kPow10[decimals];
     const double scaled = std::nearbyint(value * scale);
     if (std::fabs(scaled) < 1e15 && scaled / scale == value) {

@@ -1069,8 +1069,13 @@ const char* TableState::cachedRecord(quint32 recno) {
   // (The held appended record of an exclusive table is the last one, and
   // not on disk yet.)
   const quint32 onDisk = unwrittenRecno != 0 ? std::min(header.recordCount, unwrittenRecno - 1) : header.recordCount;
+  const quint32 counterBefore = cacheCounter;
   const char* bytes = cache.fill(dbf, header.headerLength, header.recordLength, recno, onDisk);
-  if (bytes && !exclusive && !sharedCacheConfirmed()) {
+  // Another process's commit during the fill (the mark set), or since the
+  // buffer was last confirmed (the counter moved: the confirmation has
+  // dropped the block `bytes` points into), may be in the block: the
+  // record is read from the file instead.
+  if (bytes && !exclusive && (!sharedCacheConfirmed() || cacheCounter != counterBefore)) {
     cache.clear();
     return nullptr;
   }

@@ -3,9 +3,9 @@
 // build time (barcodes/tools/make_barcode_font.py), installed beside the
 // program and registered with the application at start-up.
 //
-// Its bars are whole modules of 1/40 em. A font of this face becomes a QFont
+// Its bars are whole modules of 1/32 em. A font of this face becomes a QFont
 // for a device only through barcodeFontForDevice: its pixel size is then a
-// multiple of 40 device dots, so every bar edge falls on a whole dot and a
+// multiple of 32 device dots, so every bar edge falls on a whole dot and a
 // scanner reads bars and spaces of equal module widths.
 #include <QFont>
 #include <QString>
@@ -16,7 +16,7 @@ inline const QString kBarcodeFamily = QStringLiteral("EAN-13 Half Height");
 // The font file's name, beside the program and in the build tree's barcodes/.
 inline const QString kBarcodeFontFile = QStringLiteral("EAN13HalfHeight.ttf");
 // Modules (narrowest bars) per em.
-inline constexpr int kBarcodeModulesPerEm = 40;
+inline constexpr int kBarcodeModulesPerEm = 32;
 
 bool isBarcodeFace(const QString& family);
 

@@ -1,13 +1,17 @@
 #include "runtime/gui/listview.h"
 
+#include "platform/outside/textmetrics.h"
 #include "runtime/core/date.h"
 #include "runtime/gui/menu.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QDate>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -23,18 +27,16 @@ constexpr int kTextSetRole = Qt::UserRole + 3;
 constexpr int kAddedRole = Qt::UserRole + 2;
 constexpr int kImageRole = Qt::UserRole + 4;
 
-int averageWidth(const QFont& font) { return std::max(1, QFontMetrics(font).averageCharWidth()); }
-
 }  // namespace
 
 int charsToPixels(qint64 chars, const QFont& font) {
   chars = std::clamp<qint64>(chars, 0, kMaxColumnChars);
-  return int(chars * qint64(averageWidth(font)));
+  return int(std::lround(double(chars) * platform::averageCharWidth(font)));
 }
 
 int pixelsToChars(int pixels, const QFont& font) {
-  const int avg = averageWidth(font);
-  return int(std::clamp<qint64>((qint64(std::max(0, pixels)) + avg / 2) / avg, 0, kMaxColumnChars));
+  const double chars = std::max(0, pixels) / platform::averageCharWidth(font);
+  return int(std::clamp<long>(std::lround(chars), 0, kMaxColumnChars));
 }
 
 // --- IMAGELIST ---------------------------------------------------------------
@@ -115,7 +117,23 @@ QString valueText(const QVariant& value) {
 
 // --- LISTVIEW ----------------------------------------------------------------
 
+namespace {
+// Paints as the style does and tells the list what each cell needed.
+class MeasuringDelegate : public QStyledItemDelegate {
+ public:
+  explicit MeasuringDelegate(LISTVIEW* list) : QStyledItemDelegate(list), list_(list) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    list_->noteShownCell(index);
+  }
+
+ private:
+  LISTVIEW* list_;
+};
+}  // namespace
+
 LISTVIEW::LISTVIEW(QWidget* owner) : QTreeWidget(owner) {
+  setItemDelegate(new MeasuringDelegate(this));
   setRootIsDecorated(false);
   setSortingEnabled(false);
   setUniformRowHeights(true);
@@ -123,6 +141,67 @@ LISTVIEW::LISTVIEW(QWidget* owner) : QTreeWidget(owner) {
   header()->setStretchLastSection(false);
   header()->setMinimumSectionSize(1);
   header()->setSectionsMovable(false);
+}
+
+bool LISTVIEW::userSized(int index) const { return columnWidth(index) != columns_[index].applied; }
+
+int LISTVIEW::columnPixels(int chars) const {
+  return charsToPixels(chars, font()) + platform::itemTextPadding(*this);
+}
+
+int LISTVIEW::columnChars(int pixels) const {
+  return pixelsToChars(pixels - platform::itemTextPadding(*this), font());
+}
+
+int LISTVIEW::textNeed(int index, const QString& text, bool withImage) const {
+  if (text.isEmpty()) return 0;
+  const int padding = platform::itemTextPadding(*this);
+  int need = platform::textWidth(font(), text) + padding;
+  // The image stands before the text in the first column, in a margin of its own.
+  if (index == 0 && withImage) need += iconSize().width() + padding;
+  return need;
+}
+
+void LISTVIEW::noteShownCell(const QModelIndex& index) {
+  const int column = index.column();
+  if (column < 0 || column >= columns_.size()) return;
+  const bool withImage = column == 0 && !index.data(Qt::DecorationRole).value<QIcon>().isNull();
+  const int need = textNeed(column, index.data(Qt::DisplayRole).toString(), withImage);
+  if (need <= columns_[column].content) return;
+  columns_[column].content = need;
+  if (need > columnWidth(column) && !fitQueued_) {
+    // Not while the view paints the row.
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] { fitToShownCells(); });
+  }
+}
+
+void LISTVIEW::fitToShownCells() {
+  fitQueued_ = false;
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_[i].content > columnWidth(i)) fitColumn(i);
+}
+
+void LISTVIEW::fitColumn(int index) {
+  Column& c = columns_[index];
+  if (c.applied >= 0 && userSized(index)) return;
+  const int width =
+      std::max({columnPixels(c.column.WIDTH), c.content, platform::headerSectionNeed(*header(), c.column.CAPTION)});
+  c.applied = width;
+  if (width != columnWidth(index)) setColumnWidth(index, width);
+}
+
+void LISTVIEW::fitColumns() {
+  for (int i = 0; i < columns_.size(); ++i) fitColumn(i);
+}
+
+void LISTVIEW::changeEvent(QEvent* event) {
+  QTreeWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    // The shown cells are measured again as they are painted.
+    for (Column& c : columns_) c.content = 0;
+    fitColumns();
+  }
 }
 
 void LISTVIEW::applyColumns() {
@@ -141,7 +220,7 @@ void LISTVIEW::ADDCOLUMN(const LISTVIEWCOLUMN& column) {
   c.NAMESYM = c.NAMESYM.toUpper();
   columns_.append({c, nextSerial_++});
   applyColumns();
-  setColumnWidth(int(columns_.size()) - 1, charsToPixels(c.WIDTH, font()));
+  fitColumn(int(columns_.size()) - 1);
   columnsChanged();
 }
 
@@ -169,8 +248,9 @@ bool LISTVIEW::DELETECOLUMN(int position) {
 
 LISTVIEWCOLUMN LISTVIEW::GETCOLUMN(int position) const {
   if (position < 1 || position > columns_.size()) return {};
-  LISTVIEWCOLUMN c = columns_[position - 1].column;
-  c.WIDTH = pixelsToChars(columnWidth(position - 1), font());
+  const Column& column = columns_[position - 1];
+  LISTVIEWCOLUMN c = column.column;
+  if (userSized(position - 1)) c.WIDTH = columnChars(columnWidth(position - 1));
   return c;
 }
 
@@ -226,6 +306,9 @@ QTreeWidgetItem* LISTVIEW::ADDITEM(const LISTVIEWITEM& item) {
 void LISTVIEW::DELETEALL() {
   clear();
   added_ = 0;
+  // The next rows' texts decide again how wide their columns are shown.
+  for (Column& c : columns_) c.content = 0;
+  fitColumns();
 }
 
 namespace {

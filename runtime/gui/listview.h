@@ -26,9 +26,10 @@
 namespace rt {
 
 // Widths in average character widths of a font and pixels. Pixels are
-// characters times the font's average character width (at least 1);
-// reading back rounds to the nearest character, so a width that was set
-// and not changed reads back as it was. Widths are taken as 0 to kMaxChars.
+// characters times the font's average character width (that of its
+// letters, platform/outside/textmetrics.h), rounded; reading back rounds to
+// the nearest character, so a width that was set and not changed reads
+// back as it was. Widths are taken as 0 to kMaxColumnChars.
 inline constexpr int kMaxColumnChars = 1000;
 int charsToPixels(qint64 chars, const QFont& font);
 int pixelsToChars(int pixels, const QFont& font);
@@ -100,11 +101,19 @@ class LISTVIEW : public QTreeWidget {
   explicit LISTVIEW(QWidget* owner);
 
   // --- Columns (positions count from 1) ---
+  // A column shows its width in characters and the cell's padding beside
+  // them; one whose caption or texts need more is as wide as they need.
   void ADDCOLUMN(const LISTVIEWCOLUMN& column);
   bool DELETECOLUMN(int position);
   int COLUMNCOUNT() const { return int(columns_.size()); }
-  // The column as it is now, its width read back from the header.
+  // The column as it is now: the width it was given while the user has not
+  // resized it (so a column shown wider for its texts keeps its width),
+  // else the user's width read back from the header.
   LISTVIEWCOLUMN GETCOLUMN(int position) const;
+  // The pixels of a column of `chars` characters (the cell's padding
+  // included) and the characters of a column of `pixels`.
+  int columnPixels(int chars) const;
+  int columnChars(int pixels) const;
   // The position of a column symbol; 0 when the list has none.
   int columnPosition(const QString& symbol) const;
   // Every new column object gets a new serial number, so a column that was
@@ -133,6 +142,11 @@ class LISTVIEW : public QTreeWidget {
   void setCONTEXTMENU(MENU* menu) { contextMenu_ = menu; }
   MENU* CONTEXTMENU() const { return contextMenu_; }
 
+  // A cell as it is painted: a column narrower than its text widens once
+  // the paint is over. (Measured when shown, not when added: a list of
+  // thousands of rows shows a few of them.)
+  void noteShownCell(const QModelIndex& index);
+
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   // A row from shown texts and values by position (rows of lists without
@@ -140,13 +154,26 @@ class LISTVIEW : public QTreeWidget {
   QTreeWidgetItem* appendRow(const QStringList& texts, const QVariantList& values);
   // Called after columns were added or deleted.
   virtual void columnsChanged() {}
+  void changeEvent(QEvent* event) override;
 
  private:
   struct Column {
     LISTVIEWCOLUMN column;
     quint64 serial = 0;
+    int content = 0;   // pixels the widest text shown since the last fill needs
+    int applied = -1;  // the width the list gave the column last
   };
+  // The user resized the column: it is shown as the user left it.
+  bool userSized(int index) const;
   void applyColumns();
+  // Gives column `index` its width: the user's, else the larger of its
+  // characters' and what its caption and texts need.
+  void fitColumn(int index);
+  void fitColumns();
+  // Pixels a row's text needs in column `index`.
+  int textNeed(int index, const QString& text, bool withImage) const;
+  void fitToShownCells();
+  bool fitQueued_ = false;
   QList<Column> columns_;
   quint64 nextSerial_ = 1;
   int added_ = 0;

@@ -114,6 +114,10 @@ class PrintSurface : public DrawTarget {
   // The printer behind the surface.
   const PrinterIdentity& identity() const { return identity_; }
   void setIdentity(PrinterIdentity identity) { identity_ = std::move(identity); }
+  // What the next job is called where a device names a file after it (a
+  // list's title rather than its job name); empty: the job name.
+  const QString& documentTitle() const { return documentTitle_; }
+  void setDocumentTitle(const QString& title) { documentTitle_ = title; }
 
   virtual QSize sizeText(const PRINTFONT& font, const QString& text) const = 0;
   // False when the device does not take the job, or the next page (it
@@ -131,6 +135,7 @@ class PrintSurface : public DrawTarget {
 
  private:
   PrinterIdentity identity_;
+  QString documentTitle_;
 };
 
 // Records every call with its arguments, with fixed metrics: a text in a

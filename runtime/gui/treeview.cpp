@@ -21,6 +21,10 @@ TREEVIEW::TREEVIEW(QWidget* owner) : QTreeWidget(owner) {
   setColumnCount(1);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformRowHeights(true);
+  // Captions are shown whole: the column is as wide as the widest shown
+  // item, and the pane scrolls sideways when it is narrower.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   // The user opens a pending item: its children come now.
   connect(this, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* row) { fillChildren(row->data(0, kNameRole).toString()); });

@@ -246,11 +246,15 @@ TEST_F(LagerTest, RecomputeFromPurchasesAndConsumption) {
 
 TEST_F(LagerTest, ImportAddsToTheLastRowOfItsTypeOrAppends) {
   stock(1, 2000, 1, 5, 3.0);
-  int appended = 0;
-  ASSERT_TRUE(importStock(1, 2000, 1, 9998, 9.0, false, &appended));
-  ASSERT_TRUE(importStock(1, 2000, 2, 4, 9.0, false, &appended));
-  ASSERT_TRUE(importStock(2, 2000, 1, 4, 8.0, true, &appended));
-  EXPECT_EQ(appended, 2);
+  ImportedStock added, other, fresh;
+  ASSERT_TRUE(importStock(1, 2000, 1, 9998, 9.0, false, &added));
+  ASSERT_TRUE(importStock(1, 2000, 2, 4, 9.0, false, &other));
+  ASSERT_TRUE(importStock(2, 2000, 1, 4, 8.0, true, &fresh));
+  // What was booked: the row, whether it is new, and the sum it was to hold.
+  auto booked = [](const ImportedStock& s) { return std::tuple(s.recNo, s.appended, s.before, s.wanted); };
+  EXPECT_EQ(booked(added), std::tuple(qint64(1), false, qint64(5), qint64(10003)));
+  EXPECT_EQ(booked(other), std::tuple(qint64(2), true, qint64(0), qint64(4)));
+  EXPECT_EQ(booked(fresh), std::tuple(qint64(3), true, qint64(0), qint64(4)));
   EXPECT_EQ(stockOf(1, 2000), (std::vector<std::tuple<int, int, double>>{{1, 9999, 3.0}, {2, 4, 9.0}}));
   EXPECT_EQ(stockOf(2, 2000), (std::vector<std::tuple<int, int, double>>{{1, 4, 8.0}}));
 }

@@ -88,8 +88,14 @@ def passes_range(rng, value):
     return (lo == 0 and hi == 0) or lo <= value <= hi
 
 
+def as_decimal(v, dec):
+    """v rounded to dec places as the decimal it was worked out from (15 significant digits), halves away from
+    zero: three bottles at 94.105 are 282.31499999999994 in binary and give 282.32."""
+    return Decimal(format(float(v), ".15g")).quantize(Decimal(1).scaleb(-dec), rounding=ROUND_HALF_UP)
+
+
 def rounded(v, dec):
-    return float(Decimal(repr(float(v))).quantize(Decimal(1).scaleb(-dec), rounding=ROUND_HALF_UP))
+    return float(as_decimal(v, dec))
 
 
 def mean_price(wine, year, bottle):
@@ -703,9 +709,12 @@ def sortable(v, typ):
 
 def formatted(v, typ, n, d):
     if typ == "N":
-        return ("%*.*f" % (n, d, v)).rstrip()
+        text = str(as_decimal(v, d))
+        if text.lstrip("-0.") == "":
+            text = text.lstrip("-")
+        return text.rjust(n)
     if typ == "D":
-        return v.strftime("%d.%m.%Y") if v else "  .  ."
+        return v.strftime("%d.%m.%Y") if v else ""
     return v
 
 

@@ -5,11 +5,17 @@
 // "ok <text>" or "fail <status>"). Commands:
 //   open PATH | append | goto N | putn FIELD NUMBER | putc FIELD TEXT |
 //   putm FIELD TEXT | commit | delete | walk TAG (answers the record numbers) |
-//   count | kill (the process kills itself, SIGKILL) | close
+//   count | kill (the process kills itself, SIGKILL) | close |
+//   appendmany N (appends and commits N records: field 0 its record number,
+//   field 1 zero, field 2 "W<recno>/0")
+// send() starts a command without waiting; answered() tells, without
+// waiting, whether its answer has come.
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+
+#include <optional>
 
 namespace testutil {
 
@@ -49,6 +55,21 @@ class ChildTable {
     }
   }
   bool ok(const QString& command) { return run(command).startsWith(QLatin1String("ok")); }
+  void send(const QString& command) {
+    p_.write(command.toUtf8() + '\n');
+    p_.waitForBytesWritten(10000);
+  }
+  // The answer of a sent command (without its "@@"), or nullopt while it
+  // has not come; "dead" when the process has gone.
+  std::optional<QString> answered() {
+    p_.waitForReadyRead(0);
+    while (p_.canReadLine()) {
+      const QString line = QString::fromUtf8(p_.readLine()).trimmed();
+      if (line.startsWith(QLatin1String("@@"))) return line.mid(2);
+    }
+    if (p_.state() == QProcess::NotRunning) return QStringLiteral("dead");
+    return std::nullopt;
+  }
 
  private:
   QProcess p_;

@@ -51,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatNumber,
                                            NumberCase{5, 6, 2, "  5.00"}, NumberCase{-0.0, 4, 1, " 0.0"},
                                            NumberCase{99.99, 5, 2, "99.99"}, NumberCase{-99.99, 5, 2, nullptr},
                                            NumberCase{1e14, 20, 2, "  100000000000000.00"},
-                                           NumberCase{123456789012.345, 16, 3, "123456789012.345"}));
+                                           NumberCase{123456789012.345, 16, 3, "123456789012.345"},
+                                           // Half cents worked out in binary: three bottles at the mean of
+                                           // 94.10 and 94.11, and at the mean of 88.06 and 88.07.
+                                           NumberCase{(94.10 + 94.11) / 2 * 3, 8, 2, "  282.32"},
+                                           NumberCase{(88.06 + 88.07) / 2 * 3, 8, 2, "  264.20"}));
 
 TEST(DbfHeader, ReadsBothFixtureVariants) {
   for (const char* name : {"SAMPLE.DBF", "VFP.DBF"}) {

@@ -74,6 +74,13 @@ TEST(ChildTable, RunsCommands) {
     else if (verb == "delete") good = t.deleteRecord();
     else if (verb == "close") good = t.close();
     else if (verb == "count") good = true, text = QString::number(t.recCount());
+    else if (verb == "appendmany") {
+      good = true;
+      for (int i = 0; good && i < a.toInt(); ++i) {
+        good = t.append() && t.fieldPut(0, rt::Value(double(t.recNo()))) && t.fieldPut(1, rt::Value(0)) &&
+               t.fieldPut(2, rt::Value(QStringLiteral("W%1/0").arg(t.recNo()))) && t.commit();
+      }
+    }
     else if (verb == "walk") {
       good = t.setOrder(a);
       for (t.goTop(); good && !t.eof(); t.skip()) text += QString::number(t.recNo()) + ' ';
@@ -253,6 +260,67 @@ TEST(SharedWalk, GoesOnWithWhatAnotherWriterCommittedAhead) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 16u), 0);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 15u), 1);
     EXPECT_EQ(seen.back(), quint32(records));
+  }
+}
+
+// Another process commits (appends) while this one walks in both orders and
+// edits: every record a move reads is one that a commit wrote whole (its
+// name matches its id and generation), never bytes of a read-ahead block
+// that the check against the other process's commit dropped.
+TEST(SharedWalk, ReadsOnlyWholeRecordsWhileAnotherProcessCommits) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("WEIN.DBF");
+    QString error;
+    ASSERT_TRUE(Table::create(path, {{"W_ID", 'N', 6, 0}, {"GEN", 'N', 6, 0}, {"NAME", 'C', 24, 0}},
+                              {{"W_ID", "W_ID", "", false, false}}, &error));
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    for (int id = 1; id <= 600; ++id) {  // a few blocks of the buffer before the other starts
+      ASSERT_TRUE(t.append());
+      ASSERT_TRUE(t.fieldPut(0, rt::Value(id)));
+      ASSERT_TRUE(t.fieldPut(1, rt::Value(0)));
+      ASSERT_TRUE(t.fieldPut(2, rt::Value(QStringLiteral("W%1/0").arg(id))));
+      ASSERT_TRUE(t.commit());
+    }
+    ChildTable child;
+    ASSERT_TRUE(child.ok("open " + path));
+    child.send("appendmany 2500");
+    int generation = 0, reads = 0, bad = 0;
+    std::optional<QString> answer;
+    for (int walk = 0; !(answer = child.answered()); ++walk) {
+      ASSERT_TRUE(t.setOrder(walk % 2 ? "W_ID" : ""));
+      for (t.goTop(); !t.eof(); t.skip()) {
+        ++reads;
+        const int id = int(t.fieldGet(0).toNumber());
+        const QString name = t.fieldGet(2).toString().trimmed();
+        const bool appendedOnly = id == 0 && name.isEmpty();  // appended, its commit still to come
+        const QString whole = QStringLiteral("W%1/%2").arg(id).arg(int(t.fieldGet(1).toNumber()));
+        if (!appendedOnly && (id != int(t.recNo()) || name != whole)) {
+          ADD_FAILURE() << "record " << t.recNo() << " read as " << id << " " << name.toStdString();
+          if (++bad > 5) return;
+        }
+        if (!appendedOnly && t.recNo() % 97 == 0) {
+          ++generation;
+          ASSERT_TRUE(t.fieldPut(1, rt::Value(generation)));
+          ASSERT_TRUE(t.fieldPut(2, rt::Value(QStringLiteral("W%1/%2").arg(id).arg(generation))));
+          ASSERT_TRUE(t.commit()) << t.status().toStdString();
+        }
+      }
+    }
+    EXPECT_EQ(*answer, "ok");
+    EXPECT_GT(reads, 0);
+    ASSERT_TRUE(child.ok("close"));
+    t.close();
+    const QString out = testutil::python(
+        "import dbf,sys\n"
+        "t=dbf.Table(sys.argv[1])\n"
+        "t.open()\n"
+        "bad=[r.w_id for r in t if r.name.strip()!='W%d/%d'%(r.w_id,r.gen)]\n"
+        "print(len(t), bad)\n",
+        {path});
+    EXPECT_EQ(out.trimmed(), "3100 []") << out.toStdString();
   }
 }
 

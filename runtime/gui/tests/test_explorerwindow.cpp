@@ -1,4 +1,5 @@
 // The split window with its tree and list panes and their image list.
+#include "platform/outside/textmetrics.h"
 #include "runtime/gui/classregistry.h"
 #include "runtime/gui/explorerwindow.h"
 #include "runtime/gui/shellwindow.h"
@@ -10,9 +11,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -27,13 +32,60 @@ QIcon colour(Qt::GlobalColor c) {
 TEST(ListView, CharacterWidthsRoundTripAndAreBounded) {
   testApp();
   const QFont font = QApplication::font();
-  const int avg = QFontMetrics(font).averageCharWidth();
+  // The average of the letters, as the dialog units take it.
+  const double avg = platform::averageCharWidth(font);
+  EXPECT_NEAR(avg, QFontMetricsF(font).horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52, 0.1);
   for (int chars : {0, 1, 7, 18, 30, 1000}) EXPECT_EQ(rt::pixelsToChars(rt::charsToPixels(chars, font), font), chars);
-  EXPECT_EQ(rt::charsToPixels(4000000000LL, font), 1000 * avg);  // no overflow
+  EXPECT_EQ(rt::charsToPixels(10, font), std::lround(10 * avg));
+  EXPECT_EQ(rt::charsToPixels(4000000000LL, font), std::lround(1000 * avg));  // no overflow
   EXPECT_EQ(rt::charsToPixels(-3, font), 0);
   // Reading back rounds to the nearest character.
-  EXPECT_EQ(rt::pixelsToChars(10 * avg + avg / 2 - (avg % 2 == 0 ? 1 : 0), font), 10);
-  EXPECT_EQ(rt::pixelsToChars(10 * avg + (avg + 1) / 2, font), 11);
+  EXPECT_EQ(rt::pixelsToChars(int(std::ceil(10.5 * avg)) - 1, font), 10);
+  EXPECT_EQ(rt::pixelsToChars(int(std::ceil(10.5 * avg)) + 1, font), 11);
+}
+
+TEST(ListView, ColumnsShowTheirCharactersAndWhatTheirTextsNeed) {
+  testApp();
+  rt::LISTVIEW list(nullptr);
+  list.ADDCOLUMN({"BESTAND", "Bestand", 7, 1});
+  list.ADDCOLUMN({"TREIFVON", "Trinkreif ab", 8, 0});
+  list.ADDCOLUMN({"DATUM", "Datum", 8, 0});
+  list.ADDCOLUMN({"NAME", "Name", 40, 0});
+  const QFontMetrics fm(list.font());
+  const int padding = platform::itemTextPadding(list);
+  // Seven characters of a German word in seven characters' width.
+  EXPECT_GE(list.columnWidth(0), fm.horizontalAdvance("Bestand") + padding);
+  EXPECT_EQ(list.columnWidth(3), list.columnPixels(40));
+  // A caption wider than the width in characters widens its column.
+  const QStringList captions{"Bestand", "Trinkreif ab", "Datum", "Name"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_GE(list.columnWidth(i), platform::headerSectionNeed(*list.header(), captions[i])) << i;
+  EXPECT_GT(list.columnWidth(1), list.columnPixels(8));
+  // So do the texts of the rows: a date is ten characters.
+  rt::LISTVIEWITEM item;
+  item.SETVALUE("DATUM", QDate(2009, 12, 27));
+  item.SETTEXT("NAME", "Kurz");
+  QTreeWidgetItem* row = list.ADDITEM(item);
+  // Measured as they are shown.
+  list.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  QStyleOptionViewItem option;
+  option.initFrom(&list);
+  option.font = list.font();
+  for (int i = 0; i < 4; ++i) {
+    const QModelIndex index = list.indexFromItem(row, i);
+    EXPECT_GE(list.columnWidth(i), list.itemDelegate()->sizeHint(option, index).width()) << i;
+  }
+  // The widths given read back as given; one the user changed as the user left it.
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(list.GETCOLUMN(i).WIDTH, (std::array{7, 8, 8, 40})[i - 1]) << i;
+  list.setColumnWidth(3, list.columnPixels(25));
+  EXPECT_EQ(list.GETCOLUMN(4).WIDTH, 25);
+  // Emptied, the columns go back to what their captions need.
+  const int dateWidth = list.columnWidth(2);
+  list.DELETEALL();
+  EXPECT_LT(list.columnWidth(2), dateWidth);
+  EXPECT_EQ(list.columnWidth(3), list.columnPixels(25));  // the user's width stays
 }
 
 TEST(ListView, ColumnsBySymbolRowsWithTextsValuesAndImages) {
@@ -80,7 +132,7 @@ TEST(ListView, ColumnsBySymbolRowsWithTextsValuesAndImages) {
   EXPECT_EQ(list.GETSELECTEDITEM()->TEXT("NAME"), QString("Barolo"));
 
   // A deleted column takes its cells along; the others keep their widths.
-  list.setColumnWidth(2, rt::charsToPixels(20, list.font()));
+  list.setColumnWidth(2, list.columnPixels(20));
   const quint64 serial = list.columnSerial(1);
   EXPECT_TRUE(list.DELETECOLUMN(2));
   EXPECT_EQ(list.COLUMNCOUNT(), 2);

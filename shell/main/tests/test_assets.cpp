@@ -75,3 +75,62 @@ print("ok")
     EXPECT_EQ(tidy.exitCode(), 0) << page << tidy.readAllStandardError().toStdString();
   }
 }
+
+// Import.XLS, the import's layout, read as bytes: Windows-1252 text with
+// CR LF and TABs, the 23 captions from "WEIN-NAME", one example line of 23
+// columns, the empty line that ends the data, and Hinweise with a row per
+// column that names its caption, content, kind and width; the help's import
+// topic says where the file lies and lists the same rows.
+TEST(Assets, ImportLayoutAndTheHelpsImportTopicListTheSameColumns) {
+  const QString script = R"py(
+import sys
+from html.parser import HTMLParser
+data = open(sys.argv[1], "rb").read()
+text = data.decode("cp1252")
+assert "\r\n" in text and "\n" not in text.replace("\r\n", ""), "line ends"
+lines = text.split("\r\n")
+captions = lines[0].split("\t")
+assert len(captions) == 23 and captions[0] == "WEIN-NAME", captions
+assert len(lines[1].split("\t")) == 23 and lines[1].split("\t")[0], lines[1]
+assert lines[2] == "", "the data end at line 3"
+notes = lines[3:]
+assert notes[0] == "Hinweise", notes[0]
+rows = [l.split("\t") for l in notes if l.split("\t")[0].isdigit()]
+assert [r[0] for r in rows] == [str(i) for i in range(1, 24)], [r[0] for r in rows]
+assert [r[1] for r in rows] == captions, "captions"
+kinds = {"Text", "ganze Zahl", "Dezimalzahl mit Punkt oder Komma", "deutsches Datum TT.MM.JJJJ oder TT.MM.JJ"}
+for r in rows:
+    assert r[2] and r[3] in kinds and r[4], r
+assert any(l.startswith("Unbekannte Namen:") for l in notes)
+class Topic(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.inside, self.depth, self.text, self.rows, self.cell = False, 0, "", [], None
+    def handle_starttag(self, tag, attrs):
+        if tag == "section" and ("id", "35") in attrs: self.inside = True
+        if not self.inside: return
+        if tag == "tr": self.rows.append([])
+        if tag == "td": self.cell = ""
+    def handle_endtag(self, tag):
+        if tag == "section": self.inside = False
+        if self.inside and tag == "td":
+            self.rows[-1].append(self.cell)
+            self.cell = None
+    def handle_data(self, data):
+        if not self.inside: return
+        self.text += data
+        if self.cell is not None: self.cell += data
+topic = Topic()
+topic.feed(open(sys.argv[2], encoding="utf-8").read())
+assert "Import.XLS" in topic.text and "HILFE" in topic.text and "Export" in topic.text, topic.text
+listed = [r for r in topic.rows if r]
+assert listed == [r + [""] * (6 - len(r)) for r in rows], listed
+print("ok")
+)py";
+  QProcess p;
+  p.start("/usr/bin/python3", {"-c", script, QString(KELL_SOURCE_DIR) + "/importexport/assets/Import.XLS",
+                               QString(KELL_SOURCE_DIR) + "/shell/main/assets/HILFE/KELLARIS.htm"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "ok");
+}

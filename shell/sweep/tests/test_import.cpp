@@ -3,6 +3,7 @@
 #include "sweep_fixture.h"
 
 #include "cellarbook/wwein.h"
+#include "importexport/importwhowto.h"
 #include "importexport/importwindow.h"
 #include "runtime/core/win1252.h"
 
@@ -75,6 +76,55 @@ TEST_F(ImportRoad, TheWineWindowAndTheExplorerFollowAndATypedNameIsKept) {
   EXPECT_EQ(pythonRows("LAGER", {"W_ID", "MENGE"}), QStringList({"1 18", "2 3"}));
   EXPECT_EQ(wine->MENGE().toString().trimmed(), "18");
   EXPECT_EQ(boxes.shown.size(), 1u) << boxTexts();
+}
+
+// Import.XLS ships beside the help and comes with a new user's export
+// folder; imported as it stands, with its two unknown names recorded new,
+// it brings one wine with all its rows.
+TEST_F(ImportRoad, TheShippedImportXlsImportedAsItStands) {
+  start();
+  const QString shipped = QString(KELL_SOURCE_DIR) + "/importexport/assets/Import.XLS";
+  const QString own = U + "Export/Import.XLS";
+  auto bytes = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  ASSERT_FALSE(bytes(shipped).isEmpty());
+  EXPECT_EQ(bytes(W + "HILFE/Import.XLS"), bytes(shipped));
+  EXPECT_EQ(bytes(own), bytes(shipped));
+  const QStringList wines = pythonRows("WEINSTAM", {"W_ID"});
+  QStringList asked;
+  dialogs.script("WHOWTO", [&](ZIMODLGWINDOW& d) {
+    auto& dialog = dynamic_cast<WHOWTO&>(d);
+    asked << dialog.EGFELD();
+    dialog.NEU(true);
+    click(&dialog, "PB_WEITER");
+  });
+  w->dispatchCommand(16919, "WIMPORT");
+  settle();
+  auto* import = dynamic_cast<WIMPORT*>(w->IFCHILDWINDOW("_WIMPORT"));
+  ASSERT_TRUE(import);
+  import->INPUTFILE(own);
+  click(import, "PB_START");
+  EXPECT_EQ(asked, QStringList({"Inhalt von Feld : Hersteller", "Inhalt von Feld : Verkäufer"}));
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  EXPECT_TRUE(boxes.shown[0].text.contains("erfolgreich") && boxes.shown[0].text.contains("Weine :          1"))
+      << boxTexts();
+  const QStringList after = pythonRows("WEINSTAM", {"W_ID", "NAME", "WT_ID", "L_ID", "G_ID", "LAGE", "A_ID"});
+  ASSERT_EQ(after.size(), wines.size() + 1) << after;
+  const QString id = after.back().section(' ', 0, 0);
+  EXPECT_EQ(after.back(), id + " Beispielwein Médoc 1 23 711 Les Graves 129");
+  EXPECT_EQ(pythonRows("TRAUSATZ", {"W_ID", "T_ID", "ANTEIL"}).filter(QRegularExpression("^" + id + " ")),
+            QStringList({id + " 182 60", id + " 183 40"}));
+  EXPECT_EQ(pythonRows("JAHRGANG", {"W_ID", "JAHR", "TREIF_VON", "TREIF_BIS", "ALKOHOL", "STERNE"})
+                .filter(QRegularExpression("^" + id + " ")),
+            QStringList{id + " 2018 2024 2035 13.5 ****"});
+  EXPECT_EQ(pythonRows("LAGER", {"W_ID", "FL_ID", "MENGE", "AKTPREIS"}).filter(QRegularExpression("^" + id + " ")),
+            QStringList{id + " 12 6 22"});
+  EXPECT_EQ(pythonRows("KAUF", {"W_ID", "MENGE", "GEKAUFT", "PREIS"}).filter(QRegularExpression("^" + id + " ")),
+            QStringList{id + " 6 2021-03-15 18.5"});
+  EXPECT_TRUE(pythonRows("HERSTELL", {"NAME"}).contains("Château Muster"));
+  EXPECT_TRUE(pythonRows("VERKAEUF", {"NAME"}).contains("Weinhandlung Muster"));
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // and prints that fail midway.
 #include "sweep_fixture.h"
 
+#include "barcodes/ean13.h"
+#include "barcodes/labelprint.h"
+#include "barcodes/tests/barcodetools.h"
+#include "barcodes/wbareti.h"
 #include "cards/cards.h"
 #include "charts/wgrafik.h"
 #include "data/cellar/weinstam.h"
@@ -11,8 +15,11 @@
 #include "print/avreport.h"
 #include "reports/listreport.h"
 #include "reports/registration.h"
+#include "runtime/gui/statusbar.h"
+#include "runtime/testsupport/barcodefont.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPageSize>
 #include <QPrinter>
@@ -491,6 +498,129 @@ TEST_F(PrintingRoad, LetterAndChartAfterALandscapeList) {
   settle();
   EXPECT_EQ(deviceMode().orientation, rt::DeviceMode::LANDSCAPE);
   EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+// The printer setup's choice, as a dialog that hands back a given device.
+class ChosenDevice : public QObject, public rt::PrinterSetupDialog {
+ public:
+  explicit ChosenDevice(std::shared_ptr<rt::PRINTINGDEVICE> d) : device(std::move(d)) {}
+  void runModal(std::shared_ptr<rt::PRINTINGDEVICE>) override {}
+  std::shared_ptr<rt::PRINTINGDEVICE> resultDevice() const override { return device; }
+  std::shared_ptr<rt::PRINTINGDEVICE> device;
+};
+
+// On a machine without a printer: a list, a wine card and a label run of
+// four sheets printed one after the other on the virtual PDF device leave
+// three files in the export folder, each named in the box that follows its
+// print and in the status bar; the label file holds the four sheets, and
+// every label scans as its position's code.
+TEST_F(PrintingRoad, ThreePrintsInARowLeaveThreeFiles) {
+  if (!rt::PRINTINGDEVICE().isVirtualPdf()) GTEST_SKIP() << "a printer is installed: the labels would go to it";
+  ASSERT_TRUE(rt::testsupport::registerBuildTreeBarcodeFont());
+  start();
+  fill(4);
+  std::vector<Row> codes;
+  QStringList coded;
+  for (int i = 1; i <= 4; ++i) {
+    EAN13 ean(QString("2000000900%1").arg(i, 2, 10, QChar('0')));
+    ean.CHECKSUM();
+    coded << ean.BARCODE();
+    codes.push_back({{"W_ID", rt::Value(90000 + i)}, {"JAHR", rt::Value(2015)}, {"FT_ID", rt::Value(90)},
+                     {"BARCODE", rt::Value(ean.BARCODE())}});
+  }
+  addRows("EAN", codes);
+  // The real devices: the virtual PDF device chosen in the printer setup,
+  // the cards printed for real.
+  surfaces.reset();
+  cards.reset();
+  {
+    rt::ScopedClassRegistration setup("DLGPRINTERSETUP", [](QWidget*) -> QObject* {
+      return new ChosenDevice(std::make_shared<rt::PRINTINGDEVICE>(rt::PRINTINGDEVICE::virtualPdfName()));
+    });
+    w->dispatchCommand(16881, "PRINTERSETUP");
+    settle();
+  }
+  ASSERT_TRUE(w->PRINTINGDEVICE()->isVirtualPdf());
+  const QString exports = w->EXPORTPFAD();
+  auto pdfs = [&exports] {
+    QStringList files = QDir(exports).entryList({"*.pdf"}, QDir::Files);
+    for (QString& f : files) f = QDir(exports).filePath(f);
+    return files;
+  };
+  ASSERT_TRUE(pdfs().isEmpty());
+  boxes.clear();
+
+  // 1. A list, printed at once.
+  runList("REP_INVENTAR", 1);
+  // 2. The wine card of the first wine.
+  dialogs.script("WEINKARTENDIALOG", [](ZIMODLGWINDOW& d) { d.findChild<QPushButton*>("PB_PRINT")->click(); });
+  w->dispatchCommand(0, "WWEIN");
+  settle();
+  w->dispatchCommand(0, "PRINT");
+  settle();
+  w->dispatchCommand(0, "ENDWINDOW");
+  settle();
+  // 3. Twenty labels of each of the four coded positions: 80 labels, four
+  // sheets of 8 x 3.
+  w->dispatchCommand(16897, "WBARETI");
+  settle();
+  auto* labels = qobject_cast<WBARETI*>(w->IFCHILDWINDOW("_WBARETI"));
+  ASSERT_TRUE(labels) << openWindows();
+  dialogs.script("WBARETIANZAHL", [](ZIMODLGWINDOW& d) {
+    d.findChild<QLineEdit*>("ANZAHL")->setText("20");
+    d.runCommand("PB_OK");
+  });
+  for (int i = 1; i <= 4; ++i) labels->ACTIVATEW_ID(QString::number(90000 + i) + "201590");
+  ASSERT_EQ(labels->GETETIKETTEN().size(), 4);
+  labels->findChild<QPushButton*>("PB_PRINT")->click();
+  settle();
+
+  // Three files, none over another, each named where the user is told.
+  const QStringList files = pdfs();
+  ASSERT_EQ(files.size(), 3) << files.join('\n').toStdString() << boxTexts();
+  std::vector<rt::MessageRequest> told;
+  for (const rt::MessageRequest& b : boxes.shown)
+    if (b.caption == "Druckausgabe") told.push_back(b);
+  ASSERT_EQ(told.size(), 3u) << boxTexts();
+  const QString titles[] = {reportTitle(list("REP_INVENTAR")).trimmed(), "Weinkarte", "Barcode"};
+  QString card, labelFile;
+  for (int i = 0; i < 3; ++i) {
+    const auto named = std::find_if(files.begin(), files.end(), [&](const QString& f) { return told[size_t(i)].text.contains(f); });
+    ASSERT_NE(named, files.end()) << told[size_t(i)].text.toStdString();
+    EXPECT_TRUE(QFileInfo(*named).fileName().startsWith(titles[i] + ' ')) << named->toStdString();
+    EXPECT_TRUE(told[size_t(i)].text.startsWith(QString("Der Ausdruck „%1“ liegt in der Datei\n%2").arg(titles[i], *named)))
+        << told[size_t(i)].text.toStdString();
+    EXPECT_FALSE(pdfPages(*named).isEmpty());
+    if (i == 1) card = *named;
+    if (i == 2) labelFile = *named;
+  }
+  EXPECT_TRUE(pdfPages(card).join(' ').contains("Lagerdaten"));
+  EXPECT_EQ(w->STATUSBAR_()->currentMessage(), QString("Der Ausdruck „Barcode“ liegt in der Datei %1").arg(labelFile));
+
+  // The labels: four pages, each label's cell cut from the 600-dpi render
+  // by the sheet's geometry scans as its position's code.
+  ASSERT_EQ(pdfPages(labelFile).size(), 4);
+  QTemporaryDir work;
+  const std::vector<QImage> pages = barcodetest::renderPages(labelFile, work.path());
+  ASSERT_EQ(pages.size(), 4u);
+  const rt::PaperGeometry g = rt::surfaceFor(rt::PRINTINGDEVICE(rt::PRINTINGDEVICE::virtualPdfName()), work.path())->geometry();
+  LABELPRINT layout("Barcode", nullptr, std::make_shared<rt::RecordingSurface>(g));
+  layout.ZEILEN(8);
+  layout.SPALTEN(3);
+  layout.TEXTZEILEN(1);
+  layout.LABELS(layout.GETINITLABELARRAY());
+  layout.FONTS({rt::PRINTFONT::inUnits("Arial", 10)});
+  layout.GETPOINTSKOORDINATES();
+  for (int k = 0; k < 96; ++k) {
+    const int page = k / 24, row = k % 24 / 3, column = k % 3;
+    const QRect cell(g.offset.x + layout.leftOffset() + column * layout.labelWidth(),
+                     g.offset.y + layout.topOffset() + row * layout.labelHeight(), layout.labelWidth(), layout.labelHeight());
+    EXPECT_EQ(barcodetest::decode(pages[size_t(page)], cell, work.path()),
+              k < 80 ? coded[k / 20].toStdString() : std::string())
+        << "label " << k + 1;
+  }
+  click(labels, "PB_CANCEL");
+  settle();
 }
 
 }  // namespace

@@ -657,8 +657,9 @@ TEST_F(ValuesSweep, CardsCarryEveryValue) {
       DEGUKARTE(run.jobName, run.owner, device, run.wineId, run.tastingId, run.flags).START();
     else
       WEINKARTE(run.jobName, run.owner, device, run.wineId, run.flags).START();
-    const QString pdf = out.filePath("Druck.pdf");
-    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QStringList files = QDir(out.path()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    const QString pdf = out.filePath(files[0]);
     texts << pdfText(pdf, false);
   }
   ASSERT_EQ(texts.size(), 2);
