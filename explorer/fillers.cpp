@@ -104,14 +104,15 @@ ExplorerRows weinItems() {
   auto typ = openTable<WEINTYP>("WT_ID");
   auto land = openTable<LAND>("L_ID");
   auto gebiet = openTable<GEBIET>("G_ID");
-  auto lager = openTable<LAGER>("W_ID");
+  // (In the table's own order: bottles are whole numbers, so the sums do
+  // not depend on the order they are added in.)
+  auto lager = openTable<LAGER>({});
   if (!allOpen(wein, herst, typ, land, gebiet, lager)) return {};
   // The names of the producers, types, countries and regions, and the
   // stock of every wine, each read in one walk: the same as relations and
   // a seek per wine give, with a fraction of the moves.
   const TextById producer(*herst, "H_ID", "NAME"), type(*typ, "WT_ID", "BEZEICHNUN"),
       country(*land, "L_ID", "BEZEICHNUN"), region(*gebiet, "G_ID", "BEZEICHNUN");
-  // (Per wine in the order of the tag W_ID, the order a seek walks them.)
   std::unordered_map<int, double> stockOf;
   for (lager->GOTOP(); !lager->EoF(); lager->SKIP()) stockOf[whole(*lager, "W_ID")] += number(*lager, "MENGE");
   ExplorerRows rows;
