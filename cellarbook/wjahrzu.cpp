@@ -14,6 +14,7 @@ using rt::Value;
 
 WJAHRZU::WJAHRZU(QWidget* owner, rt::DBSERVER* table, ZIMODATAWINDOW* wine) : gen::WJAHRZU(owner, table) {
   if (auto* wineWindow = qobject_cast<WWEIN*>(wine)) wineWindow->noteExtraDataWindow(this);
+  addCommand(QStringLiteral("PB_OK"), [this] { PB_OK(); });
   // 2.
   USE(table, false);
   // 3.

@@ -81,10 +81,20 @@ Scale scaleOf(const ChartValues& values, bool xyChart) {
 }
 
 QStringList scaleTexts(const Scale& scale) {
+  // A quarter of a whole range is whole or ends in .25, .5 or .75: each
+  // tick shows its amount exactly, with a decimal comma, and no zeros after
+  // its last digit ("0", "0,5", "1", "1,5", "2").
+  const qint64 range = qint64(scale.upper) - scale.lower;
+  const int decimals = range % 4 == 0 ? 0 : range % 2 == 0 ? 1 : 2;
   QStringList out;
-  const double step = (double(scale.upper) - scale.lower) / 4;
-  for (int k = 0; k < 4; ++k) out << rt::Str(double(std::llround(scale.lower + step * k)));
-  out << rt::Str(double(scale.upper));
+  for (int k = 0; k <= 4; ++k) {
+    QString text = QString::number(double(scale.lower) + double(range) * k / 4, 'f', decimals);
+    if (decimals > 0) {
+      while (text.endsWith(u'0')) text.chop(1);
+      if (text.endsWith(u'.')) text.chop(1);
+    }
+    out << text.replace(u'.', u',').rightJustified(10);
+  }
   return out;
 }
 

@@ -19,7 +19,8 @@ struct Scale {
 // largest single value on an XY chart, never below 0), the lower bound from
 // the smallest single value, both rounded outward to a few steps.
 Scale scaleOf(const ChartValues& values, bool xyChart);
-// The five y tick texts of a scale, each ten characters wide.
+// The five y tick texts of a scale, each ten characters wide, right-aligned:
+// the amounts at the quarters of the scale, with the decimals they need.
 QStringList scaleTexts(const Scale& scale);
 // The height above the x axis of a value on a y axis `axisLength` long.
 int valueHeight(double value, const Scale& scale, int axisLength);

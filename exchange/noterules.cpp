@@ -40,24 +40,6 @@ QString exchangePictureFile(const QString& directory, const QString& grafik) {
   return found.isEmpty() ? directory + name : found;
 }
 
-QString homepageUrl(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty() || t.startsWith(u'-') || hasControlOrBlank(t)) return {};
-  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-  QString candidate = t;
-  if (scheme.match(t).hasMatch()) {
-    const bool web = t.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-                     t.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-    if (!web) return {};
-  } else {
-    candidate = QStringLiteral("http://") + t;
-  }
-  const QUrl url(candidate, QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty()) return {};
-  if (url.scheme() != u"http" && url.scheme() != u"https") return {};
-  return url.toString(QUrl::FullyEncoded);
-}
-
 QString plainMailAddress(const QString& text) {
   const QString t = text.trimmed();
   const qsizetype at = t.indexOf(u'@');

@@ -5,6 +5,7 @@
 // as a checked web address handed on as one argument, a mail address only
 // when it is one plain address; texts are always shown as plain text.
 #include "runtime/data/dbserver.h"
+#include "shell/services/helpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,10 +21,7 @@ bool isBarePictureName(const QString& grafik);
 // exists); "" when the name is not bare.
 QString exchangePictureFile(const QString& directory, const QString& grafik);
 
-// The web address of a homepage text, "" when it is none: the trimmed text
-// with "http://" in front when it has no scheme; only http and https, a
-// host, no blank or control character, valid in QUrl's strict mode.
-QString homepageUrl(const QString& text);
+// Homepages become web addresses through homepageUrl (shell/services/helpers.h).
 // The trimmed text when it is one plain mail address (one "@" with text on
 // both sides, no blank, control character or any of ? & , ; < > " %), else "".
 QString plainMailAddress(const QString& text);

@@ -231,15 +231,19 @@ void WEXPLORER::CLOSE() {
   const bool maximised = ISZOOMED();
   const bool normal = !maximised && !ISICONIC();
   const rt::DIMENSION size = normal || maximised ? SIZE() : rt::DIMENSION{normalGeometry_.width(), normalGeometry_.height()};
-  // A zero width or height divides nothing: that value stays as stored.
-  if (size.width > 0) writeDword(key, "TREEVIEW", qint64(GETPANESIZE(1).width) * 100 / size.width);
+  // Percentages to the nearest whole one: the opening made the pixels of
+  // the stored ones rounded down, so rounding down again here would shrink
+  // the window by one percent at every opening and closing. A zero width or
+  // height divides nothing: that value stays as stored.
+  const auto percent = [](qint64 part, qint64 whole) { return (part * 200 + whole) / (2 * whole); };
+  if (size.width > 0) writeDword(key, "TREEVIEW", percent(GETPANESIZE(1).width, size.width));
   if (maximised) {
     writeDword(key, "Breite", 100);
     writeDword(key, "Hoehe", 100);
   } else {
     const QSize canvas = canvasSize();
-    if (canvas.width() > 0) writeDword(key, "Breite", qint64(size.width) * 100 / canvas.width());
-    if (canvas.height() > 0) writeDword(key, "Hoehe", qint64(size.height) * 100 / canvas.height());
+    if (canvas.width() > 0) writeDword(key, "Breite", percent(size.width, canvas.width()));
+    if (canvas.height() > 0) writeDword(key, "Hoehe", percent(size.height, canvas.height()));
   }
   key.CLOSE();
   COLWIDTHWRITE();

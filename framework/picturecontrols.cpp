@@ -390,9 +390,12 @@ void ZIMODIBFABCTRL::BILDPUT(const QString& fileName) {
   setIMAGE(std::move(image));
 }
 
-void ZIMODIBFABCTRL::MOUSEBUTTONDOWN(QMouseEvent*) {
-  if (auto* receiver = dynamic_cast<ImageControlClickReceiver*>(parentWidget()))
+void ZIMODIBFABCTRL::MOUSEBUTTONDOWN(QMouseEvent* event) {
+  if (auto* receiver = dynamic_cast<ImageControlClickReceiver*>(parentWidget())) {
+    // The click is the control's: the window beneath does not take it again.
+    if (event) event->accept();
     receiver->ZIMOIMAGEWINDOWCONTROLCLICKED(CONTROLID());
+  }
 }
 
 // ------------------------------------------------- child-window control

@@ -437,6 +437,12 @@ qint64 ZIMOSLISTBOX::DISPATCH(WinEvent& event) {
   return result;
 }
 
+ZIMOSLISTBOX::~ZIMOSLISTBOX() {
+  // The list clears its items after this part of it is gone: the model's
+  // notes no longer reach the tab column.
+  if (model()) disconnect(model(), nullptr, this, nullptr);
+}
+
 std::vector<rt::Value> ZIMOSLISTBOX::AGETITEMSVALUE() const {
   std::vector<rt::Value> out;
   for (int row = 0; row < count(); ++row)

@@ -193,6 +193,7 @@ class ZIMOSLISTBOX : public AVBASELISTBOX, public smart::HotKeyTable<ZIMOSLISTBO
   Q_OBJECT
  public:
   explicit ZIMOSLISTBOX(QWidget* owner, int controlId = 0);
+  ~ZIMOSLISTBOX() override;
   virtual void FOCUSCHANGE(bool gotFocus) { background_.focusChanged(this, gotFocus); }
   const std::optional<QBrush>& BACKGROUND() const { return background_.current(); }
   qint64 DISPATCH(WinEvent& event) override;

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -51,11 +52,36 @@ QStringView leadingNumber(QStringView text) {
   return digit ? text.left(end) : QStringView();
 }
 
+// The shape nearly every column has, digits with at most one mark between
+// them ("2001", "12,50"), read straight from the digits: the same correctly
+// rounded value the general reading gives, without its text copies.
+std::optional<double> plainNumber(QStringView number) {
+  char digits[40];
+  if (number.size() >= qsizetype(sizeof digits)) return std::nullopt;
+  int n = 0;
+  bool mark = false;
+  for (const QChar c : number) {
+    if (c >= u'0' && c <= u'9') {
+      digits[n++] = char(c.unicode());
+    } else if ((c == u'.' || c == u',') && !mark && n > 0) {
+      mark = true;
+      digits[n++] = '.';
+    } else {
+      return std::nullopt;
+    }
+  }
+  double v = 0.0;
+  const auto [end, error] = std::from_chars(digits, digits + n, v);
+  if (error != std::errc() || end != digits + n) return std::nullopt;
+  return v;
+}
+
 // The value of the number a text starts with: "." or "," as decimal mark,
 // with both the last one is the mark. 0 without a number.
 double leadingValue(QStringView text) {
   const QStringView number = leadingNumber(text);
   if (number.isEmpty()) return 0.0;
+  if (const std::optional<double> v = plainNumber(number)) return *v;
   if (const std::optional<double> v = rt::ReadNumber(number)) return *v;
   // Marks that group no digits ("1,2,3", "1.23.4"): the number up to the
   // second mark.

@@ -212,6 +212,10 @@ void ImportRun::prepareLines() {
   const QString dir = rt::dataDefaults().dataDirectory;
   wineIdFloor_ = std::max(highestWineId(dir + QStringLiteral("DEGU.DBF")), highestWineId(dir + QStringLiteral("EAN.DBF")));
   wines_.clear();
+  highestWine_.reset();
+  for (auto& order : names_) order.reset();
+  vintages_.clear();
+  stockRows_.clear();
   TableClass* wein = table(WEINSTAM_);
   if (!wein) return;
   const int name = wein->FIELDPOS(QStringLiteral("NAME")), type = wein->FIELDPOS(QStringLiteral("WT_ID")),
@@ -295,6 +299,10 @@ void ImportRun::takeBackLine() {
     TableClass& t = *table(row->first);
     if (!(t.GOTO(row->second) && t.rt::DBSERVER::DELETE() && t.COMMIT())) note(t, row->second);
   }
+  // What the run knew of this line's vintage is read again when needed.
+  vintages_.erase({record_.W_ID, record_.JAHR});
+  stockRows_.erase({record_.W_ID, record_.JAHR});
+  highestWine_.reset();
   if (record_.LWEINNEU) {
     const auto found = wines_.find({rt::Upper(record_.NAME), record_.WT_ID});
     if (found != wines_.end() && found->second == record_.W_ID) wines_.erase(found);
@@ -431,6 +439,8 @@ quint32 ImportRun::lookup(const Member& m, const QString& value) {
   TableClass* t = table(m.table);
   // After a failed write the line ends: nothing more is asked for it.
   if (!t || !failure_.isEmpty()) return 0;
+  if (!(m.emptyNeverInTable && value.isEmpty()))
+    if (const auto id = knownName(m, value)) return *id;
   const Symbol nameField(m.nameField), idField(m.idField);
   // The row whose name, without its trailing blanks, is the text exactly.
   auto search = [&](const QString& text) -> std::optional<quint32> {
@@ -438,8 +448,13 @@ quint32 ImportRun::lookup(const Member& m, const QString& value) {
     if (!t->EoF() && rt::RTrim(t->FIELDGET(nameField).toString()) == text) return idOf(t->FIELDGET(idField));
     return std::nullopt;
   };
-  if (!(m.emptyNeverInTable && value.isEmpty()))
-    if (const auto id = search(value)) return *id;
+  if (!(m.emptyNeverInTable && value.isEmpty())) {
+    // A name another program recorded since the order was read.
+    if (const auto id = search(value)) {
+      names_[m.table].reset();
+      return *id;
+    }
+  }
   for (const Answer& a : answers_)
     if (a.kind == QLatin1String(m.kind) && a.value == value) return a.id;
   if (!asker_) return 0;
@@ -470,6 +485,37 @@ quint32 ImportRun::lookup(const Member& m, const QString& value) {
   return recordNew(m, text);
 }
 
+std::optional<quint32> ImportRun::knownName(const Member& m, const QString& text) {
+  std::optional<NameOrder>& order = names_[m.table];
+  if (!order) {
+    // Read once instead of a seek per line: the rows in the name order,
+    // each with its key as the tag holds it (cut and padded to the key's
+    // length), so that a search below lands where the seek would.
+    order.emplace();
+    TableClass& t = *table(m.table);
+    const auto info = t.table().orderInfo(t.table().orderPosition());
+    if (!info || info->keyType != 'C') return std::nullopt;
+    order->keyLength = info->keyLength;
+    const Symbol nameField(m.nameField), idField(m.idField);
+    for (bool more = t.GOTOP(); more && !t.EoF(); more = t.SKIP(1)) {
+      QByteArray key = rt::toAnsi(t.ORDERKEYVAL().toString()).left(order->keyLength);
+      key.append(order->keyLength - key.size(), ' ');
+      order->rows.push_back({key, rt::RTrim(t.FIELDGET(nameField).toString()), idOf(t.FIELDGET(idField))});
+    }
+  }
+  // Lines of one file name the same values over and over.
+  if (order->last && order->last->first == text) return order->last->second;
+  // The first row whose key is not below the text, as a soft seek finds it;
+  // it is the one when its name is the text exactly.
+  const QByteArray wanted = rt::toAnsi(text).left(order->keyLength);
+  const auto at = std::lower_bound(order->rows.begin(), order->rows.end(), wanted,
+                                   [](const NameRow& row, const QByteArray& key) { return row.key < key; });
+  std::optional<quint32> id;
+  if (at != order->rows.end() && at->name == text) id = at->id;
+  order->last.emplace(text, id);
+  return id;
+}
+
 quint32 ImportRun::recordNew(const Member& m, const QString& text) {
   TableClass& t = *table(m.table);
   const Symbol nameField(m.nameField), idField(m.idField);
@@ -496,6 +542,7 @@ quint32 ImportRun::recordNew(const Member& m, const QString& text) {
     return 0;
   }
   noteChanged(t);
+  names_[m.table].reset();
   return idOf(t.FIELDGET(idField));
 }
 
@@ -530,9 +577,11 @@ quint32 ImportRun::highestKey(TableClass& t, const QString& idTag, const QString
 }
 
 quint32 ImportRun::nextWineId() {
-  TableClass* wein = table(WEINSTAM_);
-  const quint32 highest = wein ? highestKey(*wein, QStringLiteral("W_ID"), QStringLiteral("NAME")) : 0;
-  return std::max(highest, wineIdFloor_) + 1;
+  if (!highestWine_) {
+    TableClass* wein = table(WEINSTAM_);
+    highestWine_ = wein ? highestKey(*wein, QStringLiteral("W_ID"), QStringLiteral("NAME")) : 0;
+  }
+  return std::max(*highestWine_, wineIdFloor_) + 1;
 }
 
 void ImportRun::GETWEIN() {
@@ -590,24 +639,36 @@ void ImportRun::GETJAHR() {
   TableClass* jahrgang = table(JAHRGANG_);
   // A wine or year too wide for the key cannot exist (the line is refused).
   if (record_.LWEINNEU || !jahrgang || record_.W_ID > 99999 || record_.JAHR > 9999) return;
+  const std::pair vintage{record_.W_ID, record_.JAHR};
+  if (vintages_.count(vintage) != 0) {
+    record_.LJAHRNEU = false;
+    return;
+  }
   jahrgang->SEEK(Value(vintageKey(int(record_.W_ID), int(record_.JAHR))), Value(true));
   record_.LJAHRNEU = !(jahrgang->FOUND() && !jahrgang->EoF() &&
                        idOf(jahrgang->FIELDGET(Symbol("W_ID"))) == record_.W_ID &&
                        idOf(jahrgang->FIELDGET(Symbol("JAHR"))) == record_.JAHR);
+  if (!record_.LJAHRNEU) vintages_.insert(vintage);
 }
 
 void ImportRun::GETLAGER() {
   record_.LLAGERNEU = true;
   TableClass* lager = table(LAGER_);
   if (record_.LJAHRNEU || !lager) return;
-  lager->SEEK(Value(vintageKey(int(record_.W_ID), int(record_.JAHR))), Value(true));
-  while (!lager->EoF() && idOf(lager->FIELDGET(Symbol("W_ID"))) == record_.W_ID &&
-         idOf(lager->FIELDGET(Symbol("JAHR"))) == record_.JAHR) {
-    if (idOf(lager->FIELDGET(Symbol("FL_ID"))) == record_.FT_ID) {
-      record_.LLAGERNEU = false;
-      record_.DWLAGERRECNO = quint32(lager->RECNO());
+  // Each vintage's rows are walked once; the run keeps what it books.
+  const auto [rows, fresh] = stockRows_.try_emplace({record_.W_ID, record_.JAHR});
+  if (fresh) {
+    lager->SEEK(Value(vintageKey(int(record_.W_ID), int(record_.JAHR))), Value(true));
+    while (!lager->EoF() && idOf(lager->FIELDGET(Symbol("W_ID"))) == record_.W_ID &&
+           idOf(lager->FIELDGET(Symbol("JAHR"))) == record_.JAHR) {
+      rows->second[idOf(lager->FIELDGET(Symbol("FL_ID")))] = lager->RECNO();
+      if (!lager->SKIP(1)) break;
     }
-    if (!lager->SKIP(1)) break;
+  }
+  // When several rows have the bottle type, the last one met wins.
+  if (const auto row = rows->second.find(record_.FT_ID); row != rows->second.end()) {
+    record_.LLAGERNEU = false;
+    record_.DWLAGERRECNO = quint32(row->second);
   }
 }
 
@@ -710,6 +771,7 @@ bool ImportRun::PUTWEIN() {
     return false;
   ++counts_.wines;
   wines_.try_emplace({rt::Upper(r.NAME), r.WT_ID}, r.W_ID);
+  if (highestWine_) highestWine_ = std::max(*highestWine_, r.W_ID);
   return true;
 }
 
@@ -739,13 +801,19 @@ bool ImportRun::PUTJAHR() {
                  {{QStringLiteral("STERNE"), Value(r.BEWERTUNG)}, {QStringLiteral("LAGERPLATZ"), Value(r.LAGERORT)}}))
     return false;
   ++counts_.vintages;
+  vintages_.insert({r.W_ID, r.JAHR});
   return true;
 }
 
 bool ImportRun::PUTLAGER() {
-  const bool ok = importStock(int(record_.W_ID), int(record_.JAHR), int(record_.FT_ID), qint64(record_.MENGE),
-                              record_.APREIS, record_.LJAHRNEU, &lineStock_);
-  if (lineStock_.appended) ++counts_.stock;
+  TableClass& lager = *table(LAGER_);
+  const bool ok = importStock(lager, record_.LLAGERNEU ? 0 : qint64(record_.DWLAGERRECNO), int(record_.W_ID),
+                              int(record_.JAHR), int(record_.FT_ID), qint64(record_.MENGE), record_.APREIS, &lineStock_);
+  if (lineStock_.appended) {
+    ++counts_.stock;
+    if (const auto rows = stockRows_.find({record_.W_ID, record_.JAHR}); rows != stockRows_.end())
+      rows->second[record_.FT_ID] = lineStock_.recNo;
+  }
   if (lineStock_.recNo != 0) noteChanged(QStringLiteral("LAGER"));
   if (!ok) {
     failure_ = lastStockRuleError();

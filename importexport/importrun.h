@@ -16,6 +16,7 @@
 #include "runtime/core/symbol.h"
 #include "runtime/core/value.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -189,6 +191,9 @@ class ImportRun {
 
  private:
   quint32 lookup(const Member& member, const QString& value);
+  // The id a seek in the member's name order finds for `text`: from the
+  // run's copy of that order; nullopt when the copy has no such name.
+  std::optional<quint32> knownName(const Member& member, const QString& text);
   quint32 recordNew(const Member& member, const QString& text);
   quint32 nextWineId();
   // The highest id of a table by its id tag, deleted rows counted; the
@@ -229,6 +234,29 @@ class ImportRun {
   void noteFailure(const rt::DBSERVER& table);
   // Wine ids stay above the ids the tasting journal and the barcodes name.
   quint32 wineIdFloor_ = 0;
+  // The highest W_ID of the wine table (deleted rows counted), once read.
+  std::optional<quint32> highestWine_;
+  // A reference table's name order as the run read it (visible rows in
+  // order): the key as the tag holds it, the name without trailing blanks
+  // and the id. Read at the first lookup, read again after a row was
+  // recorded; a name it lacks is sought in the table all the same.
+  struct NameRow {
+    QByteArray key;
+    QString name;
+    quint32 id = 0;
+  };
+  struct NameOrder {
+    int keyLength = 0;
+    std::vector<NameRow> rows;
+    std::optional<std::pair<QString, std::optional<quint32>>> last;  // the text searched last, its answer
+  };
+  std::array<std::optional<NameOrder>, kTableCount> names_;
+  // The vintages (wine, year) the run found or wrote.
+  std::set<std::pair<quint32, quint32>> vintages_;
+  // The stock rows of a vintage as a walk of its rows found them (bottle
+  // type -> the last row of that type), with the rows the run appended
+  // since; a vintage not walked yet has no entry.
+  std::map<std::pair<quint32, quint32>, std::map<quint32, qint64>> stockRows_;
   // (upper-cased name without trailing blanks, wine type) -> the first wine
   // in NAME order.
   std::map<std::pair<QString, quint32>, quint32> wines_;

@@ -14,10 +14,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -190,15 +194,153 @@ bool SAVEDBF(QWidget* window, const MaintenanceDirs& dirs, const QStringList& ta
 int RESTOREDBF(QWidget* window, const MaintenanceDirs& dirs, const RestoreHooks& hooks) {
   const QString archive =
       rt::fileDialogs().openFileName(window, QString::fromUtf8("SaveFile auswählen"), dirs.exports, "Zip Archiv (*.ZIP *.zip)");
+  // "Abbrechen" in the dialog ends the command; nothing was asked for.
+  if (archive.isEmpty()) return 0;
   return restoreArchive(window, dirs, archive, hooks);
 }
 
 namespace {
 
+RestoreStepHook& stepHook() {
+  static RestoreStepHook hook;
+  return hook;
+}
+
+// The marker of a move-in under way, in the data directory: its first line
+// says which way the move goes ("VOR" in, "ZUR" back), every further line
+// one file: the directory, its staging folder, the file's name there and
+// its name in the staging folder's "neu" (empty: the file only goes aside
+// into "alt").
+const QString kRestoreMarker = QStringLiteral(".kellrestore~");
+const QByteArray kForward = "VOR", kBackward = "ZUR", kEnd = "ENDE";
+const QRegularExpression kStageName(QStringLiteral("^\\.kellrestore.{6}$"));
+
+// A file or a symbolic link (also one that points nowhere).
+bool present(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+void syncDirectory(const QString& dir) {
+  const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// One file of a move-in.
+struct MoveLine {
+  QString dir;        // with a trailing "/"
+  QString stage;      // the staging folder, without one
+  QString name;       // in `dir` (and in the staging folder's "alt")
+  QString stagedName; // in the staging folder's "neu"; empty: aside only
+
+  QString target() const { return dir + name; }
+  QString aside() const { return stage + "/alt/" + name; }
+  QString fresh() const { return stage + "/neu/" + stagedName; }
+};
+
+bool plainName(const QString& name) {
+  return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\t') &&
+         !name.contains('\n');
+}
+
+// The renames of a move-in or of its way back, the same whether the restore
+// runs them or the next start takes up what a crash left: each line is
+// looked at on disk and only what is still to do is done.
+class Mover {
+ public:
+  explicit Mover(int* steps = nullptr) : steps_(steps) {}
+  QString error;
+
+  bool forward(const MoveLine& l) {
+    if (l.stagedName.isEmpty()) return !present(l.target()) || step(l.target(), l.aside(), l.dir);
+    if (!present(l.fresh())) return true;  // in already
+    if (present(l.target()) && !step(l.target(), l.aside(), l.dir)) return false;
+    return step(l.fresh(), l.target(), l.dir);
+  }
+  bool backward(const MoveLine& l) {
+    if (!l.stagedName.isEmpty() && !present(l.fresh()) && present(l.target()) && !step(l.target(), l.fresh(), l.dir))
+      return false;
+    return !present(l.aside()) || present(l.target()) || step(l.aside(), l.target(), l.dir);
+  }
+  bool run(const std::vector<MoveLine>& lines, bool in) {
+    bool ok = true;
+    if (in) {
+      for (const MoveLine& l : lines)
+        if (!forward(l)) return false;
+    } else {
+      // Back as far as it goes: a file that cannot go back stays named.
+      for (auto it = lines.rbegin(); it != lines.rend(); ++it) ok = backward(*it) && ok;
+    }
+    return ok;
+  }
+
+ private:
+  bool step(const QString& from, const QString& to, const QString& dir) {
+    const int n = steps_ ? ++*steps_ : 0;
+    const bool allowed = !stepHook() || stepHook()(n);
+    if (!allowed || std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+      error = QFileInfo(to).fileName() + " kann im Verzeichnis " + dir + " nicht ersetzt werden";
+      WRITELOG("RestoreDBF: " + from + QString::fromUtf8(" kann nicht nach ") + to);
+      return false;
+    }
+    return true;
+  }
+  int* steps_;
+};
+
+QByteArray markerText(const QByteArray& way, const std::vector<MoveLine>& lines) {
+  QByteArray text = way + '\n';
+  for (const MoveLine& l : lines)
+    text += (l.dir + '\t' + l.stage + '\t' + l.name + '\t' + l.stagedName).toUtf8() + '\n';
+  return text + kEnd + '\n';
+}
+
+// Writes the marker (or its first line only) to the disk before the next
+// rename.
+bool writeMarker(const QString& path, const QByteArray& text, bool headOnly = false) {
+  QFile f(path);
+  if (!f.open(headOnly ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool ok = f.write(text) == text.size() && f.flush() && ::fsync(f.handle()) == 0;
+  f.close();
+  syncDirectory(QFileInfo(path).absolutePath());
+  return ok;
+}
+
+void removeMarker(const QString& path) {
+  QFile::remove(path);
+  syncDirectory(QFileInfo(path).absolutePath());
+}
+
+// The lines of a whole marker that keep to its own folders: every file
+// moves only between a directory and a staging folder inside it. A marker
+// cut short (a crash while it was written, before any rename) has none.
+std::vector<MoveLine> parseMarker(const QByteArray& text, bool* in) {
+  std::vector<MoveLine> lines;
+  QList<QByteArray> rows = text.split('\n');
+  if (!rows.isEmpty() && rows.last().isEmpty()) rows.removeLast();
+  *in = !rows.isEmpty() && rows[0] == kForward;
+  if (rows.size() < 2 || rows.last() != kEnd) return lines;
+  for (qsizetype i = 1; i + 1 < rows.size(); ++i) {
+    const QStringList parts = QString::fromUtf8(rows[i]).split('\t');
+    if (parts.size() != 4) continue;
+    MoveLine l{parts[0], parts[1], parts[2], parts[3]};
+    const QFileInfo stage(l.stage);
+    if (!l.dir.endsWith('/') || QDir(stage.absolutePath()) != QDir(l.dir) ||
+        !kStageName.match(stage.fileName()).hasMatch() || !plainName(l.name) ||
+        (!l.stagedName.isEmpty() && !plainName(l.stagedName)))
+      continue;
+    lines.push_back(l);
+  }
+  return lines;
+}
+
 // One target directory of a restore. Its staging folder lies inside it (on
 // the same file system), so the files go in by rename: "neu" receives the
 // unpacked files, "alt" the files they replace, kept until the whole set is
-// in. Every rename is recorded, so a failure can put everything back.
+// in.
 class Stage {
  public:
   explicit Stage(QString dir) : dir_(std::move(dir)) {}
@@ -216,60 +358,53 @@ class Stage {
     }
     return true;
   }
+  bool made() const { return tmp_ && tmp_->isValid(); }
   QString newDir() const { return tmp_->path() + "/neu/"; }
   QString oldDir() const { return tmp_->path() + "/alt/"; }
   QStringList staged() const { return QDir(newDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-  // Moves the staged files into the directory (minus `skip`), and the
-  // directory's files named in `removed` aside; answers the number of files
-  // moved in, -1 on failure (with the renames done so far recorded).
-  int moveIn(const QStringList& skip, const QStringList& removed, QString* error) {
+  // The move-in of the staged files (minus `skip`), the directory's files
+  // named in `removed` going aside first; false (with the reason) when a
+  // file cannot go in (a folder of its name).
+  bool plan(const QStringList& skip, const QStringList& removed, std::vector<MoveLine>& lines, QString* error) const {
     QHash<QString, QString> present;
     for (const QString& p : QDir(dir_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
       present.insert(p.toLower(), p);
+    const QString stage = tmp_->path();
     for (const QString& name : removed) {
       const QString existing = present.value(name.toLower());
-      if (!existing.isEmpty() && !move(dir_ + existing, oldDir() + existing, error)) return -1;
+      if (!existing.isEmpty()) lines.push_back({dir_, stage, existing, QString()});
       present.remove(name.toLower());
     }
-    int count = 0;
     for (const QString& name : staged()) {
       if (containsCI(skip, name)) continue;
       const QString target = present.value(name.toLower(), name);
       const QFileInfo existing(dir_ + target);
       if (existing.isDir() && !existing.isSymLink()) {  // a folder is never replaced by a file
         *error = target + " ist im Verzeichnis " + dir_ + " ein Ordner";
-        return -1;
+        return false;
       }
-      if (QFileInfo::exists(dir_ + target) || QFileInfo(dir_ + target).isSymLink())
-        if (!move(dir_ + target, oldDir() + target, error)) return -1;
-      if (!move(newDir() + name, dir_ + target, error)) return -1;
+      if (!plainName(name) || !plainName(target)) {
+        *error = name + QString::fromUtf8(" ist kein gültiger Dateiname");
+        return false;
+      }
+      lines.push_back({dir_, stage, target, name});
       present.insert(name.toLower(), target);
-      ++count;
     }
-    return count;
+    return true;
   }
-  // Puts every moved file back where it was, the last move first.
-  void undo() {
-    for (auto it = moves_.rbegin(); it != moves_.rend(); ++it)
-      if (std::rename(QFile::encodeName(it->second).constData(), QFile::encodeName(it->first).constData()) != 0)
-        WRITELOG("RestoreDBF: " + it->second + " kann nicht zurück nach " + it->first);
-    moves_.clear();
+  // The staging folder stays (a move-in that could not be undone keeps
+  // its files for the next start).
+  void keep() {
+    if (tmp_) tmp_->setAutoRemove(false);
+  }
+  void remove() {
+    if (tmp_) tmp_->remove();
   }
 
  private:
-  bool move(const QString& from, const QString& to, QString* error) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-      *error = QFileInfo(to).fileName() + " kann im Verzeichnis " + dir_ + " nicht ersetzt werden";
-      return false;
-    }
-    moves_.emplace_back(from, to);
-    return true;
-  }
-
   QString dir_;
   std::unique_ptr<QTemporaryDir> tmp_;
-  std::vector<std::pair<QString, QString>> moves_;
 };
 
 bool isDbf(const QString& name) { return name.endsWith(".DBF", Qt::CaseInsensitive); }
@@ -393,23 +528,51 @@ int restoreArchive(QWidget* window, const MaintenanceDirs& dirs, const QString& 
   if (ok && withLabels) ok = labels.make(&error) && unpackInto(innerLabels, labels, {}, &error);
   progress->MOVEPROGRESSBAR(3);
 
-  // Then the whole set goes in; the index of every restored table is removed
-  // with its old files and built anew.
+  // Then the whole set goes in; the index of every restored table goes
+  // aside with its old files and is built anew. A marker names every file
+  // before the first rename, so a crash on the way is taken up at the next
+  // start (takeUpInterruptedRestore).
   int count = 0;
   held.clear();
+  const QString marker = dirs.data + kRestoreMarker;
   if (ok) {
     QStringList indexes;
     for (const QString& name : data.staged())
       if (isDbf(name)) indexes << name.left(name.size() - 3) + "CDX";
-    const int d = data.moveIn({kPictureArchive, kLabelArchive}, indexes, &error);
-    const int p = d < 0 || !withPictures ? 0 : pictures.moveIn({}, {}, &error);
-    const int l = d < 0 || p < 0 || !withLabels ? 0 : labels.moveIn({}, {}, &error);
-    ok = d >= 0 && p >= 0 && l >= 0;
-    count = ok ? d + p + l : 0;
-    if (!ok) {
-      labels.undo();
-      pictures.undo();
-      data.undo();
+    std::vector<MoveLine> lines;
+    ok = data.plan({kPictureArchive, kLabelArchive}, indexes, lines, &error) &&
+         (!withPictures || pictures.plan({}, {}, lines, &error)) && (!withLabels || labels.plan({}, {}, lines, &error));
+    if (ok && !writeMarker(marker, markerText(kForward, lines))) {
+      removeMarker(marker);
+      error = "Im Verzeichnis " + dirs.data + " kann nicht geschrieben werden";
+      ok = false;
+    }
+    if (ok) {
+      int steps = 0;
+      Mover mover(&steps);
+      ok = mover.run(lines, true);
+      if (!ok) {
+        error = mover.error;
+        const bool turned = writeMarker(marker, kBackward + '\n', true);
+        if (turned && mover.run(lines, false)) {
+          removeMarker(marker);
+        } else {
+          // What could not go back stays named for the next start.
+          data.keep();
+          pictures.keep();
+          labels.keep();
+        }
+      } else {
+        for (const MoveLine& l : lines)
+          if (!l.stagedName.isEmpty()) ++count;
+        if (stepHook()) stepHook()(++steps);
+        // The replaced files go before the indexes are rebuilt: the rebuild
+        // needs the room they take.
+        removeMarker(marker);
+        data.remove();
+        pictures.remove();
+        labels.remove();
+      }
     }
   }
   progress->ENDDIALOG();
@@ -423,4 +586,58 @@ int restoreArchive(QWidget* window, const MaintenanceDirs& dirs, const QString& 
              PRODUKTNAME + " wir nun die Daten neu indexieren.");
   if (hooks.rebuildIndexes) hooks.rebuildIndexes();
   return count;
+}
+
+void setRestoreStepHook(RestoreStepHook hook) { stepHook() = std::move(hook); }
+
+void takeUpInterruptedRestore(const MaintenanceDirs& dirs) {
+  bool keepStages = false;
+  const QString marker = dirs.data + kRestoreMarker;
+  if (!dirs.data.isEmpty() && QFileInfo(marker).isFile()) {
+    QFile f(marker);
+    const QByteArray text = f.open(QIODevice::ReadOnly) ? f.read(1 << 20) : QByteArray();
+    f.close();
+    bool in = false;
+    const std::vector<MoveLine> lines = parseMarker(text, &in);
+    bool ok = Mover().run(lines, in);
+    const bool completed = ok && in;
+    if (!ok && in) ok = writeMarker(marker, kBackward + '\n', true) && Mover().run(lines, false);
+    if (ok) {
+      removeMarker(marker);
+      if (!lines.empty())
+        WRITELOG(completed ? QString::fromUtf8("RestoreDBF: Das beim letzten Mal unterbrochene Zurückladen der Daten wurde "
+                                               "abgeschlossen.")
+                           : QString::fromUtf8("RestoreDBF: Das beim letzten Mal unterbrochene Zurückladen der Daten wurde "
+                                               "rückgängig gemacht."));
+    } else {
+      keepStages = true;
+      WRITELOG(QString::fromUtf8("RestoreDBF: Das unterbrochene Zurückladen der Daten konnte nicht abgeschlossen "
+                                 "werden; die Dateien liegen in den Ordnern .kellrestore… von ") +
+               dirs.data + ", " + dirs.pictures + " und " + dirs.labels);
+    }
+  }
+  if (keepStages) return;
+  for (const QString& dir : {dirs.data, dirs.pictures, dirs.labels}) {
+    if (dir.isEmpty()) continue;
+    for (const QString& name : QDir(dir).entryList({".kellrestore*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      if (!kStageName.match(name).hasMatch()) continue;
+      const QString stage = QDir(dir).filePath(name);
+      if (QFileInfo(stage).isSymLink()) continue;
+      QDir(stage).removeRecursively();
+      WRITELOG(QString::fromUtf8("RestoreDBF: Reste eines abgebrochenen Zurückladens entfernt: ") + stage);
+    }
+  }
+}
+
+void removeCrashedBackupFiles(const MaintenanceDirs& dirs) {
+  if (dirs.exports.isEmpty()) return;
+  // (The archiver's temporary names: the archive's name, ".tmp" and more.)
+  static const QRegularExpression temporary(QStringLiteral("^(KellarisDatenSave|Bilder|Label)\\.zip\\.tmp"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  QStringList removed;
+  for (const QString& name : QDir(dirs.exports).entryList(QDir::Files | QDir::Hidden))
+    if (temporary.match(name).hasMatch() && QFile::remove(dirs.exports + name)) removed << name;
+  if (!removed.isEmpty())
+    WRITELOG(QString::fromUtf8("SaveDBF: Reste einer abgebrochenen Datensicherung entfernt: ") + removed.join(", ") +
+             " in " + dirs.exports);
 }

@@ -1,6 +1,7 @@
 #include "maintenance/indexrebuild.h"
 
 #include "maintenance/catalogue.h"
+#include "maintenance/recovery.h"
 #include "maintenance/repair.h"
 #include "runtime/core/strings.h"
 #include "shell/meldungen/meldungen.h"
@@ -11,9 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <cstdio>
 
 RebuildView::~RebuildView() = default;
 
@@ -40,10 +39,6 @@ QString existingFile(const QString& dir, const QString& name) {
 bool replaceable(const QString& file) {
   const QFileInfo info(file);
   return (info.permissions() & QFileDevice::WriteOwner) && QFileInfo(info.absolutePath()).isWritable();
-}
-
-bool renameFile(const QString& from, const QString& to) {
-  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 }  // namespace
@@ -114,34 +109,30 @@ bool WINDEX::INDEXNEU(const QString& table, const std::vector<rt::dbf::TagSpec>&
   const QString dir = GETPFAD();
   const QString dbfPath = rt::dbf::resolveTablePath(dir + table);
   const QString oldIndex = existingFile(dir, table + ".CDX");
-  // The old index is set aside, not erased: it comes back when the table
-  // cannot be opened.
-  QString setAside;
-  if (!oldIndex.isEmpty()) {
-    if (replaceable(oldIndex)) {
-      do {
-        setAside = oldIndex + ".alt" + QString::number(QRandomGenerator::global()->generate(), 16);
-      } while (QFileInfo::exists(setAside));
-      if (!renameFile(oldIndex, setAside)) setAside.clear();
-    }
-    if (setAside.isEmpty()) {
-      meldungen::FEHLERWIN(kText303);
-      meldungen::FEHLERWIN(table + kText308);
-      return true;
-    }
-  }
-  rt::dbf::Table t;
-  if (!QFileInfo(dbfPath).isFile() || !t.open(dbfPath, false, false)) {
-    if (!setAside.isEmpty()) renameFile(setAside, oldIndex);
+  // A write-protected old index stays as the user set it: the table is left
+  // untouched.
+  if (!oldIndex.isEmpty() && !replaceable(oldIndex)) {
+    meldungen::FEHLERWIN(kText303);
     meldungen::FEHLERWIN(table + kText308);
     return true;
   }
+  // The table opens with its old index, which stays until the new one,
+  // built under a temporary name, is renamed over it: at every moment the
+  // table has its old index or its new one. (A damaged old index opens as
+  // one to be rebuilt and is replaced all the same.)
+  rt::dbf::Table t;
+  if (!QFileInfo(dbfPath).isFile() || !t.open(dbfPath, false, false)) {
+    meldungen::FEHLERWIN(table + kText308);
+    return true;
+  }
+  removeIndexLeftovers(dbfPath);
   bool failed = false;
   table_ = table;
   tag_ = " ";
   repaint();
-  const bool packed = t.pack();
-  if (!packed) {
+  // (The old index is not rebuilt for the packed records: the new one
+  // replaces it next.)
+  if (!t.pack(false)) {
     meldungen::FEHLERWIN(kText304 + table + kText305);
     failed = true;
   }
@@ -170,11 +161,6 @@ bool WINDEX::INDEXNEU(const QString& table, const std::vector<rt::dbf::TagSpec>&
     if (bar) DISPLAYBAR(step_);
   }
   t.close();
-  if (!setAside.isEmpty()) {
-    // An unpacked table without a new index keeps its old one.
-    if (!built && !packed && !QFileInfo::exists(oldIndex)) renameFile(setAside, oldIndex);
-    else QFile::remove(setAside);
-  }
   return failed;
 }
 

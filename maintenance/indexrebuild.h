@@ -3,11 +3,14 @@
 // index tags anew, with a progress bar, the percentage done and the table and
 // tag at work; after a rebuild without failures the repair pass runs.
 //
-// A table is opened before its index is touched, and without its old index
-// file (which may be the damaged thing): the old file is set aside and only
-// removed once the new one is built, so a table that cannot be opened keeps
-// its index. An old index file that cannot be replaced (write-protected) is
-// found before the pack, and that table is left untouched.
+// A table is opened (exclusively, with its old index, which may be the
+// damaged thing) before anything is touched, so a table that cannot be
+// opened keeps its index. The new index is built under a temporary name and
+// renamed over the old one: a crash leaves the old index or the new one
+// (and the set-aside and temporary files of earlier runs go at the next
+// rebuild of the table and at the next start). An old index file that
+// cannot be replaced (write-protected) is found before the pack, and that
+// table is left untouched.
 #include "maintenance/repair.h"
 #include "runtime/core/value.h"
 #include "runtime/dbf/table.h"

@@ -3,8 +3,12 @@
 #include "framework/windowbase.h"
 #include "shell/services/helpers.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QElapsedTimer>
+#include <QExposeEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -19,13 +23,13 @@ std::function<void(RebuildDialog&)>& hold() {
 }
 
 // While the dialog is brought up, the events that would let another window
-// paint, take input or run a timer are held back from it; the windows that
-// missed a paint are repainted when the rebuild is over. (Input stays queued for later,
+// paint, take input or run a timer are held back from it; every window is
+// repainted when the rebuild is over. (Input stays queued for later,
 // timers wait: the loop below excludes both. Calls already queued for
 // other objects may run: the work has not started yet.)
 class OwnEventsOnly : public QObject {
  public:
-  OwnEventsOnly(QWidget* own, QList<QPointer<QWidget>>& missed) : own_(own), missed_(missed) {
+  OwnEventsOnly(QWidget* own, QList<HeldExposure>& exposures) : own_(own), exposures_(exposures) {
     qApp->installEventFilter(this);
   }
   ~OwnEventsOnly() override { qApp->removeEventFilter(this); }
@@ -41,7 +45,11 @@ class OwnEventsOnly : public QObject {
     else
       return false;
     if (top == own_) return false;
-    if (top && !missed_.contains(top)) missed_.append(top);
+    // An exposure also tells the window that it is on screen now: a window
+    // shown just before (the main window at the start) paints nothing until
+    // it hears of it, so it is handed on afterwards.
+    if (event->type() == QEvent::Expose && watched->isWindowType())
+      exposures_.append({QPointer<QWindow>(static_cast<QWindow*>(watched)), static_cast<QExposeEvent*>(event)->region()});
     return true;
   }
 
@@ -82,7 +90,7 @@ class OwnEventsOnly : public QObject {
     }
   }
   QWidget* own_;
-  QList<QPointer<QWidget>>& missed_;
+  QList<HeldExposure>& exposures_;
 };
 
 bool exposed(const QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
@@ -109,7 +117,7 @@ void RebuildDialog::showExposed() {
   setCursor(Qt::WaitCursor);
   show();
   raise();
-  OwnEventsOnly only(this, missed_);
+  OwnEventsOnly only(this, exposures_);
   QElapsedTimer waited;
   waited.start();
   // The window system maps the window in its own time; a few seconds at
@@ -128,10 +136,17 @@ void RebuildDialog::finished() {
 }
 
 void RebuildDialog::repaintOthers() {
-  // At once: a held update request leaves its window waiting for one.
-  for (const QPointer<QWidget>& w : missed_)
-    if (w) w->repaint();
-  missed_.clear();
+  for (const HeldExposure& e : exposures_)
+    if (e.window) {
+      QExposeEvent exposure(e.region);
+      QCoreApplication::sendEvent(e.window, &exposure);
+    }
+  exposures_.clear();
+  // Every window, at once, over whatever was closed meanwhile (a menu, a
+  // box, the dialog itself); a held update request leaves its window
+  // waiting for one.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) w->repaint();
 }
 
 void RebuildDialog::PB_OK() { accept(); }
@@ -144,14 +159,33 @@ void RebuildDialog::paint(const QString& percentLine, const QString& tableLine, 
   repaint();
 }
 
-void RebuildDialog::paintEvent(QPaintEvent*) {
-  // Heights count upwards from the lower edge: unit u = H/10, the bar 2u
-  // high with its lower edge at 5u, the percentage at 3u, the table at 2u.
-  QPainter p(this);
+// Heights count upwards from the lower edge: unit u = H/10, the bar 2u high
+// with its lower edge at 5u, the percentage line standing on 3u and the
+// table line on 2u. A line stands on its height with the whole box of its
+// text, and the table line keeps clear above the OK button, which reaches
+// up to about 2u.
+QRect RebuildDialog::lineRect(int line) const {
+  const QFontMetrics fm(font());
   const int h = height(), u = h / 10, left = width() / 10;
-  p.drawText(left, h - 3 * u, percent_);
-  p.drawText(left, h - 2 * u, table_);
-  if (bar_ > 0) p.fillRect(left, h - 5 * u - 2 * u, bar_, 2 * u, QColor(0, 0, 128));
+  const int tableBottom = std::min(h - 2 * u, ok_->geometry().top() - 2);
+  const int bottom = line == 0 ? std::min(h - 3 * u, tableBottom - fm.height()) : tableBottom;
+  const QString& text = line == 0 ? percent_ : table_;
+  return QRect(left, bottom - fm.height(), fm.horizontalAdvance(text), fm.height());
+}
+
+QRect RebuildDialog::barRect() const {
+  const int h = height(), u = h / 10;
+  return QRect(width() / 10, h - 7 * u, bar_, 2 * u);
+}
+
+void RebuildDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics fm(font());
+  for (int line : {0, 1}) {
+    const QRect r = lineRect(line);
+    p.drawText(r.left(), r.bottom() + 1 - fm.descent(), line == 0 ? percent_ : table_);
+  }
+  if (bar_ > 0) p.fillRect(barRect(), QColor(0, 0, 128));
 }
 
 void runRebuildWithDialog(QWidget* owner, const QString& dataDir) {

@@ -6,16 +6,25 @@
 // open exclusively, and no menu or timer may reach them): the dialog is
 // shown and waited for until the window system has exposed it, and then it
 // alone paints itself, at once, at each step. Other windows keep their old
-// picture until the rebuild is over and are then repainted.
+// picture until the rebuild is over; then each hears of the exposures it
+// missed and is repainted.
 #include "maintenance/indexrebuild.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 
 #include <functional>
 
 class QPushButton;
+class QWindow;
+
+// An exposure a window did not get while the dialog came up.
+struct HeldExposure {
+  QPointer<QWindow> window;
+  QRegion region;
+};
 
 class RebuildDialog : public QDialog, public RebuildView {
  public:
@@ -28,20 +37,26 @@ class RebuildDialog : public QDialog, public RebuildView {
   void finished();
   // Ends the dialog (its OK button).
   void PB_OK();
-  // Repaints the windows that were kept from painting while it came up.
+  // Hands on the exposures held while it came up, then repaints every
+  // other window.
   void repaintOthers();
 
   void paint(const QString& percentLine, const QString& tableLine, int barWidth) override;
   QPushButton* okButton() const { return ok_; }
   QString percentLine() const { return percent_; }
   QString tableLine() const { return table_; }
+  // Where the percentage line (0) and the table line (1) are drawn: the
+  // box of their text, above the OK button.
+  QRect lineRect(int line) const;
+  // The progress bar.
+  QRect barRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QPushButton* ok_;
-  QList<QPointer<QWidget>> missed_;
+  QList<HeldExposure> exposures_;
   QString percent_, table_;
   int bar_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "maintenance/predecessor.h"
 #include "maintenance/progress.h"
 #include "maintenance/rebuilddialog.h"
+#include "maintenance/recovery.h"
 #include "maintenance/takeover.h"
 #include "maintenance/update510.h"
 #include "maintenance/wcurrchange.h"
@@ -71,6 +72,12 @@ void registerMaintenanceClasses() {
                       WRITELOG("Startwindow:Index DBSERVERPFAD :" +
                                (mainWindow() ? mainWindow()->DBSERVERPFAD() : DATENPFAD));
                       runRebuild(owner);
+                      return nullptr;
+                    }));
+  // The main window, whenever it takes its directories (the start, another
+  // data directory from the options): what a crash left there.
+  rt::registerClass("RECOVERDATA", rt::OwnerOnlyFactory([](QWidget*) -> QObject* {
+                      tidyAfterCrash(mainWindowDirs());
                       return nullptr;
                     }));
   rt::registerClass("WCURRCHANGE", rt::OwnerOnlyFactory([](QWidget* owner) -> QObject* {

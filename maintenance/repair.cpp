@@ -3,6 +3,7 @@
 #include "maintenance/catalogue.h"
 #include "maintenance/indexrebuild.h"
 #include "runtime/core/strings.h"
+#include "runtime/core/win1252.h"
 #include "shell/services/helpers.h"
 #include "shell/services/journal.h"
 #include "shell/services/mainwindow.h"
@@ -14,7 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -24,12 +28,31 @@ QString trimRight(const QString& s) {
   return s.left(n);
 }
 
-// One table of the data directory, opened shared, with access by field name.
+// Whether the pass opens its tables shared only (see RepairSettings).
+bool& sharedOnly() {
+  static bool shared = false;
+  return shared;
+}
+
+// One table of the data directory, with access by field name. Opened
+// exclusively when nobody else has it open, which spares every read and
+// write the checks for other programs' changes; otherwise shared.
 struct Tab {
   rt::dbf::Table t;
   bool ok = false;
-  Tab(const QString& dir, const QString& name, bool readOnly = false) { ok = t.open(dir + name, true, readOnly); }
-  int pos(const char* field) const { return t.fieldIndex(QLatin1String(field)); }
+  Tab(const QString& dir, const QString& name, bool readOnly = false) {
+    ok = (!sharedOnly() && t.open(dir + name, false, readOnly)) || t.open(dir + name, true, readOnly);
+  }
+  // (The positions by name are looked up once per table: the pass asks for
+  // them at every row.)
+  int pos(const char* field) const {
+    for (const auto& [name, position] : positions)
+      if (std::strcmp(name, field) == 0) return position;
+    const int position = t.fieldIndex(QLatin1String(field));
+    positions.emplace_back(field, position);
+    return position;
+  }
+  mutable std::vector<std::pair<const char*, int>> positions;
   bool has(const char* field) const { return pos(field) >= 0; }
   qint64 num(const char* field) const {
     const int p = pos(field);
@@ -44,8 +67,22 @@ struct Tab {
     return p >= 0 && t.fieldGet(p).toLogic();
   }
   void put(const char* field, const rt::Value& v) {
+    if (set(field, v)) t.commit();
+  }
+  // Into the record buffer only; true when it took the value.
+  bool set(const char* field, const rt::Value& v) {
     const int p = pos(field);
-    if (p >= 0 && t.fieldPut(p, v)) t.commit();
+    return p >= 0 && t.fieldPut(p, v);
+  }
+  // A text into the buffer unless the field holds it already as it would
+  // be stored (cut to the field and filled with blanks): the same bytes
+  // need no write.
+  void setText(const char* field, const QString& text) {
+    const int p = pos(field);
+    if (p < 0) return;
+    const int width = t.field(p).length;
+    if (t.field(p).type == 'C' && t.fieldGet(p).toString() == text.left(width).leftJustified(width, u' ')) return;
+    t.fieldPut(p, rt::Value(text));
   }
   bool order(const char* tag) { return t.setOrder(QLatin1String(tag)); }
   bool seekId(qint64 id) { return t.seek(rt::Value(double(id)), false) && t.found(); }
@@ -98,6 +135,12 @@ class Cascade {
       deleteByText(tab("EAN"), "W_IDJFT", key + rt::StrZero(double(type), 2), [](Tab&) {});
   }
 
+  Tab& tab(const QString& name) {
+    auto& slot = tabs_[name];
+    if (!slot) slot = std::make_unique<Tab>(dir_, name);
+    return *slot;
+  }
+
   // Everything of one wine (the wine row itself is the caller's).
   void wineChildren(qint64 wine) {
     deleteById(tab("TRAUSATZ"), "W_ID", wine);
@@ -110,38 +153,162 @@ class Cascade {
   }
 
  private:
-  Tab& tab(const QString& name) {
-    auto& slot = tabs_[name];
-    if (!slot) slot = std::make_unique<Tab>(dir_, name);
-    return *slot;
-  }
   QString dir_;
   std::map<QString, std::unique_ptr<Tab>> tabs_;
 };
 
-void zeroUnless(Tab& t, const char* field, const QSet<qint64>& ids) {
-  if (t.has(field) && !ids.contains(t.num(field))) t.put(field, rt::Value(0.0));
+// Sets each field whose value is not in its list to 0, the row's fields in
+// one write.
+void zeroUnless(Tab& t, const QList<std::pair<const char*, const QSet<qint64>*>>& refs) {
+  bool changed = false;
+  for (const auto& [field, ids] : refs)
+    if (t.has(field) && !ids->contains(t.num(field)) && t.set(field, rt::Value(0.0))) changed = true;
+  if (changed) t.t.commit();
 }
 
-bool vintageExists(Tab& vintages, qint64 wine, qint64 year) { return vintages.seekText(wineYearKey(wine, year)); }
+// The keys of a table's visible rows in one of its text tags, read once:
+// contains() answers what a seek of a text in that tag answers (found when
+// the first key from the text on begins with it), without a seek per row.
+class TagKeys {
+ public:
+  TagKeys(Tab& t, const char* tag) {
+    if (!t.ok || !t.order(tag)) return;
+    const auto info = t.t.orderInfo(t.t.orderPosition());
+    if (!info || info->keyType != 'C') return;
+    length_ = info->keyLength;
+    for (t.t.goTop(); !t.t.eof(); t.t.skip()) {
+      QByteArray key = rt::toAnsi(t.t.orderKeyValue().toString()).left(length_);
+      key.append(length_ - key.size(), ' ');
+      whole_.insert(key);
+      keys_.push_back(std::move(key));
+    }
+    // In the tag's byte order (already so for an ascending tag).
+    std::sort(keys_.begin(), keys_.end());
+  }
+  bool contains(const QByteArray& text) const {
+    // A text of the key's length or longer is a whole key.
+    if (text.size() >= length_) return whole_.contains(text.left(length_));
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), text);
+    return at != keys_.end() && at->startsWith(text);
+  }
+
+ private:
+  int length_ = 0;
+  std::vector<QByteArray> keys_;
+  QSet<QByteArray> whole_;
+};
+
+// The rows an exact seek for an id finds in a table's numeric tag, read
+// once (a seek for every row of the table being walked costs more than the
+// whole read): for each key the named fields of its first row in the tag.
+class IdRows {
+ public:
+  IdRows() = default;
+  IdRows(Tab& t, const char* tag, std::vector<const char*> fields = {}) {
+    if (!t.ok || !t.order(tag)) return;
+    const auto info = t.t.orderInfo(t.t.orderPosition());
+    if (!info || info->keyType != 'N') return;
+    for (t.t.goTop(); !t.t.eof(); t.t.skip()) {
+      std::vector<rt::Value> values;
+      for (const char* field : fields) {
+        const int p = t.pos(field);
+        values.push_back(p < 0 ? rt::Value() : t.t.fieldGet(p));
+      }
+      rows_.try_emplace(t.t.orderKeyValue().toNumber(), std::move(values));
+    }
+  }
+  // The fields of the row for `id`, in the order named; nullptr when none.
+  const std::vector<rt::Value>* find(qint64 id) const {
+    const auto at = rows_.find(double(id));
+    return at == rows_.end() ? nullptr : &at->second;
+  }
+  // A text field without its trailing blanks; "" when there is no row.
+  QString text(qint64 id, size_t field) const {
+    const auto* row = find(id);
+    return row ? trimRight((*row)[field].toString()) : QString();
+  }
+
+ private:
+  std::unordered_map<double, std::vector<rt::Value>> rows_;
+};
+
+qint64 wholeOf(const rt::Value& v) { return qint64(std::llround(v.toNumber())); }
+
+// wineYearKey() in the table's bytes; the usual ids without the text forms.
+QByteArray wineYearBytes(qint64 wine, qint64 year) {
+  if (wine >= 0 && wine <= 99999 && year >= 0 && year <= 9999) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%05d%04d", int(wine), int(year));
+    return QByteArray(key, 9);
+  }
+  return rt::toAnsi(wineYearKey(wine, year));
+}
+
+// Whether a row's key in the table's current order can be formed here in
+// the order's own sequence (ascending, every row in it, by text or number).
+bool plainOrder(const rt::dbf::Table& t) {
+  const auto info = t.orderInfo(t.orderPosition());
+  return info && !info->descending && info->forCondition.isEmpty() && (info->keyType == 'C' || info->keyType == 'N');
+}
+
+// Record numbers in the sequence of the table's current plain order: by
+// key, then record number.
+void sortByOrder(rt::dbf::Table& t, std::vector<quint32>& recnos) {
+  const auto info = t.orderInfo(t.orderPosition());
+  struct Keyed {
+    QByteArray text;
+    double number = 0;
+    quint32 recno = 0;
+  };
+  std::vector<Keyed> keyed;
+  for (quint32 r : recnos) {
+    if (!t.goTo(r)) continue;
+    const rt::Value key = t.orderKeyValue();
+    if (info->keyType == 'N') {
+      keyed.push_back({{}, key.toNumber(), r});
+    } else {
+      QByteArray text = rt::toAnsi(key.toString()).left(info->keyLength);
+      text.append(info->keyLength - text.size(), ' ');
+      keyed.push_back({text, 0, r});
+    }
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.text != b.text) return a.text < b.text;
+    if (a.number != b.number) return a.number < b.number;
+    return a.recno < b.recno;
+  });
+  recnos.clear();
+  for (const Keyed& k : keyed) recnos.push_back(k.recno);
+}
 
 // Steps 6 to 9: rows of a vintage are deleted without their vintage; the
-// bottle types and sellers they name must exist.
+// bottle types and sellers they name must exist. The rows are read in
+// record order (a walk in the tag would jump through the file) when every
+// row is in the tag; the zeroed fields, which may be part of a key, are
+// then written in the tag's sequence, so that the index changes as the
+// walk would change it. Deleting a row changes no key: it goes at once.
 void repairVintageRows(const QString& dir, const char* table, const char* tag,
-                       const QList<std::pair<const char*, const QSet<qint64>*>>& refs) {
+                       const QList<std::pair<const char*, const QSet<qint64>*>>& refs, const TagKeys& vintages) {
   Tab t(dir, table);
-  Tab vintages(dir, "JAHRGANG", true);
-  if (!t.ok || !vintages.ok) return;
-  vintages.order("W_IDJAHR");
-  if (tag) t.order(tag);
+  if (!t.ok) return;
+  const bool ordered = tag && t.order(tag);
+  const bool readInFileOrder = ordered && plainOrder(t.t);
+  if (readInFileOrder) t.t.setOrder(0);
+  auto missingReference = [&t](const std::pair<const char*, const QSet<qint64>*>& ref) {
+    return t.has(ref.first) && !ref.second->contains(t.num(ref.first));
+  };
+  std::vector<quint32> zeroed;
   for (t.t.goTop(); !t.t.eof(); t.t.skip()) {
     const qint64 wine = t.num("W_ID");
-    if (wine == 0 || !vintageExists(vintages, wine, t.num("JAHR"))) {
-      t.t.deleteRecord();
-      continue;
-    }
-    for (const auto& [field, ids] : refs) zeroUnless(t, field, *ids);
+    if (wine == 0 || !vintages.contains(wineYearBytes(wine, t.num("JAHR")))) t.t.deleteRecord();
+    else if (std::any_of(refs.begin(), refs.end(), missingReference)) zeroed.push_back(t.t.recNo());
   }
+  if (readInFileOrder) {
+    t.order(tag);
+    sortByOrder(t.t, zeroed);
+  }
+  for (quint32 r : zeroed)
+    if (t.t.goTo(r)) zeroUnless(t, refs);
 }
 
 void REORGJAHRGANG(std::vector<quint32> recnos, std::vector<std::vector<rt::Value>> rows, rt::dbf::Table& table,
@@ -203,9 +370,13 @@ void exportExchangePictures(const QString& dir, const QString& pictureDir) {
   }
   const int memo = t.pos("BLOB_MEMO");
   for (t.t.goTop(); !t.t.eof(); t.t.skip()) {
+    // Only a note that came with a picture gets a file; one whose picture is
+    // out already (its name set, its file there) is left as it is.
+    if (!t.logic("LGRAFIK")) continue;
     const QString name = exchangePictureFileName(double(t.num("DE_ID")), t.str("GRAFIKTYP"));
     const QString path = pictureDir + name;
-    if (QFileInfo::exists(path) && (!t.logic("LGRAFIK") || !t.str("GRAFIK").trimmed().isEmpty())) continue;
+    const QString stored = t.str("GRAFIK").trimmed();
+    if (!stored.isEmpty() && QFileInfo::exists(path)) continue;
     t.put("GRAFIK", rt::Value(name));
     bool exported = false;
     if (memo >= 0) {
@@ -226,13 +397,15 @@ void exportExchangePictures(const QString& dir, const QString& pictureDir) {
 
 // The top region of a region's tree: true with `top` set when it differs
 // from the region; false for a top region or a broken chain. Cycles end.
-bool SEEKOBERSTESGEBIET(Tab& regions, qint64 region, qint64& top) {
+// `regions`: BEZEICHNUN, G_ID and OG_ID by G_ID.
+bool SEEKOBERSTESGEBIET(const IdRows& regions, qint64 region, qint64& top) {
   QSet<qint64> seen;
   qint64 current = region;
   for (;;) {
-    if (!regions.seekId(current) || seen.contains(current)) return false;
+    const auto* row = regions.find(current);
+    if (!row || seen.contains(current)) return false;
     seen.insert(current);
-    const qint64 parent = regions.num("OG_ID");
+    const qint64 parent = wholeOf((*row)[2]);
     if (parent == 0) break;
     current = parent;
   }
@@ -256,40 +429,38 @@ RepairSettings repairSettingsFromMainWindow() {
 void SETWEININDEXFELDER(const QString& dir) {
   Tab wines(dir, "WEINSTAM");
   if (!wines.ok || !wines.has("I_LAND")) return;
-  Tab regions(dir, "GEBIET", true), countries(dir, "LAND", true), shares(dir, "TRAUSATZ", true),
-      grapes(dir, "TRAUBEN", true), types(dir, "WEINTYP", true), styles(dir, "WEINSTIL", true),
-      producers(dir, "HERSTELL", true);
-  producers.order("H_ID");
-  countries.order("L_ID");
-  regions.order("G_ID");
-  shares.order("W_ID");
-  grapes.order("T_ID");
-  wines.order("W_ID");
-  types.order("WT_ID");
-  styles.order("WS_ID");
-  auto related = [](Tab& t, qint64 id, const char* field) {
-    return t.ok && t.seekId(id) ? trimRight(t.str(field)) : QString();
+  // The reference rows as the seeks by id find them.
+  auto read = [&dir](const char* table, const char* tag, std::vector<const char*> fields) {
+    Tab t(dir, table, true);
+    return IdRows(t, tag, std::move(fields));
   };
+  const IdRows regions = read("GEBIET", "G_ID", {"BEZEICHNUN", "G_ID", "OG_ID"}),
+               countries = read("LAND", "L_ID", {"BEZEICHNUN"}), grapes = read("TRAUBEN", "T_ID", {"NAME"}),
+               types = read("WEINTYP", "WT_ID", {"BEZEICHNUN"}), styles = read("WEINSTIL", "WS_ID", {"BEZEICHNUN"}),
+               producers = read("HERSTELL", "H_ID", {"NAME"});
+  Tab shares(dir, "TRAUSATZ", true);
+  shares.order("W_ID");
+  wines.order("W_ID");
   for (wines.t.goTop(); !wines.t.eof(); wines.t.skip()) {
     const QString name = wines.str("NAME");
     QString r;
     qint64 regionId = 0;
-    if (regions.ok && regions.seekId(wines.num("G_ID"))) {
-      r = trimRight(regions.str("BEZEICHNUN"));
-      regionId = regions.num("G_ID");
+    if (const auto* region = regions.find(wines.num("G_ID"))) {
+      r = trimRight((*region)[0].toString());
+      regionId = wholeOf((*region)[1]);
     }
     qint64 top = 0;
-    if (regions.ok && SEEKOBERSTESGEBIET(regions, regionId, top) && regions.seekId(top))
-      r = trimRight(regions.str("BEZEICHNUN")) + " " + r;
-    wines.put("I_LAND", rt::Value((related(countries, wines.num("L_ID"), "BEZEICHNUN") + " " + r).left(50)));
-    if (wines.has("I_HERST")) wines.put("I_HERST", rt::Value(related(producers, wines.num("H_ID"), "NAME")));
+    if (SEEKOBERSTESGEBIET(regions, regionId, top) && regions.find(top)) r = regions.text(top, 0) + " " + r;
+    // The row's five texts in one write, when any of them changes.
+    wines.setText("I_LAND", (countries.text(wines.num("L_ID"), 0) + " " + r).left(50));
+    if (wines.has("I_HERST")) wines.setText("I_HERST", producers.text(wines.num("H_ID"), 0));
     if (wines.has("I_TYP")) {
-      const QString type = related(types, wines.num("WT_ID"), "BEZEICHNUN");
-      wines.put("I_TYP", rt::Value(type.isEmpty() ? QString() : (type + " " + name).left(20)));
+      const QString type = types.text(wines.num("WT_ID"), 0);
+      wines.setText("I_TYP", type.isEmpty() ? QString() : (type + " " + name).left(20));
     }
     if (wines.has("I_STIL")) {
-      const QString style = related(styles, wines.num("WS_ID"), "BEZEICHNUN");
-      wines.put("I_STIL", rt::Value(style.isEmpty() ? QString() : (style + " " + name).left(25)));
+      const QString style = styles.text(wines.num("WS_ID"), 0);
+      wines.setText("I_STIL", style.isEmpty() ? QString() : (style + " " + name).left(25));
     }
     if (wines.has("I_TRAUB")) {
       // The grape row with the largest share (the first of equal ones).
@@ -302,10 +473,11 @@ void SETWEININDEXFELDER(const QString& dir) {
             best = shares.num("ANTEIL");
             bestGrape = shares.num("T_ID");
           }
-        grape = related(grapes, bestGrape, "NAME");
+        grape = grapes.text(bestGrape, 0);
       }
-      wines.put("I_TRAUB", rt::Value(grape));
+      wines.setText("I_TRAUB", grape);
     }
+    if (wines.t.isDirty()) wines.t.commit();
   }
 }
 
@@ -321,12 +493,18 @@ void SETDEGUINDEXFELDER(const QString& dir) {
 }
 
 void REPAIRPASS(INDEX& index, const RepairSettings& settings) {
+  struct SharedOnly {
+    bool before = sharedOnly();
+    ~SharedOnly() { sharedOnly() = before; }
+  } shared;
+  sharedOnly() = settings.sharedTables;
   const QString dir = index.GETPFAD();
   const QSet<qint64> producers = idList(dir, "HERSTELL", "H_ID"), bottleTypes = idList(dir, "FLASCHEN", "FT_ID"),
                      regions = idList(dir, "GEBIET", "G_ID"), countries = idList(dir, "LAND", "L_ID"),
                      awards = idList(dir, "AUSZEICH", "A_ID"), wineTypes = idList(dir, "WEINTYP", "WT_ID"),
                      sellers = idList(dir, "VERKAEUF", "V_ID"), styles = idList(dir, "WEINSTIL", "WS_ID");
   WRITEDEBUGLOG("Index:PostIndex() Beginn");
+  IdRows wines;  // the wines that exist after step 3, for steps 4 and 10
   {
     Cascade cascade(dir);
     {  // 3: wines
@@ -338,22 +516,25 @@ void REPAIRPASS(INDEX& index, const RepairSettings& settings) {
           t.t.deleteRecord();
           continue;
         }
-        zeroUnless(t, "A_ID", awards);
-        zeroUnless(t, "H_ID", producers);
-        zeroUnless(t, "G_ID", regions);
-        zeroUnless(t, "L_ID", countries);
-        zeroUnless(t, "WT_ID", wineTypes);
-        zeroUnless(t, "WS_ID", styles);
+        zeroUnless(t, {{"A_ID", &awards},
+                       {"H_ID", &producers},
+                       {"G_ID", &regions},
+                       {"L_ID", &countries},
+                       {"WT_ID", &wineTypes},
+                       {"WS_ID", &styles}});
       }
     }
-    {  // 4: vintages of missing wines
-      Tab t(dir, "JAHRGANG");
-      Tab wines(dir, "WEINSTAM", true);
-      wines.order("W_ID");
+    {
+      Tab t(dir, "WEINSTAM", true);
+      wines = IdRows(t, "W_ID");
+    }
+    {  // 4: vintages of missing wines (the cascade's vintage table: a table
+       // held exclusively cannot be opened twice)
+      Tab& t = cascade.tab("JAHRGANG");
       t.order("W_ID");
       for (t.t.goTop(); t.ok && !t.t.eof(); t.t.skip()) {
         const qint64 wine = t.num("W_ID");
-        if (wine == 0 || !wines.seekId(wine)) {
+        if (wine == 0 || !wines.find(wine)) {
           cascade.vintageChildren(wine, t.num("JAHR"));
           t.t.deleteRecord();
         }
@@ -361,17 +542,19 @@ void REPAIRPASS(INDEX& index, const RepairSettings& settings) {
     }
   }
   reorderVintages(dir, settings.jahrgangDesc);  // 5
-  repairVintageRows(dir, "LAGER", "W_ID", {{"FL_ID", &bottleTypes}});                        // 6
-  repairVintageRows(dir, "EAN", nullptr, {{"FT_ID", &bottleTypes}});                         // 7
-  repairVintageRows(dir, "KAUF", "W_IDJAHR", {{"FT_ID", &bottleTypes}, {"V_ID", &sellers}});  // 8
-  repairVintageRows(dir, "KONSUMAT", "W_IDJAHR", {{"FT_ID", &bottleTypes}});                 // 9
+  {  // 6 to 9 (the vintages stay as they are meanwhile)
+    Tab vintages(dir, "JAHRGANG", true);
+    const TagKeys vintageKeys(vintages, "W_IDJAHR");
+    repairVintageRows(dir, "LAGER", "W_ID", {{"FL_ID", &bottleTypes}}, vintageKeys);
+    repairVintageRows(dir, "EAN", nullptr, {{"FT_ID", &bottleTypes}}, vintageKeys);
+    repairVintageRows(dir, "KAUF", "W_IDJAHR", {{"FT_ID", &bottleTypes}, {"V_ID", &sellers}}, vintageKeys);
+    repairVintageRows(dir, "KONSUMAT", "W_IDJAHR", {{"FT_ID", &bottleTypes}}, vintageKeys);
+  }
   {  // 10: grape shares of missing wines
     Tab t(dir, "TRAUSATZ");
-    Tab wines(dir, "WEINSTAM", true);
-    wines.order("W_ID");
     t.order("W_ID");
     for (t.t.goTop(); t.ok && !t.t.eof(); t.t.skip())
-      if (t.num("W_ID") == 0 || !wines.seekId(t.num("W_ID"))) t.t.deleteRecord();
+      if (t.num("W_ID") == 0 || !wines.find(t.num("W_ID"))) t.t.deleteRecord();
   }
   {  // 11: regions without a country
     Tab t(dir, "GEBIET");
@@ -387,10 +570,7 @@ void REPAIRPASS(INDEX& index, const RepairSettings& settings) {
   {  // 13: producers
     Tab t(dir, "HERSTELL");
     t.order("H_ID");
-    for (t.t.goTop(); t.ok && !t.t.eof(); t.t.skip()) {
-      zeroUnless(t, "L_ID", countries);
-      zeroUnless(t, "G_ID", regions);
-    }
+    for (t.t.goTop(); t.ok && !t.t.eof(); t.t.skip()) zeroUnless(t, {{"L_ID", &countries}, {"G_ID", &regions}});
   }
   exportExchangePictures(dir, settings.exchangePictureDir);  // 14
   SETWEININDEXFELDER(dir);                                   // 15

@@ -17,6 +17,9 @@ class INDEX;
 struct RepairSettings {
   bool jahrgangDesc = false;      // vintages newest first
   QString exchangePictureDir;     // where exchange pictures go (trailing "/")
+  // Every table opened shared, as the pass does when another program has
+  // it open (comparisons of the two ways).
+  bool sharedTables = false;
 };
 // The main window's settings (defaults when there is none).
 RepairSettings repairSettingsFromMainWindow();

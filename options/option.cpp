@@ -9,6 +9,7 @@
 #include "runtime/gui/shellwindow.h"
 #include "runtime/gui/toolbar.h"
 #include "shell/services/globals.h"
+#include "shell/services/helpers.h"
 #include "shell/services/journal.h"
 #include "shell/services/mainwindow.h"
 #include "shell/services/mainwindowsettings.h"
@@ -41,6 +42,21 @@ bool sameDirectory(const QString& a, const QString& b) {
     return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(dir);
   };
   return place(a) == place(b);
+}
+
+// Whether the program can write into the data directory: the directory
+// itself and each of its table files that exists. A file without any write
+// bit counts as write-protected, as the table engine takes it.
+bool writableDataDirectory(const QString& dir, const QStringList& tableFiles) {
+  if (!QFileInfo(dir).isWritable()) return false;
+  for (const QString& name : tableFiles) {
+    const QString path = resolveCI(dir, name);
+    const QFileInfo file(path);
+    if (!file.exists()) continue;
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!file.isWritable() || !(file.permissions() & writeBits)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -150,6 +166,11 @@ void OPTION::storePaths(QWidget* p) {
     }
   }
   key.CLOSE();
+  // The user may keep such a directory (to look at a cellar, say), but is
+  // told before the first edit is refused.
+  if (MainWindowAccess* main = mainWindow(); main && !writableDataDirectory(main->DBSERVERPFAD(), main->DATEILISTE()))
+    ACHTUNGWIN(QString::fromUtf8("In das Daten-Verzeichnis\n") + main->DBSERVERPFAD() + "\nkann " + PRODUKTNAME +
+               QString::fromUtf8(" nicht schreiben: Änderungen an Ihren Daten können dort nicht gespeichert werden."));
 }
 
 void OPTION::storeSettings(QWidget* p) {

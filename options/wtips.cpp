@@ -63,7 +63,7 @@ WTIPS::WTIPS(QWidget* owner, int controlId, std::unique_ptr<rt::DBSERVER> table)
   if (table)
     USE(std::move(table));
   else
-    USE(std::make_unique<TIPS>(QString(), rt::Value(true), rt::Value(false)));
+    USE(std::make_unique<TIPS>(QString(), rt::Value(true), rt::Value(true)));
   POSTINIT();
 }
 

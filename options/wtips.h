@@ -19,7 +19,8 @@ namespace gen {
 class WTIPS : public ZIMODATAWINDOW {
   Q_OBJECT
  public:
-  // Attaches `table`, else a new TIPS (shared, read-write).
+  // Attaches `table`, else a new TIPS, shared and read-only: the tips are
+  // data delivered with the program, which never writes them.
   WTIPS(QWidget* owner, int controlId, std::unique_ptr<rt::DBSERVER> table);
 
   rt::Value TITEL() const;

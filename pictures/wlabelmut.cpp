@@ -8,6 +8,7 @@
 #include "pictures/label.h"
 #include "pictures/layouts.h"
 #include "pictures/wlabel.h"
+#include "platform/imagekit/imagekit.h"
 #include "runtime/core/strings.h"
 #include "runtime/gui/capabilities.h"
 #include "shell/services/helpers.h"
@@ -137,6 +138,12 @@ bool WLABELMUT::PB_CLOSE() {
     return false;
   }
   const BITMAPDIMENSION picture(path);
+  // A file that is no picture (empty, cut off in its header, damaged) would
+  // be stored as a picture of no size.
+  if (picture.width <= 0 || picture.height <= 0 || !platform::fabImageSize(path).isValid()) {
+    FEHLERWIN("Die Grafikdatei " + path + " kann nicht gelesen werden !");
+    return false;
+  }
   if (rt::AllTrim(NAME().asString()).isEmpty()) {
     FEHLERWIN(QStringLiteral("Geben Sie zuerst einen Namen ein !"));
     return false;

@@ -10,6 +10,7 @@
 #include "runtime/core/strings.h"
 #include "runtime/gui/capabilities.h"
 #include "runtime/gui/printingdevice.h"
+#include "shell/services/helpers.h"
 #include "shell/services/journal.h"
 #include "shell/services/mainwindow.h"
 #include "shell/services/shellboxes.h"
@@ -21,11 +22,7 @@
 using rt::Symbol;
 using rt::Value;
 
-QString browserAddress(const QString& text) {
-  const QString address = text.trimmed();
-  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
-  return scheme.match(address).hasMatch() ? address : QStringLiteral("http://") + address;
-}
+QString browserAddress(const QString& text) { return homepageUrl(text); }
 
 FieldValues copiedValues(const rt::DBSERVER& source, const std::vector<FieldCopy>& fields) {
   FieldValues out;
@@ -190,7 +187,13 @@ void address::startBrowser(const ZIMODATAWINDOW& window) {
   // Without a browser found at start-up nothing is started, and the address
   // is not handed to the desktop either.
   if (text.isEmpty() || browser.trimmed().isEmpty()) return;
-  platform::desktop().startDetached(browser.trimmed(), {browserAddress(text)});
+  const QString address = browserAddress(text);
+  if (address.isEmpty()) {
+    FEHLERWIN("Die Adresse " + text.trimmed() +
+              QString::fromUtf8(" ist keine Internet-Adresse (http oder https) und wird nicht geöffnet !"));
+    return;
+  }
+  platform::desktop().startDetached(browser.trimmed(), {address});
 }
 
 void address::sendMail(const ZIMODATAWINDOW& window) {

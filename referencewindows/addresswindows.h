@@ -23,10 +23,10 @@ class ZIMOSCOMBOBOX;
 class ZIMOSMLE;
 class ZIMOSSLE;
 
-// The one argument the browser gets for a typed web address: the text
-// without surrounding blanks, kept as it stands when it begins with a
-// scheme and "://", else with "http://" in front (so it is never read as
-// an option of the browser).
+// The one argument the browser gets for a typed web address: an http or
+// https address (homepageUrl: "http://" in front when the text names no
+// scheme, so it is never read as an option of the browser); "" for any
+// other text, which opens nothing.
 QString browserAddress(const QString& text);
 
 // One field of a copy: target field, source field, a text put in front,

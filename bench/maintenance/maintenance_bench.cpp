@@ -1,8 +1,10 @@
 // The index rebuild of a whole data set: 20,000 wines, 60,000 vintages,
 // 100,000 stock rows and 100,000 purchases, every other catalogue table
 // small; each iteration packs every table and creates all 86 tags.
+#include "bench/tablebytes.h"
 #include "maintenance/catalogue.h"
 #include "maintenance/indexrebuild.h"
+#include "maintenance/repair.h"
 #include "runtime/core/messages.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -52,7 +55,7 @@ const std::map<QString, Fields>& bigTables() {
   return t;
 }
 
-void fill(const QString& path, const Fields& fields, int rows) {
+void fill(const QString& path, const Fields& fields, int rows, int wines) {
   QString error;
   if (!rt::dbf::Table::create(path, fields, {}, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
   rt::dbf::Table t;
@@ -65,7 +68,8 @@ void fill(const QString& path, const Fields& fields, int rows) {
       const auto& field = fields[f];
       if (field.type == 'N') {
         double v = double(next() % 90 + 1);
-        if (field.name == "W_ID") v = (fields[0].name == "W_ID" && path.endsWith("WEINSTAM.DBF")) ? r + 1 : next() % 20000 + 1;
+        if (field.name == "W_ID")
+          v = (fields[0].name == "W_ID" && path.endsWith("WEINSTAM.DBF")) ? r + 1 : next() % quint32(wines) + 1;
         if (field.name == "JAHR") v = 1950 + next() % 70;
         t.fieldPut(f, rt::Value(v));
       } else {
@@ -76,18 +80,40 @@ void fill(const QString& path, const Fields& fields, int rows) {
   t.close();
 }
 
+// The big tables at full size, or at a tenth of it.
 struct DataSet {
   QTemporaryDir dir;
-  DataSet() {
-    const std::map<QString, int> counts = {{"WEINSTAM", 20000}, {"JAHRGANG", 60000}, {"LAGER", 100000}, {"KAUF", 100000}};
+  explicit DataSet(int divisor = 1) {
+    const int wines = 20000 / divisor;
+    const std::map<QString, int> counts = {
+        {"WEINSTAM", wines}, {"JAHRGANG", 3 * wines}, {"LAGER", 5 * wines}, {"KAUF", 5 * wines}};
     for (const CatalogueEntry& entry : tableCatalogue()) {
       const auto big = bigTables().find(entry.table);
       const auto count = counts.find(entry.table);
       fill(dir.path() + "/" + entry.table + ".DBF", big != bigTables().end() ? big->second : fieldsFromKeys(entry),
-           count != counts.end() ? count->second : 50);
+           count != counts.end() ? count->second : 50, wines);
     }
   }
+  QString path() const { return dir.path() + "/"; }
 };
+
+// The pass writes the same whether it has its tables to itself (opened
+// exclusively) or shares them, as when another program has one open: a
+// tenth of the data set repaired both ways, compared byte for byte. Empty
+// when equal, else why not.
+std::string exclusiveAsShared() {
+  DataSet alone(10), shared(10);
+  for (const auto& [data, sharedTables] : {std::pair{&alone, false}, std::pair{&shared, true}}) {
+    INDEX index(data->path());
+    RepairSettings settings;
+    settings.sharedTables = sharedTables;
+    index.setRepairSettings(settings);
+    if (!index.run()) return "the rebuild failed";
+  }
+  if (bench::tableBytes(alone.path()) != bench::tableBytes(shared.path()))
+    return "the pass wrote other bytes on shared tables";
+  return {};
+}
 
 void BM_RebuildAllTags(benchmark::State& state) {
   static DataSet data;
@@ -100,18 +126,25 @@ void BM_RebuildAllTags(benchmark::State& state) {
   }
   rt::setMessageService(nullptr);
   if (!boxes.shown.empty()) state.SkipWithError(qPrintable(boxes.texts().join("; ")));
+  state.SetLabel("tables " + bench::tableDigest(data.dir.path() + "/"));
 }
 BENCHMARK(BM_RebuildAllTags)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RebuildWithRepairPass(benchmark::State& state) {
-  static DataSet data;
   rt::RecordingMessageService boxes;
   rt::setMessageService(&boxes);
+  if (const std::string unequal = exclusiveAsShared(); !unequal.empty()) {
+    rt::setMessageService(nullptr);
+    state.SkipWithError(unequal.c_str());
+    return;
+  }
+  static DataSet data;
   for (auto _ : state) {
     INDEX index(data.dir.path() + "/");
     benchmark::DoNotOptimize(index.run());
   }
   rt::setMessageService(nullptr);
+  state.SetLabel("tables " + bench::tableDigest(data.dir.path() + "/"));
 }
 BENCHMARK(BM_RebuildWithRepairPass)->Unit(benchmark::kMillisecond)->Iterations(1);
 

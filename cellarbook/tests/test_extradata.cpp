@@ -169,21 +169,31 @@ TEST_P(ClosingExtra, EveryCloseStoresTheBoundFieldsAndAnnouncesTheRowOnce) {
   child<ZIMOSSLE>(extra, "BEMERKUNG")->setText("Sehr gut");
   select(extra, 1);
   radio(extra->vinificationPage(), "FLASCHEN")->click();
+  radio(extra->vinificationPage(), "FULL")->click();
   child<ZIMOSSLE>(extra->vinificationPage(), "KELLERMEI")->setText("Martin");
   select(extra, 2);
-  radio(extra->storagePage(), "GROSSFASS")->click();
+  radio(extra->storagePage(), "BARRI")->click();
+  radio(extra->storagePage(), "NEU")->click();
+  radio(extra->storagePage(), "STARK")->click();
   select(extra, 3);
   child<ZIMOSSLE>(extra->analysisPage(), "ALKOHOL")->setText("13.5");
   heard.clear();
-  if (GetParam().ok) extra->PB_OK();
-  else extra->subWindow()->close();
+  if (GetParam().ok)
+    child<QPushButton>(extra, "PB_OK")->click();
+  else
+    extra->subWindow()->close();
   QCoreApplication::processEvents();
+  EXPECT_EQ(w->IFCHILDWINDOW("_WJAHRZU"), nullptr);
   EXPECT_EQ(heard, QStringList{"_WREC:JAHRGANG"});
   EXPECT_EQ(stored(1998, "BEMERKUNG").toString().trimmed(), "Sehr gut");
   EXPECT_EQ(stored(1998, "KELLERMEI").toString().trimmed(), "Martin");
   EXPECT_EQ(stored(1998, "ALKOHOL").toNumber(), 13.5);
-  EXPECT_EQ(stored(1998, "GAEHRUNG").toNumber(), GetParam().ok ? 4 : 0);
-  EXPECT_EQ(stored(1998, "AUSBAU").toNumber(), GetParam().ok ? 3 : 0);
+  // The groups are stored by OK only: fermentation, acid reduction, ageing,
+  // barrel state and toasting.
+  const QList<double> groups = GetParam().ok ? QList<double>{4, 2, 2, 1, 3} : QList<double>{0, 0, 0, 0, 0};
+  QList<double> got;
+  for (const char* field : {"GAEHRUNG", "BIOSAEURE", "AUSBAU", "BARRIQUE", "TOASTUNG"}) got << stored(1998, field).toNumber();
+  EXPECT_EQ(got, groups);
   // The grid goes on with its table object and shows the alcohol.
   ASSERT_TRUE(grid->SERVER()->USED());
   EXPECT_EQ(grid->SERVER()->FIELDGET(rt::Symbol("ALKOHOL")).toNumber(), 13.5);

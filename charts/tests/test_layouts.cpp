@@ -223,8 +223,10 @@ TEST(Scale, FiveTickTextsTenCharactersWide) {
   };
   EXPECT_EQ(texts(0, 160), (QStringList{"0", "40", "80", "120", "160"}));
   EXPECT_EQ(texts(0, 1300), (QStringList{"0", "325", "650", "975", "1300"}));
-  EXPECT_EQ(texts(0, 2), (QStringList{"0", "1", "1", "2", "2"}));
-  EXPECT_EQ(texts(0, 6), (QStringList{"0", "2", "3", "5", "6"}));
+  EXPECT_EQ(texts(0, 2), (QStringList{"0", "0,5", "1", "1,5", "2"}));
+  EXPECT_EQ(texts(0, 6), (QStringList{"0", "1,5", "3", "4,5", "6"}));
+  EXPECT_EQ(texts(0, 1), (QStringList{"0", "0,25", "0,5", "0,75", "1"}));
+  EXPECT_EQ(texts(-10, 2), (QStringList{"-10", "-7", "-4", "-1", "2"}));
   EXPECT_EQ(texts(-100, 0), (QStringList{"-100", "-75", "-50", "-25", "0"}));
 }
 

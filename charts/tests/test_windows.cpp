@@ -116,6 +116,34 @@ TEST_F(Windows, StackedBarsAndLinesPaintTheirElementsInTheSeriesColours) {
   expectLegendColours(lineImage, *lines);
 }
 
+// Litres in halves: the y axis reads "0", "0,5" ... "2" and a point of
+// 1.5 litres stands level with the tick of "1,5".
+TEST_F(Windows, TheXyChartsAxisShowsTheAmountsOfItsTicks) {
+  rt::ScopedTestClock clock(QDateTime(QDate(2025, 1, 15), QTime(10, 0)));
+  wineType(1, "Rotwein");
+  bottle(1, 0.75);
+  wine(1, 1, 1);
+  drunk(1, 2018, 1, 2, QDate(2025, 1, 10));  // 1.5 litres in January
+  drunk(1, 2018, 1, 1, QDate(2024, 12, 3));  // 0.75 litres in December
+  const int before = int(charts<XYCHART>().size());
+  ASSERT_TRUE(w->shellMenu()->itemAction(16957));
+  w->shellMenu()->itemAction(16957)->trigger();  // Verbrauch pro Monat
+  ASSERT_EQ(int(charts<XYCHART>().size()), before + 1);
+  XYCHART* chart = charts<XYCHART>().back();
+  paint(chart, "lines_halves.png");
+  ASSERT_NE(chart->koordinaten(), nullptr);
+  const ACHSE* y = chart->koordinaten()->YACHSE();
+  ASSERT_NE(y, nullptr);
+  QStringList ticks;
+  for (const auto& t : y->ATEXT()) ticks << t.text.CTEXT().trimmed();
+  ticks = ticks.mid(0, 5);  // then the axis title
+  EXPECT_EQ(ticks, (QStringList{"0", "0,5", "1", "1,5", "2"}));
+  ASSERT_EQ(y->AMARKER().size(), 5u);
+  // Level within the rounding of the tick step to whole pixels.
+  EXPECT_NEAR(chart->APOINT()[0][0].y, y->AMARKER()[3].origin().y, 2);  // 1.5 litres
+  EXPECT_NEAR(chart->APOINT()[1][0].y, (y->AMARKER()[1].origin().y + y->AMARKER()[2].origin().y) / 2.0, 2);  // 0.75
+}
+
 TEST_F(Windows, AResizeRebuildsTheChartForTheNewSizeAndTheWindowStaysAtLeast200) {
   rt::ScopedTestClock clock(QDateTime(QDate(2025, 1, 15), QTime(10, 0)));
   cellar();

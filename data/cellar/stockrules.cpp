@@ -225,8 +225,7 @@ bool recomputeVintageStock(int wineId, int year) {
 bool importStock(int wineId, int year, int bottleType, qint64 quantity, double price, bool vintageIsNew,
                  ImportedStock* done) {
   g_error.clear();
-  ImportedStock booked;
-  if (done) *done = booked;
+  if (done) *done = ImportedStock();
   LAGER lager;
   if (!lager.isOpen()) return failed(lager);
   qint64 found = 0;
@@ -236,13 +235,22 @@ bool importStock(int wineId, int year, int bottleType, qint64 quantity, double p
         return true;
       }))
     return failed(lager);
+  if (!importStock(lager, found, wineId, year, bottleType, quantity, price, done)) return false;
+  return lager.CLOSE() || failed(lager);
+}
+
+bool importStock(rt::DBSERVER& lager, qint64 stockRecNo, int wineId, int year, int bottleType, qint64 quantity,
+                 double price, ImportedStock* done) {
+  g_error.clear();
+  ImportedStock booked;
+  if (done) *done = booked;
   bool ok;
-  if (found != 0) {
-    lager.GOTO(found);
+  if (stockRecNo != 0) {
+    lager.GOTO(stockRecNo);
     booked.before = count(lager);
     booked.wanted = booked.before + quantity;
     ok = putFields(lager, {{QStringLiteral("MENGE"), Value(clampStockCount(booked.wanted))}});
-    if (ok) booked.recNo = found;
+    if (ok) booked.recNo = stockRecNo;
   } else {
     booked.wanted = quantity;
     ok = appendRecordWith(lager, {{QStringLiteral("W_ID"), Value(wineId)},
@@ -256,8 +264,18 @@ bool importStock(int wineId, int year, int bottleType, qint64 quantity, double p
     }
   }
   if (done) *done = booked;
-  if (!ok) return failed(lager, notFitting());
-  return lager.CLOSE() || failed(lager);
+  // Nothing of a failed booking stays in the buffer of a table that stays open.
+  if (!ok) {
+    failed(lager, notFitting());
+    lager.ROLLBACK();
+    return false;
+  }
+  if (!lager.COMMIT()) {
+    failed(lager);
+    lager.ROLLBACK();
+    return false;
+  }
+  return true;
 }
 
 bool appendCopiedStock(int newWineId, const std::vector<CopiedPurchase>& purchases, double price) {

@@ -7,6 +7,10 @@
 // symbol LAGER) is the calling window's.
 #include "runtime/core/date.h"
 
+namespace rt {
+class DBSERVER;
+}
+
 #include <QString>
 
 #include <optional>
@@ -92,6 +96,12 @@ struct ImportedStock {
 };
 bool importStock(int wineId, int year, int bottleType, qint64 quantity, double price, bool vintageIsNew,
                  ImportedStock* done = nullptr);
+// The same on the caller's open stock table (the import's, kept open for
+// the whole run), with the row the caller found: `stockRecNo` is the last
+// row of the line's vintage and bottle type, 0 when there is none (a row is
+// appended). The table is not closed.
+bool importStock(rt::DBSERVER& lager, qint64 stockRecNo, int wineId, int year, int bottleType, qint64 quantity,
+                 double price, ImportedStock* done = nullptr);
 
 // Rule 10: the stock rows of a copied wine, one per year and bottle type of
 // the copied purchases with their bottles summed.

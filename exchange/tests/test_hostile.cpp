@@ -252,6 +252,28 @@ TEST_F(HostileTest, TheRepairPassWritesNoPictureOutOfATableOfAnotherLayout) {
   EXPECT_EQ(exchangePictureFileName(7, ""), "DE7.BMP");
 }
 
+// A note sent without a picture gets no file: the viewer shows no picture
+// for it, and a click where the picture would be opens nothing.
+TEST_F(HostileTest, TheRepairPassWritesNoPictureForANoteSentWithoutOne) {
+  receive(gen::DEGUEXCH_DEF().dbfFields(),
+          {{"DE_ID", V(8)}, {"NAME", V("Ohne Bild")}, {"LGRAFIK", V(false)}, {"GRAFIK", V("")}, {"GRAFIKTYP", V("")}});
+  ExchangeOnlyRebuild index(data);
+  index.setRepairSettings({false, exchangePictures});
+  ASSERT_TRUE(index.run());
+  EXPECT_TRUE(QDir(exchangePictures).entryList(QDir::Files).isEmpty()) << QDir(exchangePictures).entryList().join(" ").toStdString();
+  main->shellMenu()->itemAction(16946)->trigger();
+  auto* w = dynamic_cast<WDEGUEX*>(main->IFCHILDWINDOW("_WDEGUEX"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->nameEdit()->text(), "Ohne Bild");
+  EXPECT_TRUE(rt::RTrim(w->SERVER()->FIELDGET(rt::Symbol("GRAFIK")).asString()).isEmpty());
+  EXPECT_TRUE(w->pictureControl()->isHidden());
+  ScopedPictureLoads loads;
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->pictureControl()->geometry().center());
+  EXPECT_TRUE(loads.paths.isEmpty()) << loads.paths.join(" ").toStdString();
+  EXPECT_TRUE(w->findChildren<DLGBMP*>().isEmpty());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(HostileTest, ADamagedMemoFileAndAnIndexWithoutTheTags) {
   const QString longText(3000, u'x');
   auto notes = [&] {

@@ -5,6 +5,8 @@
 #include "exchange_fixture.h"
 
 #include "exchange/noterules.h"
+#include "framework/dlgbmp.h"
+#include "runtime/gui/toolbar.h"
 #include "exchange/wdeguex.h"
 #include "framework/searchwindow.h"
 #include "platform/grid/grid.h"
@@ -194,6 +196,40 @@ TEST_F(ViewerTest, TheSearchWindowMovesTheViewersTable) {
   EXPECT_EQ(w->orderBox()->currentText(), "Produzent");
   close(w);
   EXPECT_EQ(shellRegReadDword(product(), "DEGUEXORDER"), 8u);
+}
+
+TEST_F(ViewerTest, OneClickOnThePictureOpensOneDialog) {
+  writeNotes();
+  main->shellMenu()->itemAction(16946)->trigger();  // Weinbewertungen anderer Kellaris Benutzer
+  WDEGUEX* w = viewer();
+  ASSERT_NE(w, nullptr);
+  ASSERT_FALSE(w->pictureControl()->isHidden());
+  ScopedPictureLoads loads;
+  QTest::mouseClick(w->pictureControl(), Qt::LeftButton, {}, w->pictureControl()->rect().center());
+  EXPECT_EQ(w->findChildren<DLGBMP*>().size(), 1);
+  EXPECT_EQ(loads.paths, QStringList{exchangePictures + "DE1.BMP"});
+}
+
+// The viewer's table is read-only: its toolbar offers the moves, print,
+// help and close, and no command the table would refuse.
+TEST_F(ViewerTest, TheToolbarOffersNothingTheReadOnlyTableRefuses) {
+  writeNotes();
+  main->shellMenu()->itemAction(16946)->trigger();
+  WDEGUEX* w = viewer();
+  ASSERT_NE(w, nullptr);
+  rt::TOOLBAR* bar = w->menu()->toolBar();
+  ASSERT_TRUE(bar);
+  QList<int> items;
+  // Its buttons of menu items, beside the window's own controls on it.
+  for (QAction* a : bar->actions())
+    if (!a->isSeparator() && a->property("menuItemId").isValid()) items << a->property("menuItemId").toInt();
+  EXPECT_EQ(items, (QList<int>{16878, 16930, 16931, 16932, 16933, 16880, 16972}));
+  for (int item : {16933, 16931, 16930, 16932}) {
+    QTest::mouseClick(bar->widgetForAction(bar->buttonByMenuItem(item)), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(w->nameEdit()->text(), "Amarone");
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
 }
 
 TEST_F(ViewerTest, EveryRowDeletedShowsAnEmptyRecord) {

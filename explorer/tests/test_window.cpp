@@ -249,6 +249,30 @@ TEST_F(ExplorerTest, SizesAndSplitFromTheRegistry) {
   }
 }
 
+// The percentages are stored to the nearest whole one: opening and closing
+// without a resize keeps them, on every size of the main window.
+TEST_F(ExplorerTest, OpeningAndClosingKeepsTheStoredSizes) {
+  for (const QSize frame : {QSize(1200, 900), QSize(1013, 787), QSize(640, 480)}) {
+    main->resize(frame);
+    QCoreApplication::processEvents();
+    SCOPED_TRACE(QString("%1x%2").arg(canvas().width()).arg(canvas().height()).toStdString());
+    storeDword(explorerKey(), "Breite", 70);
+    storeDword(explorerKey(), "Hoehe", 69);
+    storeDword(explorerKey(), "TREEVIEW", 33);
+    for (int round = 0; round < 3; ++round) {
+      main->shellMenu()->itemAction(16941)->trigger();  // Wein-Explorer
+      QCoreApplication::processEvents();
+      auto* x = qobject_cast<WEXPLORER*>(main->IFCHILDWINDOW("_WEXPLORER"));
+      ASSERT_TRUE(x);
+      ASSERT_TRUE(x->subWindow()->close());  // its close box
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(readStored(explorerKey(), "Breite"), 70);
+    EXPECT_EQ(readStored(explorerKey(), "Hoehe"), 69);
+    EXPECT_EQ(readStored(explorerKey(), "TREEVIEW"), 33);
+  }
+}
+
 TEST_F(ExplorerTest, ClosingStoresTheSizesAndSplit) {
   storeDword(explorerKey(), "Breite", 50);
   storeDword(explorerKey(), "Hoehe", 60);
@@ -258,9 +282,9 @@ TEST_F(ExplorerTest, ClosingStoresTheSizesAndSplit) {
   const QSize area = canvas();
   const rt::DIMENSION size = x->SIZE();
   ASSERT_TRUE(x->ENDWINDOW());
-  EXPECT_EQ(readStored(explorerKey(), "Breite"), qint64(size.width) * 100 / area.width());
-  EXPECT_EQ(readStored(explorerKey(), "Hoehe"), qint64(size.height) * 100 / area.height());
-  EXPECT_EQ(readStored(explorerKey(), "TREEVIEW"), 200 * 100 / size.width);
+  EXPECT_EQ(readStored(explorerKey(), "Breite"), 50);
+  EXPECT_EQ(readStored(explorerKey(), "Hoehe"), 60);
+  EXPECT_EQ(readStored(explorerKey(), "TREEVIEW"), qRound(200 * 100.0 / size.width));
 
   // Maximised: 100 and 100 whatever the normal size.
   x = openExplorer();
@@ -277,8 +301,10 @@ TEST_F(ExplorerTest, ClosingStoresTheSizesAndSplit) {
   x->MINIMIZE();
   QCoreApplication::processEvents();
   ASSERT_TRUE(x->ENDWINDOW());
-  EXPECT_EQ(readStored(explorerKey(), "Breite"), qint64(normal.width) * 100 / area.width());
-  EXPECT_EQ(readStored(explorerKey(), "Hoehe"), qint64(normal.height) * 100 / area.height());
+  EXPECT_EQ(readStored(explorerKey(), "Breite"), qRound(normal.width * 100.0 / area.width()));
+  EXPECT_EQ(readStored(explorerKey(), "Hoehe"), qRound(normal.height * 100.0 / area.height()));
+  EXPECT_EQ(readStored(explorerKey(), "Breite"), 40);
+  EXPECT_EQ(readStored(explorerKey(), "Hoehe"), 50);
 }
 
 TEST_F(ExplorerTest, OneExplorerBroughtBackAndReopenedAtStart) {

@@ -3,10 +3,15 @@
 // inside StrZero with their width, everything else text), optionally with
 // more fields and rows.
 #include "maintenance/catalogue.h"
+#include "maintenance/indexrebuild.h"
+#include "maintenance/recovery.h"
 #include "maintenance/tests/fixture.h"
+#include "shell/services/tablehelpers.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 
 namespace mtest {
@@ -77,6 +82,52 @@ inline QStringList rows(const QString& dir, const QString& table, const QStringL
     out << parts.join('|');
   }
   return out;
+}
+
+// Whether the table has the catalogue's tags and each of them (without a
+// FOR condition) holds every visible record once; "" when so.
+inline QString indexAsCatalogued(const QString& dir, const CatalogueEntry& entry) {
+  rt::dbf::Table t;
+  if (!t.open(dir + entry.table, true, true)) return entry.table + ": " + t.status();
+  if (t.needsReindex()) return entry.table + ": needs its rebuild";
+  QStringList expected;
+  for (const auto& tag : entry.tags) expected << tag.name.left(10).toUpper();
+  if (t.orderNames() != expected) return entry.table + ": " + t.orderNames().join(",");
+  std::vector<quint32> natural;
+  for (t.goTop(); !t.eof(); t.skip()) natural.push_back(t.recNo());
+  for (int o = 1; o <= t.orderCount(); ++o) {
+    t.setOrder(o);
+    std::vector<quint32> walked;
+    for (t.goTop(); !t.eof(); t.skip()) walked.push_back(t.recNo());
+    std::sort(walked.begin(), walked.end());
+    if (walked != natural) return entry.table + " " + t.orderName();
+  }
+  return {};
+}
+
+// Files in `dir` other than tables, memo files and indexes.
+inline QStringList strayFiles(const QString& dir) {
+  QStringList out;
+  for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    if (!QRegularExpression("^\\w+\\.(DBF|FPT|CDX)$").match(name).hasMatch()) out << name;
+  return out;
+}
+
+// The files of `from` into `to` (made), without the disk syncs of
+// QFile::copy.
+inline void copyFolder(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  for (const QString& f : QDir(from).entryList(QDir::Files | QDir::Hidden)) writeFile(to + f, readFile(from + f));
+}
+
+// The next start as the main window makes it: what a crash left is taken
+// up, then, when any table lacks its index, every index is rebuilt.
+inline void nextStart(const MaintenanceDirs& dirs) {
+  tidyAfterCrash(dirs);
+  if (tablesWithoutIndex(dirs.data, standardTableFiles()).isEmpty()) return;
+  INDEX index(dirs.data);
+  index.setRepairPass(false);
+  EXPECT_TRUE(index.run());
 }
 
 }  // namespace mtest

@@ -250,18 +250,16 @@ z.close()
   EXPECT_TRUE(log.contains(QString::fromUtf8("x gehört nicht zur Datensicherung"))) << log.toStdString();
 }
 
-TEST_F(BackupTest, CancelledDialogWarnsWithAnEmptyName) {
+TEST_F(BackupTest, ACancelledDialogEndsTheRestoreWithoutABox) {
   rt::ScopedScriptedFileDialogs dialogs;  // answers "" (cancel)
-  int rebuilds = 0;
-  EXPECT_EQ(RESTOREDBF(&window, dirs, {{}, [&] { ++rebuilds; }}), 0);
+  int rebuilds = 0, closes = 0;
+  EXPECT_EQ(RESTOREDBF(&window, dirs, {[&] { ++closes; return true; }, [&] { ++rebuilds; }}), 0);
   EXPECT_EQ(rebuilds, 0);
+  EXPECT_EQ(closes, 0);
   ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_EQ(dialogs.asked[0].caption, QString::fromUtf8("SaveFile auswählen"));
   EXPECT_EQ(dialogs.asked[0].directory, dirs.exports);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("Die Dateien konnten aus dem Archiv \nnicht zurück geladen werden, "
-                                                   "bitte extrahieren Sie die Dateien manuell\nmit einem beliebigen "
-                                                   "ZIP-Programm in Ihr Kellaris-Verzeichnis."));
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
 }
 
 // Every file below the directories (staging folders included) with its bytes.
@@ -476,6 +474,288 @@ TEST_F(BackupTest, ARestoreWaitsForATableHeldOpenAndThenRebuildsEveryRestoredInd
     if (!name.endsWith(".DBF")) continue;
     EXPECT_EQ(tagsAgree(target.data, name.left(name.size() - 4)), QString());
   }
+}
+
+}  // namespace
+
+#include "runtime/testsupport/tablefaults.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A real data set: every catalogue table (WEINSTAM with a memo field),
+// indexed, with wines of the given name.
+void makeRealData(const QString& dir, const QString& name, std::initializer_list<int> ids) {
+  std::map<QString, std::vector<rt::dbf::DbfField>> structures;
+  auto fields = fieldsFromKeys(*catalogueEntryFor("WEINSTAM"));
+  fields.push_back(M("NOTIZ"));
+  structures["WEINSTAM"] = fields;
+  makeCatalogueTables(dir, structures);
+  for (int id : ids)
+    addRow(dir, "WEINSTAM", {{"W_ID", rt::Value(QString::number(id))}, {"NAME", rt::Value(name)},
+                             {"NOTIZ", rt::Value(QStringLiteral("%1 %2 ").arg(name).arg(id).repeated(20))}});
+  addRow(dir, "LAND", {{"L_ID", rt::Value(QString::number(*ids.begin()))}, {"BEZEICHNUN", rt::Value(name)}});
+  INDEX first(dir);
+  first.setRepairPass(false);
+  first.run();
+}
+
+QString pythonWines(const QString& dir) {
+  QByteArray out;
+  run("/usr/bin/python3",
+      {"-c",
+       "import dbf,sys\n"
+       "t=dbf.Table(sys.argv[1],codepage='cp1252')\n"
+       "t.open()\n"
+       "print(len(t), [r.name.strip() for r in t], [len(r.notiz.strip()) for r in t])\n",
+       dir + "WEINSTAM.DBF"},
+      &out);
+  return QString::fromUtf8(out).trimmed();
+}
+
+// A restore killed (a forked child that ends there) before any step of
+// its move-in: the next start completes the move-in, its check rebuilds the
+// restored indexes, and every table has its index and the archive's rows,
+// every DBF its FPT, and no staging folder, marker or leftover remains. A
+// rename that fails at any step puts every old file back; a crash on that
+// way back is undone by the next start.
+TEST_F(BackupTest, ACrashOrAFailureAtAnyStepOfTheMoveInIsTakenUpAtTheNextStart) {
+  const QString source = dir("quelle");
+  makeRealData(source, "Neu", {1, 2, 3});
+  writeFile(dir("innen") + "wein.jpg", "new picture");
+  writeFile(dir("innen") + "neu.jpg", "another picture");
+  writeFile(dir("innen") + "etikett.jpg", "new label");
+  ASSERT_TRUE(AVZIPCOMPRESS(&window, dir("innen") + "Bilder.zip", {dir("innen") + "wein.jpg", dir("innen") + "neu.jpg"}, {}));
+  ASSERT_TRUE(AVZIPCOMPRESS(&window, dir("innen") + "Label.zip", {dir("innen") + "etikett.jpg"}, {}));
+  const QString archive = dir("archiv") + "KellarisDatenSave.zip";
+  ASSERT_TRUE(AVZIPCOMPRESS(&window, archive,
+                            {source + "LAND.DBF", source + "WEINSTAM.DBF", source + "WEINSTAM.FPT",
+                             dir("innen") + "Bilder.zip", dir("innen") + "Label.zip"},
+                            {}));
+  const QStringList newWines = rows(source, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"});
+  const MaintenanceDirs tpl{dir("altdaten"), dir("altbilder"), dir("altlabel"), dirs.exports, dirs.program};
+  makeRealData(tpl.data, "Alt", {1, 9});
+  writeFile(tpl.pictures + "wein.jpg", "older picture");
+  writeFile(tpl.labels + "etikett.jpg", "older label");
+  const QStringList oldWines = rows(tpl.data, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"});
+  int round = 0;
+  auto fresh = [&] {
+    const QString n = QString::number(++round);
+    const MaintenanceDirs target{dir("d" + n), dir("b" + n), dir("l" + n), dirs.exports, dirs.program};
+    copyFolder(tpl.data, target.data);
+    copyFolder(tpl.pictures, target.pictures);
+    copyFolder(tpl.labels, target.labels);
+    return target;
+  };
+  auto noLeftovers = [&](const MaintenanceDirs& t) {
+    EXPECT_EQ(strayFiles(t.data), QStringList());
+    EXPECT_EQ(QDir(t.pictures).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(".kell"),
+              QStringList());
+    EXPECT_EQ(QDir(t.labels).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(".kell"),
+              QStringList());
+  };
+  // The steps of the whole move-in.
+  int steps = 0;
+  {
+    const MaintenanceDirs target = fresh();
+    setRestoreStepHook([&](int n) {
+      steps = n;
+      return true;
+    });
+    EXPECT_EQ(restoreArchive(&window, target, archive, {{}, {}}), 6);
+    setRestoreStepHook({});
+  }
+  // Two tables' indexes aside, three table files, two pictures (one new)
+  // and a label in, then the marker.
+  ASSERT_EQ(steps, 2 + 3 * 2 + 3 + 2 + 1);
+
+  for (int crashAt = 1; crashAt <= steps; ++crashAt) {
+    SCOPED_TRACE("crash at " + std::to_string(crashAt));
+    const MaintenanceDirs target = fresh();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setRestoreStepHook([crashAt](int n) {
+        if (n == crashAt) ::_exit(rt::dbf::kCrashExitCode);
+        return true;
+      });
+      restoreArchive(&window, target, archive, {{}, {}});
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), rt::dbf::kCrashExitCode);
+    // The next start: the move-in completed, the two restored tables
+    // flagged for their indexes, which its check then rebuilds (shown for
+    // some of the points: a whole rebuild each time takes long).
+    tidyAfterCrash(target);
+    EXPECT_EQ(rows(target.data, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"}), newWines);
+    EXPECT_EQ(rows(target.data, "LAND", {"BEZEICHNUN"}), QStringList{"Neu"});
+    EXPECT_EQ(readFile(target.pictures + "wein.jpg"), "new picture");
+    EXPECT_EQ(readFile(target.pictures + "neu.jpg"), "another picture");
+    EXPECT_EQ(readFile(target.labels + "etikett.jpg"), "new label");
+    noLeftovers(target);
+    for (const CatalogueEntry& e : tableCatalogue()) {
+      rt::dbf::Table t;
+      ASSERT_TRUE(t.open(target.data + e.table, true, true)) << e.table.toStdString();
+      EXPECT_EQ(t.needsReindex(), e.table == "LAND" || e.table == "WEINSTAM") << e.table.toStdString();
+      if (!t.needsReindex()) {
+        EXPECT_EQ(indexAsCatalogued(target.data, e), QString());
+      }
+    }
+    EXPECT_EQ(tablesWithoutIndex(target.data, standardTableFiles()), QStringList({"LAND.DBF", "WEINSTAM.DBF"}));
+    if (crashAt % 4 == 1 || crashAt == steps) {
+      boxes.clear();
+      nextStart(target);
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+      for (const CatalogueEntry& e : tableCatalogue()) EXPECT_EQ(indexAsCatalogued(target.data, e), QString());
+      EXPECT_EQ(strayFiles(target.data), QStringList());
+      EXPECT_EQ(pythonWines(target.data), "3 ['Neu', 'Neu', 'Neu'] [119, 119, 119]");
+    }
+  }
+  EXPECT_TRUE(journalText().contains(QString::fromUtf8("Zurückladen der Daten wurde abgeschlossen")))
+      << journalText().toStdString();
+
+  // A rename that fails: everything goes back at once; a crash on the way
+  // back is undone at the next start.
+  for (int failAt = 1; failAt < steps; ++failAt) {
+    for (const bool crashBack : {false, true}) {
+      SCOPED_TRACE("fail at " + std::to_string(failAt) + (crashBack ? ", crash back" : ""));
+      const MaintenanceDirs target = fresh();
+      const auto before = snapshot({target.data, target.pictures, target.labels});
+      auto hook = [failAt, crashBack](int n) {
+        if (crashBack && n == failAt + 2) ::_exit(rt::dbf::kCrashExitCode);
+        return n != failAt;
+      };
+      if (crashBack) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          setRestoreStepHook(hook);
+          restoreArchive(&window, target, archive, {{}, {}});
+          ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) continue;  // the way back had no third step
+        ASSERT_EQ(WEXITSTATUS(status), rt::dbf::kCrashExitCode);
+        nextStart(target);
+      } else {
+        boxes.clear();
+        setRestoreStepHook(hook);
+        EXPECT_EQ(restoreArchive(&window, target, archive, {{}, {}}), 0);
+        setRestoreStepHook({});
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].text.endsWith(QString::fromUtf8("Ihre bisherigen Daten sind unverändert.")));
+      }
+      EXPECT_TRUE(snapshot({target.data, target.pictures, target.labels}) == before);
+      EXPECT_EQ(rows(target.data, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"}), oldWines);
+      noLeftovers(target);
+    }
+  }
+}
+
+// A restore into a data directory with room for the restore alone (old and
+// new files side by side): the replaced files go before the rebuild, which
+// then finds its room: no box about tags or packing, every table with its
+// index. Where an index cannot be built all the same, the table is flagged
+// and the next start builds it.
+TEST_F(BackupTest, ARestoreWithJustRoomForItEndsWithEveryIndex) {
+  MaintenanceDirs source = dirs;
+  source.data = dir("quelle");
+  makeRealData(source.data, "Neu", {1, 2, 3});
+  for (const char* memo : {"AUSZEICH.FPT", "VERKAEUF.FPT", "BESCHREI.FPT", "DEGU.FPT", "HERSTELL.FPT", "JAHRBEUR.FPT",
+                           "SPEISEN.FPT", "TRAUBEN.FPT", "TIPS.FPT"})
+    writeFile(source.data + memo, QByteArray(512, 0));
+  ASSERT_TRUE(SAVEDBF(&window, source, standardTableFiles(), kStandardOwnFileCount));
+  const QString archive = source.exports + "KellarisDatenSave.zip";
+  QByteArray sizes;
+  ASSERT_EQ(run("/usr/bin/python3",
+                {"-c", "import zipfile,sys\nprint(sum(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()))",
+                 archive},
+                &sizes),
+            0);
+  const QStringList newWines = rows(source.data, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"});
+  for (const bool roomForTheIndexes : {true, false}) {
+    SCOPED_TRACE(roomForTheIndexes ? "room for the restore" : "no room for the indexes");
+    MaintenanceDirs target = dirs;
+    target.data = dir(roomForTheIndexes ? "ziel1" : "ziel2");
+    makeRealData(target.data, "Alt", {1, 9});
+    for (const char* memo : {"AUSZEICH.FPT", "VERKAEUF.FPT", "BESCHREI.FPT", "DEGU.FPT", "HERSTELL.FPT", "JAHRBEUR.FPT",
+                             "SPEISEN.FPT", "TRAUBEN.FPT", "TIPS.FPT"})
+      writeFile(target.data + memo, QByteArray(512, 0));
+    const qint64 capacity = rt::testsupport::ScopedSmallDisk::used(target.data) + sizes.trimmed().toLongLong();
+    int refused = 0;
+    boxes.clear();
+    {
+      rt::testsupport::ScopedSmallDisk disk(target.data, roomForTheIndexes ? capacity : 0);
+      const int count = restoreArchive(&window, target, archive, {{}, [&] {
+                                                                    INDEX index(target.data);
+                                                                    index.setRepairPass(false);
+                                                                    index.run();
+                                                                  }});
+      EXPECT_EQ(count, 42);
+      refused = disk.refused();
+    }
+    EXPECT_EQ(rows(target.data, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"}), newWines);
+    EXPECT_EQ(strayFiles(target.data), QStringList());
+    if (roomForTheIndexes) {
+      EXPECT_EQ(refused, 0);
+      ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join("\n").toStdString();
+      EXPECT_TRUE(boxes.shown[0].text.contains(" Dateien erfolgreich zurück geladen"));
+    } else {
+      EXPECT_GT(refused, 0);
+      EXPECT_TRUE(boxes.texts().join("\n").contains("konnte nicht erstellt werden"));
+      // Every table has its index or is flagged for its rebuild.
+      for (const CatalogueEntry& e : tableCatalogue()) {
+        rt::dbf::Table t;
+        ASSERT_TRUE(t.open(target.data + e.table, true, true)) << e.table.toStdString();
+        EXPECT_TRUE(t.needsReindex() || indexAsCatalogued(target.data, e).isEmpty()) << e.table.toStdString();
+      }
+      EXPECT_FALSE(tablesWithoutIndex(target.data, standardTableFiles()).isEmpty());
+      boxes.clear();
+      nextStart(target);
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+    }
+    for (const CatalogueEntry& e : tableCatalogue()) EXPECT_EQ(indexAsCatalogued(target.data, e), QString());
+    EXPECT_EQ(pythonWines(target.data), "3 ['Neu', 'Neu', 'Neu'] [119, 119, 119]");
+  }
+}
+
+// What a crash left beside the data goes at the next start, each kind with a
+// line in the journal; the leftovers of a table in use stay.
+TEST_F(BackupTest, TheNextStartRemovesWhatACrashLeftBehind) {
+  const MaintenanceDirs target{dir("daten"), dir("bilder2"), dir("label2"), dir("export2"), dirs.program};
+  makeRealData(target.data, "Alt", {1});
+  writeFile(target.exports + "KellarisDatenSave.zip.tmp1a2b3c", "half an archive");
+  writeFile(target.exports + "Bilder.zip.tmp77", "half an archive");
+  writeFile(target.exports + "KellarisDatenSave.zip", "the last backup");
+  QDir().mkpath(target.data + ".kellrestoreAb12Cd/neu");
+  writeFile(target.data + ".kellrestoreAb12Cd/neu/WEINSTAM.DBF", "half a table");
+  QDir().mkpath(target.pictures + ".kellrestoreXy34Zw/alt");
+  for (const char* f : {"LAND.CDX.alt1f2e", "LAND.CDX.4711.new", "WEINSTAM.DBF.neu~", "WEINSTAM.FPT.neu~",
+                        "WEINSTAM.CDX.neu~", "KAUF.CDX.12.new"})
+    writeFile(target.data + f, "left behind");
+  const auto before = rows(target.data, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"});
+  {
+    rt::dbf::Table held;  // KAUF in use: its index may be written right now
+    ASSERT_TRUE(held.open(target.data + "KAUF"));
+    tidyAfterCrash(target);
+  }
+  EXPECT_EQ(QDir(target.exports).entryList(QDir::Files), QStringList{"KellarisDatenSave.zip"});
+  EXPECT_EQ(QDir(target.pictures).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(strayFiles(target.data), QStringList{"KAUF.CDX.12.new"});
+  EXPECT_EQ(rows(target.data, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"}), before);
+  const QString journal = journalText();
+  for (const char* line : {"Reste einer abgebrochenen Datensicherung entfernt", "Reste eines abgebrochenen Zurückladens",
+                           "Reste abgebrochener Indexierungen entfernt"})
+    EXPECT_TRUE(journal.contains(QString::fromUtf8(line))) << line << "\n" << journal.toStdString();
+  tidyAfterCrash(target);
+  EXPECT_EQ(strayFiles(target.data), QStringList());
 }
 
 }  // namespace

@@ -314,4 +314,142 @@ TEST_F(RebuildTest, TheDialogIsExposedBeforeTheWorkAndAlonePaintsAtEachStep) {
   EXPECT_TRUE(timerRan);
 }
 
+// A window shown just before the rebuild (the main window at the first
+// start) hears of its exposure only after it, and paints then.
+TEST_F(RebuildTest, AWindowShownJustBeforeTheRebuildPaintsAfterIt) {
+  mtest::app();
+  makeCatalogueTables(dir);
+  QWidget late;
+  late.resize(300, 200);
+  late.show();
+  EventCounter counter;
+  counter.other = &late;
+  qApp->installEventFilter(&counter);
+  setRebuildHold([&](RebuildDialog&) { counter.state = EventCounter::After; });
+  runRebuildWithDialog(&late, dir);
+  setRebuildHold({});
+  qApp->removeEventFilter(&counter);
+  EXPECT_TRUE(late.testAttribute(Qt::WA_Mapped));
+  EXPECT_GE(counter.otherPaintsAfter, 1);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+}
+
+}  // namespace
+
+#include "runtime/testsupport/tablefaults.h"
+
+#include <QProcess>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The rebuild killed (a forked child that ends there) at any write or
+// rename of a table's pack and index build: afterwards every table opens
+// with its old or its new index or is flagged for its rebuild, the table
+// keeps its memo file and its rows, and the next start rebuilds what needs
+// it and leaves no leftover. A full disk at each of these writes, likewise.
+TEST_F(RebuildTest, ACrashOrAFullDiskAtAnyFileStepLeavesAnIndexOrAFlagAndTheNextStartMends) {
+  const QString tpl = dir + "vorlage/";
+  QDir().mkpath(tpl);
+  std::map<QString, std::vector<rt::dbf::DbfField>> structures;
+  auto fields = fieldsFromKeys(*catalogueEntryFor("WEINSTAM"));
+  fields.push_back(M("NOTIZ"));
+  structures["WEINSTAM"] = fields;
+  makeCatalogueTables(tpl, structures);
+  for (int i = 1; i <= 6; ++i)
+    addRow(tpl, "WEINSTAM", {{"W_ID", rt::Value(QString::number(i))}, {"NAME", rt::Value(QStringLiteral("Wein %1").arg(i))},
+                             {"NOTIZ", rt::Value(QStringLiteral("Notiz %1 ").arg(i).repeated(30))}});
+  {
+    INDEX first(tpl);
+    first.setRepairPass(false);
+    ASSERT_TRUE(first.run());
+    rt::dbf::Table t;
+    ASSERT_TRUE(t.open(tpl + "WEINSTAM"));
+    ASSERT_TRUE(t.goTo(2));
+    ASSERT_TRUE(t.deleteRecord());
+  }
+  const QStringList wines = rows(tpl, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"});
+  ASSERT_EQ(wines.size(), 5);
+  const CatalogueEntry& entry = *catalogueEntryFor("WEINSTAM");
+  using Op = rt::dbf::TableOperation;
+  using Kind = rt::dbf::InjectedFault::Kind;
+  // (A crash at write n of the operation; the writes until the operation
+  // ends unhurt give the full disk's points.)
+  for (const Op op : {Op::Pack, Op::Index}) {
+    int points = -1;
+    for (const Kind kind : {Kind::Crash, Kind::DiskFull}) {
+      const int last = kind == Kind::Crash ? 200 : points;
+      for (int after = 0; after < last; ++after) {
+        SCOPED_TRACE(std::to_string(int(op)) + (kind == Kind::Crash ? " crash " : " full ") + std::to_string(after));
+        const QString work = dir + "w" + QString::number(int(op)) + QString::number(int(kind)) + "_" +
+                             QString::number(after) + "/";
+        QDir().mkpath(work);
+        copyFolder(tpl, work);
+        INDEX index(work);
+        index.setRepairPass(false);
+        bool unhurt = false;
+        if (kind == Kind::Crash) {
+          const pid_t child = ::fork();
+          ASSERT_GE(child, 0);
+          if (child == 0) {
+            rt::testsupport::ScopedCrash crash("WEINSTAM", op, after);
+            ::_exit(index.INDEXNEU(entry.table, entry.tags) ? 1 : 0);
+          }
+          int status = 0;
+          ASSERT_EQ(::waitpid(child, &status, 0), child);
+          ASSERT_TRUE(WIFEXITED(status));
+          unhurt = WEXITSTATUS(status) == 0;
+          if (!unhurt) {
+            ASSERT_EQ(WEXITSTATUS(status), rt::dbf::kCrashExitCode);
+          }
+        } else {
+          rt::testsupport::ScopedDiskFull full("WEINSTAM", op, after);
+          index.INDEXNEU(entry.table, entry.tags);  // may report the tags or the pack
+        }
+        // Right after it: the old index or the new one (whose header may
+        // still be marked for the open's repair).
+        EXPECT_TRUE(QFileInfo::exists(work + "WEINSTAM.FPT"));
+        EXPECT_TRUE(QFileInfo::exists(work + "WEINSTAM.CDX"));
+        {
+          rt::dbf::Table t;
+          ASSERT_TRUE(t.open(work + "WEINSTAM")) << t.status().toStdString();
+          EXPECT_TRUE(t.needsReindex() || indexAsCatalogued(work, entry).isEmpty())
+              << indexAsCatalogued(work, entry).toStdString();
+        }
+        EXPECT_EQ(rows(work, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"}), wines);
+        boxes.clear();
+        nextStart({work, {}, {}, {}, {}});
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+        for (const CatalogueEntry& e : tableCatalogue()) EXPECT_EQ(indexAsCatalogued(work, e), QString());
+        EXPECT_EQ(strayFiles(work), QStringList());
+        EXPECT_EQ(rows(work, "WEINSTAM", {"W_ID", "NAME", "NOTIZ"}), wines);
+        if (after % 8 == 0 || unhurt) {
+          QProcess p;
+          p.start("/usr/bin/python3", {"-c",
+                                       "import dbf,sys\n"
+                                       "t=dbf.Table(sys.argv[1],codepage='cp1252')\n"
+                                       "t.open()\n"
+                                       "print([r.name.strip() for r in t if not dbf.is_deleted(r)], len(t[0].notiz.strip()))\n",
+                                       work + "WEINSTAM.DBF"});
+          ASSERT_TRUE(p.waitForFinished(60000));
+          EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+                    "['Wein 1', 'Wein 3', 'Wein 4', 'Wein 5', 'Wein 6'] 239")
+              << p.readAllStandardError().toStdString();
+        }
+        QDir(work).removeRecursively();
+        if (unhurt) {
+          points = after;
+          break;
+        }
+      }
+      if (kind == Kind::Crash) {
+        EXPECT_GT(points, 3);
+        if (points < 0) return;
+      }
+    }
+  }
+}
+
 }  // namespace

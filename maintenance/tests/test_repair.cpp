@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 using namespace mtest;
 using V = rt::Value;
 
@@ -129,6 +132,30 @@ TEST_F(RepairTest, DanglingRowsGoAndMissingReferencesBecomeZero) {
   EXPECT_TRUE(wines.setOrder("I_LAND"));
 }
 
+// Tables another program has open are repaired all the same, shared (the
+// pass opens a table exclusively only when nobody else has it open).
+TEST_F(RepairTest, TablesOpenElsewhereAreRepairedShared) {
+  INDEX index(dir);
+  index.setRepairPass(false);
+  ASSERT_TRUE(index.run());
+  std::vector<std::unique_ptr<rt::dbf::Table>> held;
+  for (const char* table : {"JAHRGANG", "LAGER", "EAN", "KAUF", "KONSUMAT", "TRAUSATZ", "GEBIET", "LABEL", "HERSTELL"}) {
+    held.push_back(std::make_unique<rt::dbf::Table>());
+    ASSERT_TRUE(held.back()->open(dir + table)) << table;
+  }
+  REPAIRPASS(index, {false, pictures});
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join("\n").toStdString();
+  EXPECT_EQ(rows(dir, "JAHRGANG", {"W_ID", "JAHR"}), QStringList({"1|1990", "1|1995", "1|2001", "2|2003"}));
+  EXPECT_EQ(rows(dir, "KAUF", {"W_ID", "JAHR", "V_ID"}), QStringList({"1|1990|0"}));
+  EXPECT_EQ(rows(dir, "KONSUMAT", {"W_ID"}), QStringList());
+  EXPECT_EQ(rows(dir, "LAGER", {"W_ID", "JAHR", "FL_ID"}), QStringList({"1|1995|0"}));
+  EXPECT_EQ(rows(dir, "EAN", {"W_ID", "FT_ID"}), QStringList({"1|0"}));
+  EXPECT_EQ(rows(dir, "TRAUSATZ", {"W_ID", "T_ID"}), QStringList({"1|1", "1|2", "2|44"}));
+  EXPECT_EQ(rows(dir, "GEBIET", {"G_ID"}), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(rows(dir, "LABEL", {"LA_ID"}), QStringList({"3"}));
+  EXPECT_EQ(rows(dir, "HERSTELL", {"H_ID", "L_ID", "G_ID"}), QStringList({"1|0|4"}));
+}
+
 TEST_F(RepairTest, VintagesNewestFirstWhenSoSet) {
   runRebuild(true);
   EXPECT_EQ(rows(dir, "JAHRGANG", {"W_ID", "JAHR"}), QStringList({"1|2001", "1|1995", "1|1990", "2|2003"}));
@@ -151,9 +178,11 @@ TEST_F(RepairTest, ExchangePicturesAreWrittenOut) {
     bool fileThere;
   };
   // 17: picture, no name, no file → exported. 18: file there but no name →
-  // exported again. 19: file and name → left. 20: no picture, file there → left.
+  // exported again. 19: file and name → left. 20: no picture, file there →
+  // left. 21: no picture, no file → left, no file made. 22: picture, its
+  // name set but its file gone → exported again.
   for (Row r : {Row{17, "J", true, "", false}, Row{18, "G", true, "", true}, Row{19, "T", true, "DE19.TIF", true},
-                Row{20, "X", false, "", true}}) {
+                Row{20, "X", false, "", true}, Row{21, "B", false, "", false}, Row{22, "P", true, "DE22.PCX", false}}) {
     rt::dbf::Table t;
     ASSERT_TRUE(t.open(dir + "DEGUEXCH", false));
     ASSERT_TRUE(t.append());
@@ -172,8 +201,11 @@ TEST_F(RepairTest, ExchangePicturesAreWrittenOut) {
   EXPECT_EQ(readFile(pictures + "DE18.GIF"), QByteArray("bytes of 18"));
   EXPECT_EQ(readFile(pictures + "DE19.TIF"), QByteArray("old 19"));
   EXPECT_EQ(readFile(pictures + "DE20.BMP"), QByteArray("old 20"));
+  EXPECT_EQ(readFile(pictures + "DE22.PCX"), QByteArray("bytes of 22"));
+  EXPECT_FALSE(QFileInfo::exists(pictures + "DE21.BMP"));
   EXPECT_EQ(rows(dir, "DEGUEXCH", {"DE_ID", "GRAFIK", "BLOB_MEMO"}),
-            QStringList({"17|DE17.JPG|", "18|DE18.GIF|", "19|DE19.TIF|bytes of 19", "20||bytes of 20"}));
+            QStringList({"17|DE17.JPG|", "18|DE18.GIF|", "19|DE19.TIF|bytes of 19", "20||bytes of 20",
+                         "21||bytes of 21", "22|DE22.PCX|"}));
 }
 
 TEST_F(RepairTest, FailedPictureExportKeepsTheMemoAndSaysSo) {

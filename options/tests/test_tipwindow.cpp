@@ -7,11 +7,14 @@
 #include "options_fixture.h"
 #include "print/printer.h"
 #include "runtime/gui/printsurface.h"
+#include "runtime/gui/toolbar.h"
+#include "shell/services/helpers.h"
 
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QTest>
 
 namespace {
 
@@ -91,6 +94,51 @@ TEST_F(TipWindow, TheStartUpShowsTheTipAfterTheLastOneAndTheMenuTheFirst) {
   EXPECT_FALSE(w->TIPSAKTIV());
   // The close's commit meets the closed table and says nothing.
   EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
+}
+
+// The tips ship with the program: nothing the window offers writes them.
+TEST_F(TipWindow, TheToolbarMovesPrintsAndClosesAndLeavesTheTableAsItWas) {
+  fourTips();
+  const QString dir = w->DBSERVERPFAD();
+  const auto bytes = [&] {
+    QStringList out;
+    for (const char* file : {"TIPS.DBF", "TIPS.FPT", "TIPS.CDX"}) {
+      QFile f(resolveCI(dir, QString::fromLatin1(file)));
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+      out << QString::fromLatin1(f.readAll().toHex());
+    }
+    return out;
+  };
+  const QStringList before = bytes();
+  rt::ScopedSurfaceHook surfaces([](const rt::PRINTINGDEVICE& d) { return rt::recordingSurfaceFor(d); });
+  w->SHOW();
+  w->shellMenu()->itemAction(16940)->trigger();  // Tipps und Tricks
+  QPointer<WTIPS> t = tipWindow();
+  ASSERT_TRUE(t);
+  rt::TOOLBAR* bar = t->menu()->toolBar();
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(w->currentMenu(), t->menu());
+  // Close, the four moves and print: no new, delete, save or help.
+  QList<int> items;
+  for (QAction* a : bar->actions())
+    if (!a->isSeparator()) items << a->property("menuItemId").toInt();
+  EXPECT_EQ(items, (QList<int>{16878, 16930, 16931, 16932, 16933, 16880}));
+  QStringList titles;
+  for (int item : {16933, 16931, 16930, 16932, 16880, 16878}) {
+    SCOPED_TRACE(item);
+    QWidget* button = bar->widgetForAction(bar->buttonByMenuItem(item));
+    ASSERT_TRUE(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (item != 16878) titles << title(t);
+    EXPECT_EQ(bytes(), before);
+  }
+  EXPECT_EQ(titles, QStringList({"Fünf", "Drei", "Eins", "Zwei", "Zwei"}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(t);  // the close button closed it
+  EXPECT_EQ(shellRegReadDword(product(), "LASTTIP"), 2u);
+  EXPECT_TRUE(boxes.shown.empty()) << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
+  EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(TipWindow, AnEmptyTableStoresTipNumberZero) {

@@ -80,6 +80,32 @@ TEST_F(GalleryTest, OpensOnceFromTheMenuWithItsSlotsInTheirPlaces) {
   w->grab().save(screenshotPath("gallery.png"));
 }
 
+TEST_F(GalleryTest, ABitmapCutShortShowsItsMissingRowsBlank) {
+  // An 8-bit bitmap of 40 x 40 pixels of one colour by an independent
+  // writer, cut after the lower half of its rows (stored bottom up).
+  python(R"(
+import sys
+from PIL import Image
+im = Image.new("P", (40, 40), 0)
+im.putpalette([200, 30, 60] + [0, 0, 0] * 255)
+im.save(sys.argv[1])
+)",
+         {labels + "halb.bmp"});
+  QFile file(labels + "halb.bmp");
+  ASSERT_TRUE(file.exists());
+  ASSERT_TRUE(file.resize(file.size() - 20 * 40));
+  addRows("LABEL", {{{"LA_ID", Value(1)}, {"NAME", Value("Halb")}, {"FILE", Value("HALB.BMP")}, {"TYP", Value(1)}}});
+  WLABEL* w = open();
+  ASSERT_NE(w, nullptr);
+  ZIMODIBFABCTRL* thumb = w->thumbnail(1);
+  ASSERT_TRUE(thumb->IMAGE());
+  EXPECT_EQ(thumb->IMAGE()->WIDTH(), 40);
+  const QImage shown = thumb->grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 5)), QColor(Qt::white));
+  EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() * 4 / 5)), QColor(200, 30, 60));
+}
+
 TEST_F(GalleryTest, InformationAreaFollowsTheCurrentRecord) {
   fill(14);
   WLABEL* w = open();

@@ -10,6 +10,7 @@
 #include "runtime/testsupport/tablefaults.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtEndian>
@@ -232,6 +233,27 @@ TEST_F(LabelEditTest, ChecksInTheirOrderAndRefusalsWriteNothing) {
   boxes.clear();
   main->dispatchCommand(16880, "PRINT");
   EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8("Kein Druck möglich in diesem Fenster")});
+}
+
+TEST_F(LabelEditTest, APictureFileThatCannotBeReadIsRefusedByNameAndNothingIsStored) {
+  touchFile(labels + "LEER.BMP", QByteArray());
+  touchFile(labels + "KURZ.BMP", QByteArray("BM\x36\0\0\0", 6));
+  touchFile(labels + "KAPUTT.JPG", QByteArray("\xff\xd8\xff\xe0 kein Bild", 16));
+  for (const char* file : {"LEER.BMP", "KURZ.BMP", "KAPUTT.JPG"}) {
+    SCOPED_TRACE(file);
+    WLABELMUT* w = openNew();
+    ASSERT_NE(w, nullptr);
+    w->NAME(Value("Etikett"));
+    w->FILE(Value(file));
+    boxes.clear();
+    w->findChild<QPushButton*>("PB_CLOSE")->click();  // OK
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts(), QStringList{"Die Grafikdatei " + labels + file + " kann nicht gelesen werden !"});
+    EXPECT_EQ(labelCount(), 0);
+    EXPECT_FALSE(w->isClosed());
+    w->findChild<QPushButton*>("PB_CANCEL")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(LabelEditTest, CancelWritesNothingButRefillsTheGallery) {

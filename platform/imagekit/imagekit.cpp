@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -88,6 +89,42 @@ bool readHeader(const unsigned char* p, std::size_t size, BITMAPINFOHEADER* h) {
   return true;
 }
 
+// The rows a bitmap file cut short does not hold. The reader leaves them as
+// the picture's memory happened to be (another picture's pixels); they are
+// made white here, as an empty page. Uncompressed bitmaps only: compressed
+// ones are decoded onto an empty picture.
+void blankMissingBmpRows(const QByteArray& head, qint64 fileSize, QImage& image) {
+  if (head.size() < 30 || !head.startsWith("BM")) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(head.constData());
+  const qint64 offBits = rd32(p + 10);
+  qint64 width = 0, height = 0;
+  int bits = 0;
+  std::uint32_t compression = 0;
+  if (rd32(p + 14) == 12) {  // core header
+    width = rd16(p + 18);
+    height = std::int16_t(rd16(p + 20));
+    bits = rd16(p + 24);
+  } else {
+    if (head.size() < 34) return;
+    width = std::int32_t(rd32(p + 18));
+    height = std::int32_t(rd32(p + 22));
+    bits = rd16(p + 28);
+    compression = rd32(p + 30);
+  }
+  if ((compression != 0 && compression != 3) || width <= 0 || height == 0 || bits <= 0) return;
+  const qint64 rows = height < 0 ? -height : height;
+  const qint64 stride = (width * bits + 31) / 32 * 4;
+  const qint64 present = fileSize > offBits ? std::min(rows, (fileSize - offBits) / stride) : 0;
+  if (present >= rows || image.height() != rows) return;
+  if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB ||
+      image.format() == QImage::Format_Indexed8)
+    image = image.convertToFormat(QImage::Format_RGB32);
+  // A bottom-up file holds the lowest rows first; a top-down one the highest.
+  const qint64 first = height > 0 ? 0 : present;
+  QPainter painter(&image);
+  painter.fillRect(QRect(0, int(first), image.width(), int(rows - present)), Qt::white);
+}
+
 }  // namespace
 
 void FabPaintShowErrors(bool on) { showErrors = on; }
@@ -138,6 +175,7 @@ QImage fabReadImage(const QString& fileName, QSize scaledTo) {
       return {};
     }
     const QSize full = reader.size();
+    const bool bitmap = reader.format() == "bmp";  // asked before the read, which ends the handler
     if (full.isValid() && qint64(full.width()) * full.height() > kMaxPixels) {
       setError(FAB_ERR_MEMORY, fileName);
       return {};
@@ -150,6 +188,7 @@ QImage fabReadImage(const QString& fileName, QSize scaledTo) {
                fileName);
       return {};
     }
+    if (bitmap) blankMissingBmpRows(head, file.size(), image);
   }
   if (qint64(image.width()) * image.height() > kMaxPixels) {
     setError(FAB_ERR_MEMORY, fileName);

@@ -80,31 +80,44 @@ TEST_F(Sellers, TheAddressEditsTakeThirtyTypedCharactersButKeepALongerStoredValu
   EXPECT_EQ(mail->text().size(), 30);
 }
 
-TEST_F(Sellers, TheBrowserGetsTheAddressAsItsOneArgumentNeverAsAnOption) {
+// Only web addresses reach the browser, as one argument: a stored "file:"
+// or "javascript:" address opens nothing and is named in a box.
+TEST_F(Sellers, TheBrowserGetsAWebAddressAsItsOneArgumentAndNothingElse) {
   shop();
   WVERKAEUFER* w = openSellers();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(main->WWWBROWSER(), "/bin/true");
   const struct {
     const char* typed;
-    const char* argument;
+    const char* argument;  // "": refused
   } cases[] = {{"www.x.de", "http://www.x.de"},
-               {"HTTPS://x.de", "HTTPS://x.de"},
-               {"ftp://x.de", "ftp://x.de"},
+               {"HTTPS://x.de/a?b=1", "https://x.de/a?b=1"},
                {"www.x.de:8080", "http://www.x.de:8080"},
-               {"localhost:8080", "http://localhost:8080"},
-               {"-foo", "http://-foo"},
-               {"x.de --new-window y", "http://x.de --new-window y"},
-               {"  www.x.de  ", "http://www.x.de"}};
+               {"localhost:8080/karte", "http://localhost:8080/karte"},
+               {"  www.x.de  ", "http://www.x.de"},
+               {"ftp://x.de", ""},
+               {"file:///etc/passwd", ""},
+               {"javascript:alert(1)", ""},
+               {"mailto:x@y.de", ""},
+               {"-foo", ""},
+               {"x.de --new-window y", ""}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     desktop.calls.clear();
+    boxes.clear();
     lineEdit(w, "HOMEPAGE")->setText(QString::fromLatin1(c.typed));
-    ASSERT_FALSE(widget(w, "PB_WWWBROWSER")->isHidden()) << c.typed;
+    ASSERT_FALSE(widget(w, "PB_WWWBROWSER")->isHidden());
     qobject_cast<QPushButton*>(widget(w, "PB_WWWBROWSER"))->click();
-    EXPECT_EQ(desktopCalls(), QStringList{QString("start /bin/true|") + c.argument}) << c.typed;
+    if (*c.argument) {
+      EXPECT_EQ(desktopCalls(), QStringList{QString("start /bin/true|") + c.argument});
+      EXPECT_TRUE(boxes.shown.empty());
+    } else {
+      EXPECT_TRUE(desktopCalls().isEmpty()) << desktopCalls().join(" ").toStdString();
+      EXPECT_EQ(boxes.texts(), QStringList{"Die Adresse " + QString::fromLatin1(c.typed).trimmed() +
+                                           QString::fromUtf8(" ist keine Internet-Adresse (http oder https) und wird "
+                                                             "nicht geöffnet !")});
+    }
   }
-  EXPECT_EQ(browserAddress("mailto:x@y.de"), "http://mailto:x@y.de");
-  EXPECT_EQ(browserAddress("1http://x"), "http://1http://x");
 }
 
 TEST_F(SellersWithoutBrowser, NoBrowserStartsNothingAndOpensNoAddress) {

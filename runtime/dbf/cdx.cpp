@@ -136,7 +136,7 @@ bool preadAll(int fd, std::int64_t off, void* buf, std::int64_t len) {
   return true;
 }
 bool pwriteAll(int fd, std::int64_t off, const void* buf, std::int64_t len) {
-  if (faults::failWrite()) return false;
+  if (faults::failWrite() || faults::noSpace(fd, off + len)) return false;
   const auto* p = static_cast<const char*>(buf);
   while (len > 0) {
     ssize_t n = ::pwrite(fd, p, std::size_t(len), off);
@@ -1900,7 +1900,8 @@ struct CdxFile::Impl {
 
     const std::int64_t oldSize = fileSize;
     if (newSize > oldSize) {
-      int rc = faults::failWrite() ? ENOSPC : ::posix_fallocate(fd, oldSize, newSize - oldSize);
+      int rc = faults::failWrite() || faults::noSpace(fd, newSize) ? ENOSPC
+                                                                      : ::posix_fallocate(fd, oldSize, newSize - oldSize);
       if (rc != 0) {
         if (::ftruncate(fd, oldSize) != 0) {
         }
@@ -2248,6 +2249,17 @@ bool CdxFile::create(const QString& path) {
   return true;
 }
 
+bool CdxFile::moveTo(const QString& path) {
+  if (d->fd < 0) return false;
+  if (faults::failWrite() || ::rename(QFile::encodeName(d->path).constData(), QFile::encodeName(path).constData()) != 0) {
+    d->error = QStringLiteral("Die Indexdatei %1 kann nicht umbenannt werden: %2")
+                   .arg(d->fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  }
+  d->path = path;
+  return true;
+}
+
 bool CdxFile::close() {
   bool ok = true;
   if (d->fd >= 0) {
@@ -2429,7 +2441,7 @@ bool CdxFile::rebuildAllFromKeys(const std::vector<CdxTagDef>& defs, std::vector
     }
     if (!ok) err = fresh.errorString().isEmpty() ? QStringLiteral("Schreibfehler") : fresh.errorString();
     fresh.close();
-    if (ok && ::rename(tmpName.constData(), QFile::encodeName(d->path).constData()) != 0)
+    if (ok && (faults::failWrite() || ::rename(tmpName.constData(), QFile::encodeName(d->path).constData()) != 0))
       err = QString::fromLocal8Bit(std::strerror(errno));
   }
   if (!err.isEmpty()) {

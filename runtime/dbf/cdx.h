@@ -234,6 +234,9 @@ class CdxFile {
   bool open(const QString& path, bool readOnly);
   // Creates a new, empty index (no tags); fails when the file exists.
   bool create(const QString& path);
+  // Renames the open file to `path` (replacing a file there) and goes on
+  // with it under that name.
+  bool moveTo(const QString& path);
   // Writes uncommitted changes and closes.
   bool close();
   bool isOpen() const;

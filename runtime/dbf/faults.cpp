@@ -1,6 +1,7 @@
 #include "runtime/dbf/faults.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rt::dbf {
@@ -21,6 +22,15 @@ thread_local Active active;
 
 void setFaultInjector(FaultInjector i) { injector() = std::move(i); }
 
+namespace {
+SpaceCheck& spaceCheck() {
+  static SpaceCheck c;
+  return c;
+}
+}  // namespace
+
+void setSpaceCheck(SpaceCheck c) { spaceCheck() = std::move(c); }
+
 namespace faults {
 
 OperationScope::OperationScope(const QString& dbfPath, TableOperation operation) {
@@ -38,6 +48,14 @@ bool failWrite() {
   if (f.afterWrites-- > 0) return false;
   if (f.kind == InjectedFault::Kind::Crash) ::_exit(kCrashExitCode);
   f.kind = InjectedFault::Kind::None;  // strikes once: the undo writes go through
+  errno = ENOSPC;
+  return true;
+}
+
+bool noSpace(int fd, std::int64_t end) {
+  if (!spaceCheck()) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || end <= st.st_size || spaceCheck()(end - st.st_size)) return false;
   errno = ENOSPC;
   return true;
 }

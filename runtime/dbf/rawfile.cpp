@@ -142,7 +142,7 @@ bool RawFile::writeAt(std::int64_t offset, const void* data, std::int64_t length
     return false;
   }
   touch();
-  if (faults::failWrite()) {
+  if (faults::failWrite() || faults::noSpace(fd_, offset + length)) {
     error_ = QString::fromLocal8Bit(std::strerror(ENOSPC));
     return false;
   }

@@ -99,6 +99,7 @@ QString companionPath(const QString& dbfPath, const QString& extension) { return
 namespace {
 
 constexpr int kTransactionByte = 14;  // set while index and table may disagree
+constexpr unsigned char kStructuralIndexFlag = 0x01;  // header byte 28: the table has a structural CDX
 // The mark's values:
 //  1  a shared writer's commit is under way. It is set and cleared under
 //     the write lock, so whoever finds it while holding that lock knows the
@@ -355,6 +356,7 @@ class TableState : public ExprFields {
   DbfHeader header;
   bool exclusive = false;
   bool needsReindex = false;
+  bool missingIndex = false;  // the header names an index that is not there
   QString indexProblem;
   std::vector<TagRuntime> tags;
   quint64 changes = 0;
@@ -426,7 +428,7 @@ TableState::~TableState() {
     // the records past a lagging count.
     if (dbf.writable()) writeUnwritten(nullptr);
     if (countsUnwritten > 0 && dbf.writable()) writeHeaderCounts(nullptr);
-    if (exclusive && transactionMarked && keysPending.empty() && indexWritten && dbf.writable()) {
+    if (exclusive && transactionMarked && keysPending.empty() && indexWritten && !needsReindex && dbf.writable()) {
       const char zero = 0;
       dbf.writeAt(kTransactionByte, &zero, 1);
       wroteDbf = true;
@@ -664,6 +666,9 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
 
   bool cdxListed = false;
   s->cdxPath = companionIn(path, QStringLiteral(".CDX"), false, &cdxListed);
+  // (A table whose header names its index looks once more on disk.)
+  if (!cdxListed && (s->header.tableFlags & kStructuralIndexFlag))
+    s->cdxPath = companionIn(path, QStringLiteral(".CDX"), true, &cdxListed);
   if (cdxListed) {
     s->cdx = std::make_unique<CdxFile>();
     if (!s->cdx->open(s->cdxPath, false)) {
@@ -675,6 +680,16 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
       }
       s->cdx.reset();
     }
+  }
+
+  if (!cdxListed && (s->header.tableFlags & kStructuralIndexFlag)) {
+    // The header says the table has its index and there is none (a rebuild
+    // or a restore that did not finish): its tags are to be made anew. As
+    // with an index too damaged to name its tags, the natural order works
+    // and writes are allowed.
+    s->needsReindex = true;
+    s->missingIndex = true;
+    s->indexProblem = QStringLiteral("Die Indexdatei %1 fehlt.").arg(s->cdxPath);
   }
 
   if (s->cdx) {
@@ -1687,8 +1702,16 @@ bool TableState::rebuildIndex(const std::vector<CdxTagDef>& defs, QString* error
   keysPending.clear();
   needsReindex = false;
   indexProblem.clear();
+  missingIndex = false;
+  // An exclusive session's whole rebuild also settles a mark it found at
+  // the open (a crash's, which the open could not repair): it goes at the
+  // close, with the session's own.
+  if (exclusive && mark != 0) {
+    transactionMarked = true;
+    mark = 0;
+  }
   if (!header.tableFlags && dbf.writable()) {
-    header.tableFlags |= 0x01;
+    header.tableFlags |= kStructuralIndexFlag;
     const char flag = char(header.tableFlags);
     dbf.writeAt(28, &flag, 1);
   }
@@ -1861,6 +1884,12 @@ bool TableState::packFiles(QString* error) {
   header.lastUpdate = counted.lastUpdate;
   dbfSize = dbf.size();
   transactionMarked = cdx && !tags.empty();
+  if (transactionMarked) {
+    // The index still names the old record numbers: until it is rebuilt
+    // the table's mark stays (also at the close), so the next open repairs it.
+    needsReindex = true;
+    indexProblem = QStringLiteral("Der Index der Tabelle %1 ist nicht auf dem neuesten Stand.").arg(dbfPath);
+  }
   countsUnwritten = 0;
   lastStoredRecno = 0;
   wroteDbf = true;
@@ -1898,6 +1927,12 @@ bool Table::open(const QString& name, bool shared, bool readOnly) {
   state_ = std::move(s);
   shared_ = shared;
   readOnly_ = readOnly || !state_->dbf.writable();
+  if (state_->missingIndex && !readOnly_) {
+    // Told once per table and run (a check that only reads does not count).
+    static std::set<FileId> told;
+    if (told.insert(state_->canonical).second)
+      journal(QStringLiteral("Tabelle %1: %2").arg(state_->dbfPath, state_->indexProblem));
+  }
   order_ = -1;
   scopeTop_.reset();
   scopeBottom_.reset();
@@ -2616,6 +2651,7 @@ bool Table::reindex() {
     if (state_->needsReindex) return fail(state_->indexProblem);
     return ok();
   }
+  faults::OperationScope faultScope(state_->dbfPath, TableOperation::Index);
   QString error;
   if (!state_->rebuildIndex(state_->tagDefinitions(), &error)) return fail(error);
   cursor_->at = CdxCursor{};
@@ -2626,16 +2662,7 @@ bool Table::createIndex(const std::vector<TagSpec>& specs) {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
   if (!state_->exclusive || readOnly_) return fail(QStringLiteral("Der Index kann nur bei exklusiv geöffneter Tabelle angelegt werden."));
-  if (!state_->cdx) {
-    state_->cdx = std::make_unique<CdxFile>();
-    QFile::remove(state_->cdxPath);
-    if (!state_->cdx->create(state_->cdxPath)) {
-      const QString e = state_->cdx->errorString();
-      state_->cdx.reset();
-      return fail(QStringLiteral("Der Index kann nicht angelegt werden (%1).").arg(e));
-    }
-    state_->holdIndexWrites();
-  }
+  faults::OperationScope faultScope(state_->dbfPath, TableOperation::Index);
   std::vector<CdxTagDef> defs;
   for (const auto& s : specs) {
     CdxTagDef d;
@@ -2647,7 +2674,32 @@ bool Table::createIndex(const std::vector<TagSpec>& specs) {
     defs.push_back(d);
   }
   QString error;
-  if (!state_->rebuildIndex(defs, &error)) return fail(error);
+  if (!state_->cdx) {
+    // A first index (or one in place of a file too damaged to open) is made
+    // whole under a temporary name and then renamed into its place: until
+    // then the table keeps what it had, never an empty or half-made index.
+    const QString temp = state_->cdxPath + QStringLiteral(".neu~");
+    QFile::remove(temp);
+    auto fresh = std::make_unique<CdxFile>();
+    if (!fresh->create(temp))
+      return fail(QStringLiteral("Der Index kann nicht angelegt werden (%1).").arg(fresh->errorString()));
+    state_->cdx = std::move(fresh);
+    const bool wasFlagged = state_->needsReindex, wasMissing = state_->missingIndex;
+    const QString problem = state_->indexProblem;
+    if (!state_->rebuildIndex(defs, &error) || !state_->cdx->moveTo(state_->cdxPath)) {
+      if (error.isEmpty()) error = QStringLiteral("Der Index kann nicht angelegt werden (%1).").arg(state_->cdx->errorString());
+      state_->cdx.reset();
+      state_->tags.clear();
+      QFile::remove(temp);
+      state_->needsReindex = wasFlagged;
+      state_->missingIndex = wasMissing;
+      state_->indexProblem = problem;
+      return fail(error);
+    }
+    state_->holdIndexWrites();
+  } else if (!state_->rebuildIndex(defs, &error)) {
+    return fail(error);
+  }
   order_ = -1;
   scopeTop_.reset();
   scopeBottom_.reset();
@@ -2950,15 +3002,20 @@ bool Table::zap() {
   return ok();
 }
 
-bool Table::pack() {
+bool Table::pack(bool rebuildIndex) {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
   if (!state_->exclusive || readOnly_) return fail(QStringLiteral("Die Tabelle kann nur exklusiv gepackt werden."));
   faults::OperationScope faultScope(state_->dbfPath, TableOperation::Pack);
+  // A sound index is rebuilt over the packed records (unless the caller
+  // replaces it next); one that was damaged already stays flagged (see
+  // packFiles) for createIndex() or the next open's repair, and does not
+  // fail the pack. Until it is rebuilt the table stands in the natural order.
+  const bool rebuilt = rebuildIndex && state_->cdx && !needsReindex();
   QString error;
   if (!state_->packFiles(&error)) return fail(error);
-  if (state_->cdx && !state_->rebuildIndex(state_->tagDefinitions(), &error)) return fail(error);
-  order_ = order_ < orderCount() ? order_ : -1;
+  if (rebuilt && !state_->rebuildIndex(state_->tagDefinitions(), &error)) return fail(error);
+  order_ = rebuilt && order_ < orderCount() ? order_ : -1;
   return goTop();
 }
 

@@ -109,6 +109,12 @@
 // under temporary names and then swaps both in; a marker file beside the
 // table ("<name>.DBF.tausch~") records the swap, so an open after a crash
 // in the middle completes it: a crash leaves the old pair or the new one.
+// The packed table keeps its mark (byte 14) until its index is rebuilt, so
+// an index that could not be rebuilt after the swap (a full disk) is
+// repaired at the next open; an index damaged before the pack does not fail
+// it and stays to be rebuilt. createIndex() and every rebuild write the new
+// index under a temporary name and rename it over the old one: at every
+// moment the table has its old index or its new one.
 //
 // Index health. An index whose last update did not finish (the CDX's own
 // mark, or the table's mark for a write between table and index: byte 14 of
@@ -133,7 +139,11 @@
 // A file whose write permission bits are all off is used read-only (also
 // by root); a write that would need such a file (the CDX, or the FPT for an
 // append or a memo) is refused before anything is written.
-// A table without CDX has only the natural order.
+// A table without CDX has only the natural order. When its header still
+// names its structural index (byte 28), the index is missing (a rebuild or a
+// restore that did not finish): the table opens with needsReindex() true,
+// writes are allowed, createIndex() makes the index, and the first open for
+// writing in a run tells the journal.
 //
 // Failure reporting. Calls return false (or an empty value) and set
 // status() to a German message; a successful call clears it. Bad input
@@ -283,7 +293,10 @@ class Table {
   bool deleteRecord();
   bool recall();
   bool zap();
-  bool pack();
+  // `rebuildIndex` false: the index is left for the createIndex() the
+  // caller makes next (a rebuild with new tags); until then it is flagged
+  // (needsReindex() and the table's mark, repaired at the next open).
+  bool pack(bool rebuildIndex = true);
 
   // --- Orders -------------------------------------------------------------------
   int orderCount() const;        // tags, without the natural order

@@ -18,7 +18,12 @@ CHILDAPPWINDOW::CHILDAPPWINDOW(SHELLWINDOW* owner) : QWidget(nullptr), owner_(ow
   addCommands<CHILDAPPWINDOW>(this, {{"ENDWINDOW", &CHILDAPPWINDOW::endWindowCommand}});
 }
 
-CHILDAPPWINDOW::~CHILDAPPWINDOW() = default;
+CHILDAPPWINDOW::~CHILDAPPWINDOW() {
+  // The window may go while a command of its own menu is still running.
+  MENU* menu = menu_;
+  menu_ = nullptr;
+  releaseMenu(menu, owner_.data());
+}
 
 void CHILDAPPWINDOW::endWindowCommand() { ENDWINDOW(); }
 
@@ -37,7 +42,7 @@ void CHILDAPPWINDOW::setMenu(MENU* menu) {
     if (owner_) connect(menu_, &MENU::command, owner_.data(), &SHELLWINDOW::dispatchCommand);
   }
   if (owner_) owner_->childMenuChanged(this);
-  if (old && old != menu_) delete old;
+  if (old && old != menu_) releaseMenu(old, this);
 }
 
 void CHILDAPPWINDOW::SHOW() {

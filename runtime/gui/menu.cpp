@@ -171,6 +171,7 @@ bool MENU::isItemEnabled(int id) const {
 }
 
 void MENU::DELETEITEM(int id) {
+  if (toolbar_) toolbar_->removeItem(id);
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
   Entry e = it.value();
@@ -278,6 +279,18 @@ void MENU::dumpMenu(QMenu* menu, int depth, QStringList& out) const {
     if (!a->isEnabled()) line += " [aus]";
     out << line;
   }
+}
+
+void releaseMenu(MENU* menu, QObject* keeper) {
+  if (!menu) return;
+  // Nothing of it reaches a window any more.
+  QObject::disconnect(menu, &MENU::command, nullptr, nullptr);
+  if (!keeper) {
+    delete menu;
+    return;
+  }
+  menu->setParent(keeper);
+  menu->deleteLater();
 }
 
 QStringList MENU::dump() const {

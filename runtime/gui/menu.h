@@ -76,7 +76,8 @@ class MENU : public QObject {
   void CHECKITEM(int id);
   void UNCHECKITEM(int id);
   bool isItemChecked(int id) const;
-  // Removes the item (or popup) from the menu.
+  // Removes the item (or popup) from the menu, and the toolbar's buttons
+  // that send the item: a window offers no command its menu has dropped.
   void DELETEITEM(int id);
   // Inserts an item before the item `beforeId` (in that item's popup).
   bool INSERTITEM(int id, const QString& text, int beforeId, const QString& symbol = {},
@@ -129,5 +130,12 @@ class MENU : public QObject {
   QPointer<TOOLBAR> toolbar_;
   bool toolbarVisible_ = true;
 };
+
+// Lets a menu go once the event being handled now is over: the command of
+// one of its own items may be the one that closes its window (or replaces
+// it), and the menu's popup and item are still at work until that command
+// has returned. The menu is handed to `keeper`, which deletes it at the
+// latest when it goes itself; without a keeper it is deleted at once.
+void releaseMenu(MENU* menu, QObject* keeper);
 
 }  // namespace rt

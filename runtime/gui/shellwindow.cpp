@@ -48,7 +48,7 @@ void SHELLWINDOW::setShellMenu(MENU* menu) {
     connect(menu_, &MENU::command, this, &SHELLWINDOW::dispatchCommand);
   }
   updateActiveMenu();
-  if (old && old != menu_) delete old;
+  if (old && old != menu_) releaseMenu(old, this);
 }
 
 void SHELLWINDOW::ENABLETOOLBAR(bool on) {

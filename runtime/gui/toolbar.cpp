@@ -194,6 +194,14 @@ QAction* TOOLBAR::buttonByMenuItem(int menuItemId) const {
   return nullptr;
 }
 
+void TOOLBAR::removeItem(int menuItemId) {
+  for (QAction* a : actions())
+    if (!a->isSeparator() && a->property("menuItemId").toInt() == menuItemId) {
+      removeAction(a);
+      delete a;
+    }
+}
+
 QStringList TOOLBAR::dump() const {
   QStringList out;
   for (QAction* a : actions()) {

@@ -33,6 +33,8 @@ class TOOLBAR : public QToolBar {
   // Buttons without separators.
   int buttonCount() const;
   QAction* buttonByMenuItem(int menuItemId) const;
+  // Removes every button that sends the item `menuItemId`.
+  void removeItem(int menuItemId);
   // One line per entry: "buttonId menuItemId symbol tip", separators "—".
   QStringList dump() const;
 

@@ -1,5 +1,6 @@
 #include "runtime/testsupport/tablefaults.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace rt::testsupport {
@@ -42,5 +43,25 @@ ScopedTableFault::~ScopedTableFault() {
 }
 
 bool ScopedTableFault::struck() const { return !armed().armed; }
+
+ScopedSmallDisk::ScopedSmallDisk(const QString& root, qint64 capacity) {
+  rt::dbf::setSpaceCheck([this, root, capacity](std::int64_t growth) {
+    const bool fits = used(root) + growth <= capacity;
+    if (!fits) ++refused_;
+    return fits;
+  });
+}
+
+ScopedSmallDisk::~ScopedSmallDisk() { rt::dbf::setSpaceCheck(nullptr); }
+
+qint64 ScopedSmallDisk::used(const QString& root) {
+  qint64 total = 0;
+  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    total += it.fileInfo().size();
+  }
+  return total;
+}
 
 }  // namespace rt::testsupport

@@ -40,4 +40,23 @@ struct ScopedCrash : ScopedTableFault {
       : ScopedTableFault(table, operation, rt::dbf::InjectedFault::Kind::Crash, afterWrites) {}
 };
 
+// A small disk: the files under `root` (with its subfolders) may hold
+// `capacity` bytes together; a write of the table engine that would pass
+// that fails as on a full disk. Other writers (the zip archiver) are not
+// held back, but what they write counts.
+class ScopedSmallDisk {
+ public:
+  ScopedSmallDisk(const QString& root, qint64 capacity);
+  ~ScopedSmallDisk();
+  ScopedSmallDisk(const ScopedSmallDisk&) = delete;
+  ScopedSmallDisk& operator=(const ScopedSmallDisk&) = delete;
+  // The bytes of the files under `root`.
+  static qint64 used(const QString& root);
+  // Writes refused so far.
+  int refused() const { return refused_; }
+
+ private:
+  int refused_ = 0;
+};
+
 }  // namespace rt::testsupport

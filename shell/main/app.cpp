@@ -64,6 +64,13 @@ void RUNSTARTSEQUENCE(STARTWINDOW& window, const QStringList& arguments) {
   if (arguments.contains(QString::fromLatin1(kHotSpotEditorSwitch))) openHotSpotEditor(window);
 }
 
+int RUNMESSAGELOOP(STARTWINDOW&) {
+  const int rc = QApplication::exec();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  shellJournal("Start() nach self:Exec");
+  return rc;
+}
+
 int APP::START() {
   GLOBALESETTINGS();
   AKTIVATEDEBUG(arguments_.join(' '));
@@ -73,8 +80,7 @@ int APP::START() {
   registerAllClasses();
   STARTWINDOW window;
   RUNSTARTSEQUENCE(window, arguments_);
-  const int rc = QApplication::exec();
-  shellJournal("Start() nach self:Exec");
+  const int rc = RUNMESSAGELOOP(window);
   HAUPTFENSTERHANDLE = nullptr;
   return rc;
 }

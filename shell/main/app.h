@@ -34,3 +34,7 @@ QObject* openHotSpotEditor(STARTWINDOW& window);
 // the first-run checks, the tip and the take-over (not on a first run), the
 // last open windows, the hot-spot editor when asked for.
 void RUNSTARTSEQUENCE(STARTWINDOW& window, const QStringList& arguments);
+// The message loop until the application is told to quit, then the windows
+// whose deletion was still pending go, while the main window is whole; the
+// loop's exit status.
+int RUNMESSAGELOOP(STARTWINDOW& window);

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
@@ -134,6 +135,16 @@ STARTWINDOW::STARTWINDOW(const StartEnvironment& env) : env_(env) {
   excel_ = AVFINDEXECUTABLE("DUMMY.XLS", exePfad_);
   wordpad_ = AVFINDEXECUTABLE("DUMMY.WRI", exePfad_);
   tipsAktiv_ = false;
+  // The desktop's log-out ends the program as its close box does. It asks
+  // for that in the middle of whatever is running, perhaps a dialog of a
+  // form: the loops are left first, and the close runs once the message
+  // loop is over, when no form's code is on the way any more.
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::commitDataRequest, this, [] { QCoreApplication::quit(); });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+      if (!closed_) close();
+    });
+  }
   shellJournal("StartWindow:Init() Ende");
 }
 
@@ -259,6 +270,7 @@ void STARTWINDOW::closeEvent(QCloseEvent* event) {
   SAVELASTOPENWINDOWS();
   CLOSEALLCHILDREN();
   event->accept();
+  closed_ = true;
   if (QCoreApplication::instance()) QCoreApplication::quit();
 }
 

@@ -236,7 +236,8 @@ class STARTWINDOW : public STANDARDSHELLWINDOW, public MainWindowAccess, public 
   QString wwwBrowser_, email_, excel_, wordpad_;
   int maximiert_ = 0;
   bool lastOpenSaved_ = false;
-  bool closing_ = false;
+  // The main window has been closed (its placement stored, the forms closed).
+  bool closed_ = false;
   QPointer<QObject> TIPFENSTER;
   QStringList failedWrites_;
   MdiBackground* background_ = nullptr;

@@ -10,6 +10,7 @@
 #include "shell/services/optionaccess.h"
 #include "shell/services/shellboxes.h"
 #include "shell/services/shellreg.h"
+#include "shell/services/tablehelpers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,6 +62,9 @@ void STARTWINDOW::PFADSETZEN() {
   withDefault("EXPORTPFAD", "Export/", exportPfad_);
   withDefault("DEGUEXPFAD", "DEGUEX/", degExPfad_);
   withDefault("LABELPFAD", "Labels/", labelPfad_);
+  // What a crash of a restore, a backup or a rebuild left in these
+  // directories is taken up before any table of them is opened.
+  createClass("RECOVERDATA");
   shellJournal("StartWindow:PfadSetzen() Ende");
 }
 
@@ -226,7 +230,10 @@ bool STARTWINDOW::FIRSTTIME() {
     if (auto* t = dynamic_cast<rt::CommandTarget*>(index.data())) t->runCommand("PB_OK");
   };
   if (fehlendeDateien_ == 0) {
-    if (!fileExistsCI(dbServerPfad_, "WEINSTAM.CDX")) {
+    // Every table, not only the wines: a rebuild or a restore that a crash
+    // cut short leaves any of them without its index.
+    if (const QStringList without = tablesWithoutIndex(dbServerPfad_, dateiListe_); !without.isEmpty()) {
+      shellJournal("StartWindow:FirstTime() ohne Index: " + without.join(", "));
       ACHTUNGWIN("Es fehlen Index-Dateien, " + PRODUKTNAME + " indexiert jetzt neu !");
       rebuild();
     }
@@ -242,7 +249,8 @@ bool STARTWINDOW::FIRSTTIME() {
                  " indexiert jetzt neu !");
       rebuild();
     }
-    if (shellRegReadString(regKey_ + "User", "NAME").isEmpty()) {
+    // A name of blanks is no name, as on the options' user page.
+    if (shellRegReadString(regKey_ + "User", "NAME").trimmed().isEmpty()) {
       ACHTUNGWIN("Willkommen bei " + PRODUKTNAME +
                  "\nBitte geben Sie zuerst Ihre Daten als Besitzer des Weinkellers ein.");
       QObject* option = rt::ClassRegistry::instance().create("OPTION", this, {QVariant(), QVariant(), true});

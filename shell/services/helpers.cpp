@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -163,6 +164,28 @@ void STARTPROGRAMM(const QString& program, const QString& argument) {
   const QUrl url = QFileInfo::exists(argument) ? QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath())
                                                : QUrl::fromUserInput(argument);
   if (url.isValid()) platform::desktop().openUrl(url);
+}
+
+QString homepageUrl(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || t.startsWith(u'-')) return {};
+  for (QChar c : t)
+    if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return {};
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+  // "www.x.de:8080" names a port, not a scheme.
+  static const QRegularExpression hostAndPort(QStringLiteral("^[A-Za-z0-9.-]+:[0-9]+(/.*)?$"));
+  QString candidate = t;
+  if (scheme.match(t).hasMatch() && !hostAndPort.match(t).hasMatch()) {
+    const bool web = t.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                     t.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    if (!web) return {};
+  } else {
+    candidate = QStringLiteral("http://") + t;
+  }
+  const QUrl url(candidate, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty()) return {};
+  if (url.scheme() != u"http" && url.scheme() != u"https") return {};
+  return url.toString(QUrl::FullyEncoded);
 }
 
 bool STARTEMAIL(const QString& address) {

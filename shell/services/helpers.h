@@ -65,6 +65,12 @@ void STARTPROGRAMM(const QString& program, const QString& argument = {});
 // address without surrounding blanks, percent-encoded as the recipient
 // alone (a "?" or "&" in it adds no header).
 bool STARTEMAIL(const QString& address);
+// The web address of a homepage text, "" when it is none: the trimmed text
+// with "http://" in front when it has no scheme; only http and https, a
+// host, no blank or control character, valid in QUrl's strict mode. Stored
+// and received addresses reach the browser only through it: a "file:" or
+// "javascript:" address opens nothing.
+QString homepageUrl(const QString& text);
 // The program the desktop opens `fileName` in `directory` with; "" when none
 // or when that program file does not exist.
 QString AVFINDEXECUTABLE(const QString& fileName, const QString& directory);

@@ -33,3 +33,21 @@ bool ISOBERGEBIET(rt::DBSERVER& gebiet, int region, int candidate) {
   }
   return false;  // the OG_ID chain runs in a circle
 }
+
+QStringList tablesWithoutIndex(const QString& dataDir, const QStringList& tableFiles) {
+  QStringList out;
+  for (const QString& name : tableFiles) {
+    if (!name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive)) continue;
+    const QString dbf = rt::dbf::resolveTablePath(dataDir + name);
+    if (!QFileInfo(dbf).isFile()) continue;
+    if (!QFileInfo::exists(rt::dbf::companionPath(dbf, QStringLiteral(".CDX")))) {
+      out << name;
+      continue;
+    }
+    // Opened for writing: an index that only lags behind is repaired by the
+    // open itself (with a line in the journal).
+    rt::dbf::Table t;
+    if (t.open(dbf, true, false) && (t.orderCount() == 0 || t.needsReindex())) out << name;
+  }
+  return out;
+}

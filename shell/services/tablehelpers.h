@@ -3,6 +3,7 @@
 #include "runtime/dbf/dbf.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -20,3 +21,10 @@ bool CREATETEMPDBF(const QString& fileName, const std::vector<rt::dbf::DbfField>
 // unless the table already stands on it, then walks up the OG_ID chain. The
 // record pointer moves. A cyclic chain answers false.
 bool ISOBERGEBIET(rt::DBSERVER& gebiet, int region, int candidate);
+
+// The tables among `tableFiles` (names from the main window's file list;
+// only the DBFs count) in `dataDir` whose index must be made anew: one
+// without its index file, and one that opens without any order or with an
+// index the engine found damaged and could not repair at the open. Answers
+// the file names.
+QStringList tablesWithoutIndex(const QString& dataDir, const QStringList& tableFiles);

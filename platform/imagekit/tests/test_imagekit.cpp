@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 using namespace platform;
@@ -196,6 +197,49 @@ TEST_F(ImageKit, TruncatedAndDamagedFilesGiveErrorsNotCrashes) {
   // formats whose readers fill in missing rows may still give a picture.
   EXPECT_GE(refused, total * 3 / 4);
   EXPECT_EQ(int(boxes.shown.size()), refused);
+}
+
+// A bitmap cut short keeps the rows it holds; the rows it lacks are white,
+// never another picture's leftover pixels.
+TEST_F(ImageKit, ABitmapCutShortShowsItsMissingRowsWhite) {
+  struct Case {
+    const char* name;
+    QImage::Format format;
+    bool topDown;
+  } cases[] = {{"acht.bmp", QImage::Format_Indexed8, false}, {"voll.bmp", QImage::Format_RGB888, false},
+               {"oben.bmp", QImage::Format_RGB888, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage source(40, 40, c.format);
+    if (c.format == QImage::Format_Indexed8) {
+      source.setColorCount(256);
+      for (int i = 0; i < 256; ++i) source.setColor(i, qRgb(200, 30, 60));
+      source.fill(1);
+    } else {
+      source.fill(QColor(200, 30, 60));
+    }
+    ASSERT_TRUE(source.save(path(c.name), "BMP"));
+    QFile f(path(c.name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const int stride = (40 * source.depth() + 31) / 32 * 4;
+    if (c.topDown) {  // the same rows stored from the top: a negative height
+      const qint32 h = -40;
+      std::memcpy(bytes.data() + 22, &h, 4);
+    }
+    bytes.chop(20 * stride);
+    f.resize(0);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    // Memory that held other pixels before.
+    for (int i = 0; i < 8; ++i) QImage(40, 40 + i, QImage::Format_RGB32).fill(qRgb(171, 171, 171));
+    const QImage image = fabReadImage(path(c.name));
+    ASSERT_EQ(image.size(), QSize(40, 40));
+    const int missing = c.topDown ? 30 : 10, present = c.topDown ? 10 : 30;
+    EXPECT_EQ(QColor(image.pixel(20, missing)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(20, present)), QColor(200, 30, 60));
+  }
 }
 
 TEST_F(ImageKit, PcxStreamsAreCheckedAgainstTheFile) {

@@ -215,3 +215,229 @@ TEST(DiskFullSeam, AppendCommitAndDeleteFailAndLeaveTheFiles) {
   EXPECT_TRUE(t.commit());
   EXPECT_FALSE(other.struck());
 }
+
+// --- An index that is missing, damaged or being built ---------------------------
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+char markByte(const QString& path) { return fileBytes(path).at(14); }
+
+const std::vector<TagSpec> kMemoTags = {{"ID", "ID", "", false, false}, {"NAME", "UPPER(NAME)", "", false, false}};
+
+struct RecordedJournal {
+  QStringList lines;
+  RecordedJournal() {
+    engineSettings().journal = [this](const QString& line) { lines << line; };
+  }
+  ~RecordedJournal() { engineSettings().journal = nullptr; }
+};
+
+}  // namespace
+
+// A header that names its index with no index file beside it (a rebuild or a
+// restore that did not finish) opens as an index to be rebuilt, told once in
+// the journal; the natural order and writes go on, and createIndex() makes
+// the index. A table made without an index has nothing to rebuild.
+TEST(MissingIndex, AHeaderThatNamesOneOpensAsAnIndexToRebuild) {
+  QTemporaryDir dir;
+  const QString path = makeMemoTable(dir, 0);
+  ASSERT_TRUE(QFile::remove(dir.filePath("MEMO.CDX")));
+  RecordedJournal journal;
+  {
+    Table check;
+    ASSERT_TRUE(check.open(path, true, true)) << check.status().toStdString();
+    EXPECT_TRUE(check.needsReindex());
+    EXPECT_EQ(check.orderCount(), 0);
+  }
+  EXPECT_TRUE(journal.lines.isEmpty()) << journal.lines.join("\n").toStdString();  // a check that only reads
+  for (int round = 0; round < 2; ++round) {
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    EXPECT_TRUE(t.needsReindex());
+    ASSERT_TRUE(t.goTo(3));
+    ASSERT_TRUE(t.fieldPut(1, rt::Value(QStringLiteral("Neu %1").arg(round))));
+    EXPECT_TRUE(t.commit()) << t.status().toStdString();
+  }
+  ASSERT_EQ(journal.lines.size(), 1);
+  EXPECT_TRUE(journal.lines[0].contains("MEMO.CDX fehlt")) << journal.lines[0].toStdString();
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    EXPECT_FALSE(t.reindex());  // no tag definitions to rebuild from
+    EXPECT_TRUE(t.status().contains("fehlt")) << t.status().toStdString();
+    ASSERT_TRUE(t.createIndex(kMemoTags)) << t.status().toStdString();
+    EXPECT_FALSE(t.needsReindex());
+  }
+  Table t;
+  ASSERT_TRUE(t.open(path));
+  EXPECT_FALSE(t.needsReindex());
+  EXPECT_EQ(t.orderNames(), QStringList({"ID", "NAME"}));
+  ASSERT_TRUE(t.setOrder("NAME"));
+  ASSERT_TRUE(t.seek(rt::Value("NEU 1"), false));
+  EXPECT_EQ(t.recNo(), 3u);
+
+  QString error;
+  ASSERT_TRUE(Table::create(dir.filePath("PLAIN.DBF"), {{"ID", 'N', 5, 0}}, {}, &error));
+  Table plain;
+  ASSERT_TRUE(plain.open(dir.filePath("PLAIN.DBF")));
+  EXPECT_FALSE(plain.needsReindex());
+}
+
+// The first index of a table (or one in place of a file too damaged to
+// open) reaches its name whole: a crash (a forked child that ends there) or
+// a full disk at any write or rename of the build leaves what the table had,
+// still to be rebuilt, never an empty or half-made index.
+TEST(IndexBuild, ACrashOrAFullDiskAnywhereLeavesWhatTheTableHad) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged index" : "no index");
+    QTemporaryDir dir;
+    const QString path = makeMemoTable(dir, 0);
+    const QString cdx = dir.filePath("MEMO.CDX");
+    if (damaged) {
+      writeBytes(cdx, "kein Index");
+    } else {
+      ASSERT_TRUE(QFile::remove(cdx));
+    }
+    const QByteArray before = fileBytes(cdx);
+    auto build = [&] {
+      Table t;
+      return t.open(path, false) && t.createIndex(kMemoTags);
+    };
+    auto asBefore = [&](int after) {
+      EXPECT_EQ(QFileInfo::exists(cdx), damaged) << after;
+      EXPECT_EQ(fileBytes(cdx), before) << after;
+      Table t;
+      ASSERT_TRUE(t.open(path)) << after;
+      EXPECT_TRUE(t.needsReindex()) << after;
+    };
+    int crashes = 0;
+    bool built = false;
+    for (int after = 0; after < 100 && !built; ++after) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ScopedCrash crash("MEMO", TableOperation::Index, after);
+        ::_exit(build() ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      built = WEXITSTATUS(status) == 0;
+      if (built) break;
+      ASSERT_EQ(WEXITSTATUS(status), kCrashExitCode) << after;
+      ++crashes;
+      asBefore(after);
+      {
+        ScopedDiskFull full("MEMO", TableOperation::Index, after);
+        EXPECT_FALSE(build()) << after;
+        EXPECT_TRUE(full.struck()) << after;
+      }
+      asBefore(after);
+    }
+    EXPECT_TRUE(built);
+    EXPECT_GT(crashes, 3);
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    EXPECT_FALSE(t.needsReindex());
+    EXPECT_EQ(t.orderNames(), QStringList({"ID", "NAME"}));
+  }
+}
+
+// A pack keeps the table's mark until the index is rebuilt: a full disk at
+// the index's rebuild after the swap leaves the packed table marked, and the
+// next open rebuilds the index (as after a pack told to leave the index to
+// its caller). An index that was damaged before the pack does not fail it;
+// it stays to be rebuilt, and createIndex() makes it.
+TEST(PackMemos, AnIndexNotRebuiltAfterThePackKeepsTheTableMarked) {
+  QTemporaryDir dir;
+  makeMemoTable(dir, 3);
+  auto copy = [&](const QTemporaryDir& to) {
+    for (const char* f : {"MEMO.DBF", "MEMO.FPT", "MEMO.CDX"}) QFile::copy(dir.filePath(f), to.filePath(f));
+    return to.filePath("MEMO.DBF");
+  };
+  QString packed;
+  {
+    QTemporaryDir work;
+    const QString path = copy(work);
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    ASSERT_TRUE(t.pack());
+    t.close();
+    packed = contents(path);
+  }
+  bool reached = false;
+  for (int after = 0; after < 60 && !reached; ++after) {
+    QTemporaryDir work;
+    const QString path = copy(work);
+    {
+      Table t;
+      ASSERT_TRUE(t.open(path, false));
+      ScopedDiskFull full("MEMO", TableOperation::Pack, after);
+      const bool done = t.pack();
+      ASSERT_TRUE(full.struck()) << "the pack ended before its index was rebuilt";
+      ASSERT_FALSE(done) << after;
+    }
+    if (fileBytes(path).at(4) != 4) continue;  // still the old pair (see above)
+    reached = true;
+    EXPECT_EQ(markByte(path), 2) << after;
+    RecordedJournal journal;
+    EXPECT_EQ(contents(path), packed) << after;
+    EXPECT_EQ(journal.lines.size(), 1) << journal.lines.join("\n").toStdString();
+    EXPECT_EQ(markByte(path), 0);
+  }
+  EXPECT_TRUE(reached);
+
+  // A pack that leaves the index to the caller's createIndex(), which does
+  // not come (a crash): the next open repairs it.
+  {
+    QTemporaryDir work;
+    const QString path = copy(work);
+    {
+      Table t;
+      ASSERT_TRUE(t.open(path, false));
+      ASSERT_TRUE(t.pack(false));
+      EXPECT_TRUE(t.needsReindex());
+      EXPECT_FALSE(t.setOrder("NAME"));
+    }
+    EXPECT_EQ(markByte(path), 2);
+    EXPECT_EQ(contents(path), packed);
+  }
+
+  // Tags that cannot be used.
+  QTemporaryDir work;
+  const QString path = copy(work);
+  QByteArray cdx = fileBytes(work.filePath("MEMO.CDX"));
+  const qsizetype at = cdx.indexOf("UPPER(NAME)");
+  ASSERT_GE(at, 0);
+  cdx.replace(at, 11, "FOPEN(NAME)");
+  writeBytes(work.filePath("MEMO.CDX"), cdx);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    EXPECT_TRUE(t.needsReindex());
+    EXPECT_TRUE(t.pack()) << t.status().toStdString();
+    EXPECT_EQ(t.recCount(), 4u);
+    EXPECT_TRUE(t.needsReindex());
+  }
+  EXPECT_EQ(markByte(path), 2);
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    ASSERT_TRUE(t.createIndex(kMemoTags)) << t.status().toStdString();
+  }
+  EXPECT_EQ(markByte(path), 0);
+  EXPECT_EQ(contents(path), packed);
+  const QString out = testutil::python(
+      "import dbf,sys\n"
+      "t=dbf.Table(sys.argv[1],codepage='cp1252')\n"
+      "t.open()\n"
+      "print(len(t), [r.name.strip() for r in t])\n",
+      {path});
+  EXPECT_EQ(out.trimmed(), "4 ['Wein 1', 'Wein 3', 'Wein 4', 'Wein 5']") << out.toStdString();
+}

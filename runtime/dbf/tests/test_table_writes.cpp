@@ -543,12 +543,12 @@ TEST(TablePaths, KeptFolderNamesFollowTheFolder) {
   ASSERT_TRUE(t.open(dir.filePath("label.dbf")));
   EXPECT_EQ(t.orderCount(), 2);
   t.close();
-  // No index any more.
+  // No index any more (the header still names one: to be rebuilt).
   const QByteArray index = testutil::fileBytes(dir.filePath("LABEL.CDX"));
   ASSERT_TRUE(QFile::remove(dir.filePath("LABEL.CDX")));
   ASSERT_TRUE(t.open(path));
   EXPECT_EQ(t.orderCount(), 0);
-  EXPECT_FALSE(t.needsReindex());
+  EXPECT_TRUE(t.needsReindex());
   t.close();
   // The index back, and the table replaced by a copy (another file).
   {

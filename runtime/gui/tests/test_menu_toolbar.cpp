@@ -90,6 +90,9 @@ TEST(Toolbar, ButtonsSendTheirItemEvenWhenTheMenuItemIsDisabled) {
   tb->buttonByMenuItem(6)->trigger();
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy[0][1].toString(), "PRINT");
+  // A removed item takes its button along; a disabled one keeps it.
+  m.DELETEITEM(4);
+  EXPECT_EQ(tb->dump(), QStringList({"133 6 PRINT Drucken", QString::fromUtf8("—")}));
 }
 
 TEST(Toolbar, EveryStockImageHasAPicture) {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -193,4 +194,29 @@ TEST(ShellWindow, ToolbarSwitchAndClockAndTimer) {
   QTRY_COMPARE_WITH_TIMEOUT(c->ticks, 1, 2000);
   QTest::qWait(50);
   EXPECT_EQ(c->ticks, 1);  // once only
+}
+
+TEST(ShellWindow, AChildDestroyedByItsOwnMenuItemLeavesTheMenuWholeUntilTheItemIsDone) {
+  testApp();
+  TestFrame frame;
+  frame.show();
+  auto* child = new TestChild(&frame, true);
+  child->SHOW();
+  child->TOTOP();
+  QPointer<rt::MENU> menu(child->menu());
+  ASSERT_EQ(frame.currentMenu(), menu.data());
+  // The item's command destroys the window at once, as closing all windows does.
+  QObject::connect(menu.data(), &rt::MENU::command, &frame, [&frame, child] { delete child->subWindow(); });
+  QMenu* popup = menu->popupAt(0);
+  QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {}, frame.menuBar()->actionGeometry(popup->menuAction()).center());
+  ASSERT_TRUE(popup->isVisible());
+  QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(menu->itemAction(11)).center());
+  EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
+  EXPECT_EQ(frame.currentMenu(), frame.shellMenu());
+  // The menu goes once the click is over; the frame's own stays.
+  EXPECT_TRUE(menu);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(menu);
+  EXPECT_TRUE(frame.shellMenu());
 }

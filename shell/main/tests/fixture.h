@@ -97,7 +97,10 @@ class ShellFixture : public ::testing::Test {
     QDir().mkpath(W + "DBF");
     if (tables)
       for (const QString& f : STARTWINDOW::tableFileList()) touchFile(W + "DBF/" + f);
-    if (tables) touchFile(W + "DBF/WEINSTAM.CDX");
+    // Every table with its index (the start-up check rebuilds when one is missing).
+    if (tables)
+      for (const QString& f : STARTWINDOW::tableFileList())
+        if (f.endsWith(".DBF")) touchFile(W + "DBF/" + f.left(f.size() - 3) + "CDX");
   }
 
   std::unique_ptr<STARTWINDOW> start() {

@@ -200,28 +200,31 @@ TEST_F(StartUp, FirstTimeRebuildsOnMissingIndexAndChangedOutsideTables) {
     ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
   };
   const QDate day(2024, 5, 17);
-  struct Case { QTime dbf, cdx; bool cdxOfWeinstam; int rebuilds; } cases[] = {
-      {{14, 31, 5}, {14, 38, 59}, true, 0},   // both begin with 14:3
-      {{14, 29, 59}, {14, 30, 0}, true, 1},   // 14:2 against 14:3
-      {{14, 29, 59}, {14, 30, 0}, false, 2},  // and the index of WEINSTAM is missing too
+  // Every table's index is there, but for the one a case leaves out: any
+  // table without its index is rebuilt, not only WEINSTAM, also one of the
+  // six compared by their times.
+  struct Case { QTime dbf, cdx; const char* missing; int rebuilds; } cases[] = {
+      {{14, 31, 5}, {14, 38, 59}, nullptr, 0},          // both begin with 14:3
+      {{14, 29, 59}, {14, 30, 0}, nullptr, 1},          // 14:2 against 14:3
+      {{14, 29, 59}, {14, 30, 0}, "WEINSTAM.CDX", 2},   // and the index of WEINSTAM is missing too
+      {{14, 31, 5}, {14, 38, 59}, "KAUF.CDX", 1},
+      {{14, 31, 5}, {14, 38, 59}, "ACTIVBMD.CDX", 1},
   };
   for (const auto& c : cases) {
     rebuilds = 0;
     boxes.clear();
-    if (c.cdxOfWeinstam)
-      touchFile(U + "DBF/WEINSTAM.CDX");
-    else
-      QFile::remove(U + "DBF/WEINSTAM.CDX");
+    for (const QString& f : STARTWINDOW::tableFileList())
+      if (f.endsWith(".DBF")) touchFile(U + "DBF/" + f.left(f.size() - 3) + "CDX");
+    if (c.missing) QFile::remove(U + "DBF/" + c.missing);
     for (const char* base : {"ACTIVBMD", "ACTIVBMP", "JAHRBEUR", "PASSENDG", "TIPS", "DEGUEXCH"}) {
-      touchFile(U + "DBF/" + base + ".CDX");
       stamp(QString(base) + ".DBF", QDateTime(day, QTime(10, 0, 0)));
-      stamp(QString(base) + ".CDX", QDateTime(day, QTime(10, 0, 0)));
+      if (QFileInfo::exists(U + "DBF/" + base + ".CDX")) stamp(QString(base) + ".CDX", QDateTime(day, QTime(10, 0, 0)));
     }
     stamp("TIPS.DBF", QDateTime(day, c.dbf));
     stamp("TIPS.CDX", QDateTime(day, c.cdx));
     auto w = start();
     EXPECT_FALSE(w->FIRSTTIME());
-    EXPECT_EQ(rebuilds, c.rebuilds) << c.dbf.toString().toStdString();
+    EXPECT_EQ(rebuilds, c.rebuilds) << c.dbf.toString().toStdString() << " " << (c.missing ? c.missing : "");
     EXPECT_EQ(int(boxes.shown.size()), c.rebuilds);
   }
   EXPECT_EQ(boxes.shown[0].text, "Es fehlen Index-Dateien, Kellaris indexiert jetzt neu !");

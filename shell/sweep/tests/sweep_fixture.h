@@ -33,6 +33,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QDialog>
@@ -47,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -210,6 +213,29 @@ class SweepFixture : public ::testing::Test {
     settle();
   }
 
+  // The program started on the fixture's install tree as the application
+  // starts it (the real start sequence).
+  void startProgram() {
+    w.reset();
+    HAUPTFENSTERHANDLE = nullptr;
+    settle();
+    StartEnvironment env;
+    env.workingDirectory = W;
+    w = std::make_unique<STARTWINDOW>(env);
+    RUNSTARTSEQUENCE(*w, {});
+    settle();
+  }
+  // An open form by its name symbol.
+  template <class T>
+  T* window(const char* nameSym) const {
+    return qobject_cast<T*>(w->IFCHILDWINDOW(QString::fromLatin1(nameSym)));
+  }
+  // A form brought to the front as a click on its frame does.
+  void activate(QWidget* form) {
+    if (auto* c = qobject_cast<rt::CHILDAPPWINDOW*>(form); c && c->subWindow()) w->mdiArea()->setActiveSubWindow(c->subWindow());
+    settle();
+  }
+
   static void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -270,6 +296,52 @@ t.close()
     EXPECT_TRUE(py.waitForFinished(30000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     return QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  }
+
+  // A menu item chosen as a user chooses it: its popup opened by a click on
+  // the main window's menu bar (and on each submenu on the way), then a
+  // click on the item itself, in the menu the main window shows now.
+  static void chooseMenuItem(rt::SHELLWINDOW* frame, int itemId) {
+    rt::MENU* menu = frame->currentMenu();
+    ASSERT_TRUE(menu);
+    QAction* item = menu->itemAction(itemId);
+    ASSERT_TRUE(item) << itemId;
+    ASSERT_TRUE(item->isEnabled()) << itemId;
+    QList<QMenu*> chain;
+    std::function<bool(QMenu*)> holds = [&](QMenu* popup) {
+      chain << popup;
+      for (QAction* a : popup->actions())
+        if (a == item || (a->menu() && holds(a->menu()))) return true;
+      chain.removeLast();
+      return false;
+    };
+    for (QMenu* popup : menu->popups())
+      if (holds(popup)) break;
+    ASSERT_FALSE(chain.isEmpty()) << itemId;
+    QMenuBar* bar = frame->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(chain.first()->menuAction()).center());
+    for (int i = 1; i < chain.size(); ++i) {
+      ASSERT_TRUE(chain[i - 1]->isVisible()) << itemId;
+      QTest::mouseClick(chain[i - 1], Qt::LeftButton, {}, chain[i - 1]->actionGeometry(chain[i]->menuAction()).center());
+      // A submenu opens after a short delay, as on the desktop.
+      for (int waited = 0; waited < 100 && !chain[i]->isVisible(); ++waited) QTest::qWait(10);
+    }
+    ASSERT_TRUE(chain.last()->isVisible()) << itemId;
+    QTest::mouseClick(chain.last(), Qt::LeftButton, {}, chain.last()->actionGeometry(item).center());
+  }
+
+  // The main window active and none of its forms, so that its own menu is
+  // on show (the items the forms' menus do not offer).
+  static void showMainMenu(STARTWINDOW& frame) {
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, 5000));
+    // The area gives the activation back to its last form when the main
+    // window's own activation comes late: asked again until it holds.
+    for (int waited = 0; waited < 500 && frame.currentMenu() != frame.shellMenu(); ++waited) {
+      frame.mdiArea()->setActiveSubWindow(nullptr);
+      QTest::qWait(10);
+    }
+    ASSERT_EQ(frame.currentMenu(), frame.shellMenu());
   }
 
   static void click(QWidget* form, const char* name) {

@@ -1,8 +1,10 @@
 // A new user's first days: the program started as the application starts
 // it (the real start sequence on fresh user directories and the shipped
 // data set), the first start's options window, the program's end with
-// edits pending in open windows, the restart that reopens them, and the
-// keyboard in the main forms.
+// edits pending in open windows by every road (a form's menu and the main
+// window's, the close box, the desktop's log-out and quit, "Alle Fenster
+// schliessen"), the restart that reopens them, and the keyboard in the main
+// forms.
 #include "sweep_fixture.h"
 
 #include "cellarbook/fwjahrgang.h"
@@ -20,6 +22,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QSessionManager>
 
 namespace {
 
@@ -27,31 +30,17 @@ using rt::Value;
 
 class FirstDays : public SweepRoad {
  protected:
-  // The program started on the fixture's install tree.
-  void startProgram() {
-    w.reset();
-    HAUPTFENSTERHANDLE = nullptr;
-    settle();
-    StartEnvironment env;
-    env.workingDirectory = W;
-    w = std::make_unique<STARTWINDOW>(env);
-    RUNSTARTSEQUENCE(*w, {});
-    settle();
-  }
-  // The user's "Kellaris beenden" (the question answered as scripted): the
-  // main window closed, its object kept until the next start.
+  // The user's "Kellaris beenden" chosen in the menu on show (the question
+  // answered as scripted): the main window closed, its object kept until
+  // the next start.
   void endProgram() {
-    w->dispatchCommand(16924, "CLOSEAPPLICATION");
+    chooseMenuItem(w.get(), 16924);
     settle();
     ASSERT_FALSE(w->isVisible());
     EXPECT_TRUE(w->GETCHILDWINDOWS().isEmpty());
   }
   QString stored(const QString& key, const char* name) const {
     return shellRegReadString(REGKEYROOT + key, QString::fromLatin1(name));
-  }
-  template <class T>
-  T* window(const char* nameSym) const {
-    return qobject_cast<T*>(w->IFCHILDWINDOW(QString::fromLatin1(nameSym)));
   }
 };
 
@@ -108,6 +97,16 @@ TEST_F(FirstDays, TheProgramEndedWithTheFirstStartsOptionsOpenAsksAgainNextTime)
   EXPECT_EQ(openWindows(), QStringList{"_OPTION"});
 }
 
+TEST_F(FirstDays, AnOwnerNameOfBlanksIsNoName) {
+  shellRegWriteString(REGKEYROOT + "User", "NAME", "   ");
+  startProgram();
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxTexts();
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("Willkommen bei Kellaris")) << boxTexts();
+  auto* options = window<OPTION>("_OPTION");
+  ASSERT_TRUE(options) << openWindows();
+  EXPECT_EQ(options->folderControl()->currentWidget(), options->findChild<USER*>());
+}
+
 // A cellar in use: an owner, the option to reopen the last windows, two
 // wines with a vintage each and a tasting.
 class CellarInUse : public FirstDays {
@@ -130,10 +129,6 @@ class CellarInUse : public FirstDays {
     settle();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 2000));
-    settle();
-  }
-  void activate(QWidget* form) {
-    if (auto* c = qobject_cast<rt::CHILDAPPWINDOW*>(form); c && c->subWindow()) w->mdiArea()->setActiveSubWindow(c->subWindow());
     settle();
   }
 };
@@ -166,7 +161,7 @@ TEST_F(CellarInUse, TheEndStoresTypedEditsDropsAnOpenRowAndTheRestartReopensTheW
 
   // "Nein" keeps everything open and unwritten.
   boxes.answers.push_back(rt::MsgResult::No);
-  w->dispatchCommand(16924, "CLOSEAPPLICATION");
+  chooseMenuItem(w.get(), 16924);
   settle();
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(openWindows(), before);
@@ -401,5 +396,121 @@ TEST_F(CellarInUse, TabReachesEveryControlOfTheWineWindowAndOfEachOptionsPage) {
     EXPECT_EQ(notTabbedTo(options), QStringList());
   }
 }
+
+// The program's end with forms open and edits typed into them, by every
+// road a user or the desktop takes, each in the message loop as the program
+// runs it.
+class Ending : public CellarInUse {
+ protected:
+  // The wine window, the tasting journal and the countries, opened from
+  // the menus, each with an edit typed into a field and not stored yet.
+  // Answers the country whose short sign was typed.
+  QString openFormsWithEdits(const QString& mark) {
+    chooseMenuItem(w.get(), 16873);  // Weinkeller
+    settle();
+    chooseMenuItem(w.get(), 16874);  // Degustationsjournal
+    settle();
+    chooseMenuItem(w.get(), 16858);  // Stammdaten, Länder und Gebiete
+    settle();
+    auto* wine = window<WWEIN>("_WWEIN");
+    auto* tasting = window<WDEGU>("_WDEGU");
+    auto* countries = window<QWidget>("_WLAND");
+    EXPECT_TRUE(wine && tasting && countries) << openWindows();
+    if (!wine || !tasting || !countries) return {};
+    activate(wine);
+    type(wine, "NAME", "Erster " + mark);
+    activate(tasting);
+    type(tasting, "ANLASS", "Anlass " + mark);
+    activate(countries);
+    type(countries, "KURZZ", mark);
+    return countries->findChild<QLineEdit*>("BEZEICHNUN")->text().trimmed();
+  }
+
+  // The message loop as the program runs it, with `road` as its first
+  // event; its status when it ends (99 when it did not end in a minute).
+  int runLoop(const std::function<void()>& road) {
+    QTimer::singleShot(0, w.get(), road);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(60000);
+    return RUNMESSAGELOOP(*w);
+  }
+
+  void expectStored(const QString& mark, const QString& country) {
+    EXPECT_TRUE(pythonRows("WEINSTAM", {"W_ID", "NAME"}).contains("1 Erster " + mark)) << mark.toStdString();
+    EXPECT_EQ(pythonRows("DEGU", {"D_ID", "ANLASS"}), QStringList{"1 Anlass " + mark});
+    EXPECT_TRUE(pythonRows("LAND", {"BEZEICHNUN", "KURZZ"}).contains(country + " " + mark)) << country.toStdString();
+  }
+};
+
+// The session manager of the application, as the desktop reaches it.
+QSessionManager* sessionManager() { return qApp->findChild<QSessionManager*>(); }
+
+TEST_F(Ending, EveryRoadToTheEndStoresTheEditsAndEndsWithStatusZero) {
+  struct Road {
+    const char* name;
+    std::function<void(STARTWINDOW&)> end;
+    bool asks;  // "Wollen Sie Kellaris wirklich beenden ?"
+  };
+  const Road roads[] = {
+      {"Kellaris beenden im Menü eines Fensters", [](STARTWINDOW& w) { chooseMenuItem(&w, 16924); }, true},
+      {"Kellaris beenden im Menü des Hauptfensters",
+       [](STARTWINDOW& w) {
+         showMainMenu(w);
+         chooseMenuItem(&w, 16924);
+       },
+       true},
+      {"Schliessfeld des Hauptfensters", [](STARTWINDOW& w) { w.close(); }, false},
+      {"Abmelden am Desktop",
+       [](STARTWINDOW&) {
+         ASSERT_TRUE(sessionManager());
+         emit qApp->commitDataRequest(*sessionManager());
+       },
+       false},
+      {"Beenden durch den Desktop", [](STARTWINDOW&) { QCoreApplication::quit(); }, false},
+  };
+  int n = 0;
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    if (n > 0) startProgram();
+    const QString mark = QString("Q%1").arg(++n);
+    const QString country = openFormsWithEdits(mark);
+    boxes.clear();
+    boxes.answers.push_back(rt::MsgResult::Yes);
+    const int status = runLoop([this, &road] { road.end(*w); });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->GETCHILDWINDOWS().isEmpty()) << openWindows();
+    EXPECT_TRUE(w->mdiArea()->subWindowList().isEmpty());
+    const QStringList asked = road.asks ? QStringList{"[Programm beenden] Wollen Sie Kellaris wirklich beenden ?"}
+                                        : QStringList{};
+    EXPECT_EQ(boxTexts(), asked);
+    expectStored(mark, country);
+    EXPECT_EQ(shellRegReadString(REGKEYROOT + PRODUKTNAME, "LASTOPEN"), "_WWEIN;_WDEGU;_WLAND;");
+  }
+}
+
+TEST_F(Ending, AllWindowsClosedFromAFormsMenuStoreTheirEditsAndTheProgramRunsOn) {
+  const QString country = openFormsWithEdits("Z1");
+  boxes.clear();
+  const int status = runLoop([this] {
+    chooseMenuItem(w.get(), 16969);  // Fenster, Alle Fenster schliessen
+    settle();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->GETCHILDWINDOWS().isEmpty()) << openWindows();
+    EXPECT_EQ(w->currentMenu(), w->shellMenu());
+    // The program goes on: a form opens again, then the program ends.
+    chooseMenuItem(w.get(), 16873);
+    settle();
+    EXPECT_EQ(openWindows(), QStringList{"_WWEIN"});
+    boxes.answers.push_back(rt::MsgResult::Yes);
+    chooseMenuItem(w.get(), 16924);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(boxTexts(), QStringList{"[Programm beenden] Wollen Sie Kellaris wirklich beenden ?"});
+  expectStored("Z1", country);
+}
+
 
 }  // namespace

@@ -5,13 +5,25 @@
 #include "sweep_fixture.h"
 
 #include "cellarbook/wwein.h"
+#include "maintenance/backup.h"
+#include "maintenance/catalogue.h"
+#include "maintenance/progress.h"
 #include "options/option.h"
+#include "shell/services/journal.h"
 
 #include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 using rt::Value;
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class Maintenance : public SweepRoad {
  protected:
@@ -87,6 +99,123 @@ TEST_F(Maintenance, ARestoreClosesTheWindowsAndTheyOpenAgainOnTheRestoredData) {
   openThree();
   EXPECT_EQ(wineName(), "Erster");
   EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
+// A restore killed on its way in (a forked child standing for a power cut)
+// just when WEINSTAM.DBF had gone in and its memo file was still in the
+// hidden staging folder: the next start completes the move-in before it
+// opens a table, rebuilds the index of every table that has none, and the
+// windows open on the restored data; nothing of the restore is left.
+TEST_F(Maintenance, TheStartAfterARestoreKilledOnItsWayInCompletesItAndRebuildsEveryIndex) {
+  QTemporaryDir journalDir;
+  qputenv("KELL_JOURNAL_DIR", journalDir.path().toUtf8());
+  journal::resetForTests();
+  w->dispatchCommand(16921, "SAVEDBF");
+  settle();
+  const QString archive = w->EXPORTPFAD() + "KellarisDatenSave.zip";
+  ASSERT_TRUE(QFileInfo::exists(archive)) << boxTexts();
+  type(wine, "NAME", "Nach der Sicherung");
+  w->dispatchCommand(16877, "SAVE");
+  settle();
+  const MaintenanceDirs dirs = mainWindowDirs();
+  w->CLOSEALLCHILDREN();
+  settle();
+  w.reset();  // the program ends
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setRestoreStepHook([&](int) {
+      // The staging folder's WEINSTAM.DBF gone in, the old FPT aside, the
+      // new one not yet in.
+      for (const QString& stage : QDir(dirs.data).entryList({".kellrestore*"}, QDir::Dirs | QDir::Hidden))
+        if (!QFileInfo::exists(dirs.data + stage + "/neu/WEINSTAM.DBF") &&
+            QFileInfo::exists(dirs.data + stage + "/neu/WEINSTAM.FPT") && !QFileInfo::exists(dirs.data + "WEINSTAM.FPT"))
+          ::_exit(86);
+      return true;
+    });
+    // (No busy window: a forked child must not paint, the painter's
+    // threads did not come along.)
+    setProgressFactory({});
+    QWidget window;
+    restoreArchive(&window, dirs, archive, {{}, {}});
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 86);
+  ASSERT_FALSE(QFileInfo::exists(dirs.data + "WEINSTAM.FPT"));  // in the staging folder
+
+  boxes.clear();
+  start();
+  EXPECT_EQ(boxTexts(), QStringList{"[Achtung] Es fehlen Index-Dateien, Kellaris indexiert jetzt neu !"});
+  EXPECT_EQ(pythonRows("WEINSTAM", {"W_ID", "NAME"}), QStringList({"1 Erster", "2 Zweiter"}));
+  for (const CatalogueEntry& e : tableCatalogue()) {
+    rt::dbf::Table t;
+    ASSERT_TRUE(t.open(w->DBSERVERPFAD() + e.table, true, true)) << e.table.toStdString() << t.status().toStdString();
+    EXPECT_FALSE(t.needsReindex()) << e.table.toStdString();
+    EXPECT_EQ(t.orderCount(), int(e.tags.size())) << e.table.toStdString();
+  }
+  EXPECT_EQ(QDir(w->DBSERVERPFAD()).entryList({".kell*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+  const QString journalText = QString::fromLatin1(readAll(journal::filePath()));  // Windows-1252
+  EXPECT_TRUE(journalText.contains(QString::fromUtf8("unterbrochene Zurückladen der Daten wurde abgeschlossen")))
+      << journalText.toStdString();
+  boxes.clear();
+  openThree();
+  EXPECT_EQ(wineName(), "Erster");
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+  qunsetenv("KELL_JOURNAL_DIR");
+  journal::resetForTests();
+}
+
+TEST_F(Maintenance, TheRebuildDialogShowsItsLinesWholeAboveItsButton) {
+  // The main window paints again once the rebuild is over, over the menu,
+  // the question and the closed windows.
+  struct Paints : QObject {
+    QWidget* main = nullptr;
+    bool over = false;
+    int after = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (over && e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == main) ++after;
+      return false;
+    }
+  } paints;
+  paints.main = w.get();
+  qApp->installEventFilter(&paints);
+  QStringList seen;
+  setRebuildHold([&seen, &paints](RebuildDialog& d) {
+    paints.over = true;
+    const QRect inside = d.rect(), ok = d.okButton()->geometry(), percent = d.lineRect(0), table = d.lineRect(1);
+    seen << d.percentLine() << d.tableLine();
+    EXPECT_TRUE(inside.contains(percent)) << d.percentLine().toStdString();
+    EXPECT_TRUE(inside.contains(table)) << d.tableLine().toStdString();
+    EXPECT_FALSE(table.intersects(ok));
+    EXPECT_FALSE(percent.intersects(ok));
+    EXPECT_FALSE(percent.intersects(table));
+    EXPECT_FALSE(d.barRect().intersects(percent));
+    EXPECT_GT(d.barRect().width(), 0);
+  });
+  showMainMenu(*w);
+  boxes.answers = {rt::MsgResult::Yes};
+  chooseMenuItem(w.get(), 16960);  // Extras, Index neu aufbauen
+  settle();
+  qApp->removeEventFilter(&paints);
+  EXPECT_GT(paints.after, 0);
+  ASSERT_EQ(seen.size(), 2) << boxTexts();
+  EXPECT_TRUE(seen[0].startsWith("Indexiert ") && seen[0].endsWith(" %")) << seen[0].toStdString();
+  EXPECT_TRUE(seen[1].startsWith("Datenbank : ") && seen[1].contains("  Index :")) << seen[1].toStdString();
+}
+
+TEST_F(Maintenance, ACancelledRestoreEndsWithoutABoxAndLeavesTheWindowsOpen) {
+  type(wine, "NAME", "Erster neu");
+  showMainMenu(*w);  // "Daten zurück laden" is an item of the main window's own menu
+  chooseMenuItem(w.get(), 16922);  // the file dialog answers "Abbrechen"
+  settle();
+  EXPECT_EQ(fileDialogs.asked.size(), 1u);
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+  EXPECT_EQ(openWindows(), QStringList({"_WEXPLORER", "_WHERSTELLER", "_WWEIN"}));
+  EXPECT_EQ(wineName(), "Erster neu");
 }
 
 // A first run beside an earlier version's installation: the options window

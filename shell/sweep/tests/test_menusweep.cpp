@@ -16,6 +16,7 @@ using rt::Value;
 struct Command {
   int id;
   QString symbol;
+  QAction* action;  // the menu item or the toolbar button a user chooses
 };
 
 // The items of the main menu that a user can choose now, then the toolbar's
@@ -26,12 +27,13 @@ QList<Command> commandsOf(const rt::MENU& m) {
     line = line.trimmed();
     if (line.startsWith(QString::fromUtf8("—")) || line.contains(" > ") || line.endsWith("[aus]")) continue;
     const QStringList parts = line.split(' ');
-    if (parts.size() >= 2 && parts[0].toInt() > 0) out.append({parts[0].toInt(), parts[1]});
+    if (parts.size() >= 2 && parts[0].toInt() > 0) out.append({parts[0].toInt(), parts[1], m.itemAction(parts[0].toInt())});
   }
   if (m.toolBar())
     for (const QString& line : m.toolBar()->dump()) {
       const QStringList parts = line.split(' ');
-      if (parts.size() >= 3 && parts[1].toInt() > 0) out.append({parts[1].toInt(), parts[2]});
+      if (parts.size() >= 3 && parts[1].toInt() > 0)
+        out.append({parts[1].toInt(), parts[2], m.toolBar()->buttonByMenuItem(parts[1].toInt())});
     }
   return out;
 }
@@ -67,10 +69,13 @@ class MenuSweep : public SweepFixture {
   QStringList errorBoxes;
   QStringList silent;  // commands that did nothing a user could see
 
+  int rebuilds = 0;  // rebuild dialogs shown
+
   void SetUp() override {
     SweepFixture::SetUp();
     qputenv("KELL_JOURNAL_DIR", journalDir.path().toUtf8());
     journal::resetForTests();
+    setRebuildHold([this](RebuildDialog&) { ++rebuilds; });
   }
   void TearDown() override {
     SweepFixture::TearDown();
@@ -119,7 +124,10 @@ class MenuSweep : public SweepFixture {
       const QStringList before = openWindows();
       const int desktopBefore = int(desktop.calls.size());
       const int printsBefore = printOptionsShown + printerSetupsShown + surfacesMade + int(cards->runs.size());
-      w->dispatchCommand(c.id, c.symbol);
+      const int rebuildsBefore = rebuilds;
+      const size_t fileDialogsBefore = fileDialogs.asked.size();
+      ASSERT_TRUE(c.action) << c.symbol.toStdString();
+      c.action->trigger();
       settle();
       QStringList opened;
       for (const QString& n : openWindows())
@@ -134,8 +142,12 @@ class MenuSweep : public SweepFixture {
         log << "   Desktop " + desktop.calls[i].what + " " + desktop.calls[i].target;
       const int prints = printOptionsShown + printerSetupsShown + surfacesMade + int(cards->runs.size()) - printsBefore;
       if (prints > 0) log << QString("   Druckdialoge/Druckaufträge: %1").arg(prints);
+      // The rebuild's dialog has closed again by now; the seam saw it.
+      if (rebuilds > rebuildsBefore) log << "   Index-Dialog";
+      for (size_t i = fileDialogsBefore; i < fileDialogs.asked.size(); ++i)
+        log << "   Dateiauswahl " + fileDialogs.asked[i].caption;
       if (opened.isEmpty() && tops.isEmpty() && boxes.shown.size() == boxesBefore && desktop.calls.size() == desktopBefore &&
-          prints == 0)
+          prints == 0 && rebuilds == rebuildsBefore && fileDialogs.asked.size() == fileDialogsBefore)
         silent << c.symbol;
       if (rt::CHILDAPPWINDOW* child = w->activeChild(); child && !opened.isEmpty()) exercise(child);
       for (QWidget* t : visibleTopLevels())
@@ -155,12 +167,10 @@ class MenuSweep : public SweepFixture {
   }
 };
 
-// Commands that show nothing on this machine: the reference windows still
-// to come, the lexicon and the page of information (not installed here), the
-// window arrangement with no window open and the index rebuild (its dialog
-// held by the test seam). Whatever else shows nothing is a fault.
-const QStringList kQuiet = {"WTRAUBEN",      "WHERSTELLER", "WVERKAEUFER",      "RAVARIZIKON", "RAZ",
-                            "WINDOWCASCADE", "WINDOWTILE",  "CLOSEALLCHILDREN", "INDEX"};
+// Commands that show nothing on this machine: the lexicon and the page of
+// information (not installed here), and the window arrangement and the close
+// of all windows with no window open. Whatever else shows nothing is a fault.
+const QStringList kQuiet = {"RAVARIZIKON", "RAZ", "WINDOWCASCADE", "WINDOWTILE", "CLOSEALLCHILDREN"};
 
 TEST_F(MenuSweep, EveryCommandOnTheShippedDataSet) {
   start();

@@ -62,4 +62,38 @@ TEST_F(OptionsRoad, AnotherDataDirectoryClosesTheWineWindowWithItsEditStoredInTh
   EXPECT_TRUE(wine->NAME().toString().trimmed().isEmpty());
 }
 
+// A cellar whose files cannot be written (a copy from a CD, say) may be
+// chosen; OK names it in a warning before any edit is refused.
+TEST_F(OptionsRoad, ADataDirectoryThatCannotBeWrittenIsNamedAtOk) {
+  start();
+  QTemporaryDir other;
+  const QString newDir = other.path() + "/DBF/";
+  ASSERT_TRUE(copyShippedTables(newDir));
+  for (const QString& f : QDir(newDir).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::setPermissions(newDir + f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  chooseMenuItem(w.get(), 16964);  // Extras, Optionen
+  settle();
+  auto* options = qobject_cast<OPTION*>(w->IFCHILDWINDOW("_OPTION"));
+  ASSERT_TRUE(options);
+  PFAD* paths = options->findChild<PFAD*>();
+  ASSERT_TRUE(paths);
+  type(paths, "DBPFAD", newDir);
+  click(options, "PB_OK");
+  EXPECT_EQ(boxTexts(), QStringList{"[Achtung] In das Daten-Verzeichnis\n" + newDir + "\nkann Kellaris nicht schreiben: " +
+                                    QString::fromUtf8("Änderungen an Ihren Daten können dort nicht gespeichert werden.")});
+  EXPECT_EQ(w->DBSERVERPFAD(), newDir);
+  EXPECT_EQ(shellRegReadString(REGKEYROOT + "Pfad", "DBSERVERPFAD"), newDir);
+  boxes.clear();
+  // A cellar that can be written says nothing.
+  chooseMenuItem(w.get(), 16964);
+  settle();
+  options = qobject_cast<OPTION*>(w->IFCHILDWINDOW("_OPTION"));
+  ASSERT_TRUE(options);
+  paths = options->findChild<PFAD*>();
+  for (const QString& f : QDir(newDir).entryList(QDir::Files))
+    QFile::setPermissions(newDir + f, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  click(options, "PB_OK");
+  EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
+}
+
 }  // namespace
