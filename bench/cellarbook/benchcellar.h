@@ -44,7 +44,8 @@ inline void set(rt::dbf::Table& t, const char* field, const rt::Value& v) { t.fi
 // The program tree `tree` (the program, a picture, a sound, the help, a
 // label picture) and a stand-in for every table file of the program that
 // `data` lacks (the memo files of tables without memo fields too: the
-// start-up looks for them).
+// start-up looks for them), a stand-in table with a stand-in index (the
+// start-up rebuilds when a table lacks its index).
 inline void makeProgramTree(const QString& tree, const QString& data) {
   for (const char* f :
        {"kell53", "BILDER/CH_GENF.BMP", "KLANG/KLING.WAV", "HILFE/KELLARIS.CHM", "LABELS/CRISTALLO.BMP"}) {
@@ -53,11 +54,15 @@ inline void makeProgramTree(const QString& tree, const QString& data) {
     file.open(QIODevice::WriteOnly);
     file.write("x");
   }
+  const auto standIn = [](const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+  };
   for (const QString& f : STARTWINDOW::tableFileList())
     if (!QFileInfo::exists(data + f)) {
-      QFile file(data + f);
-      file.open(QIODevice::WriteOnly);
-      file.write("x");
+      standIn(data + f);
+      if (f.endsWith(QLatin1String(".DBF"))) standIn(data + f.left(f.size() - 3) + "CDX");
     }
 }
 
