@@ -533,8 +533,25 @@ void DBSERVER::followParent(const Relation& r, DBSERVER& parent) {
   } else if (r.selective) {
     child.scopeTop_ = key;
     child.scopeBottom_ = key;
-    if (child.table_.setScope(*key, *key)) child.table_.goTop();
-    else child.table_.goTo(0);
+    // (Only text and number keys are remembered; a key without rows is
+    // looked for each time.)
+    const QString memo = !child.staysOnSameKey_ ? QString()
+                         : key->isString()      ? u'C' + key->toString()
+                         : key->isNumber()      ? u'N' + QString::number(key->toNumber(), 'g', 17)
+                                                : QString();
+    if (!memo.isEmpty() && child.firstOfKeyOrder_ != child.table_.orderPosition()) {
+      child.firstOfKey_.clear();
+      child.firstOfKeyOrder_ = child.table_.orderPosition();
+    }
+    const auto seen = memo.isEmpty() ? child.firstOfKey_.constEnd() : child.firstOfKey_.constFind(memo);
+    if (!child.table_.setScope(*key, *key)) {
+      child.table_.goTo(0);
+    } else if (seen != child.firstOfKey_.constEnd()) {
+      child.table_.goTo(*seen);
+    } else {
+      child.table_.goTop();
+      if (!memo.isEmpty() && !child.table_.eof()) child.firstOfKey_.insert(memo, child.table_.recNo());
+    }
   } else {
     child.table_.seek(*key, false);
   }

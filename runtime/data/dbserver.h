@@ -53,6 +53,7 @@
 #include "runtime/data/hyperlabel.h"
 #include "runtime/dbf/table.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -235,7 +236,14 @@ class DBSERVER {
   // seek would put it, without the seek (and without notifying its clients
   // or moving its own children). Anything that moved it meanwhile, or a
   // changed scope or order, makes it follow as usual.
-  void setStaysOnSameKey(bool on) { staysOnSameKey_ = on; followed_.reset(); }
+  // Such a child also goes straight to the record a selective relation
+  // found for a key met before in the same order (the first row of the
+  // key's scope), without looking for it in the index again.
+  void setStaysOnSameKey(bool on) {
+    staysOnSameKey_ = on;
+    followed_.reset();
+    firstOfKey_.clear();
+  }
 
   // --- Fields ------------------------------------------------------------------------------
   Value FIELDGET(int position) const;  // 1-based; NIL when out of range
@@ -348,6 +356,10 @@ class DBSERVER {
   };
   bool staysOnSameKey_ = false;
   std::optional<Followed> followed_;
+  // The first record of each key's scope met so far, in the order
+  // firstOfKeyOrder_ (setStaysOnSameKey).
+  QHash<QString, quint32> firstOfKey_;
+  int firstOfKeyOrder_ = 0;
   bool keyArmed_ = false;
   int keyField_ = -1;
   QString keyOrder_;

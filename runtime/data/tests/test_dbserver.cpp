@@ -347,8 +347,9 @@ TEST(DbServerRelations, SelectiveChildrenOfChildrenFollowTheParent) {
 }
 
 // A child that stays on its row for the same key: it is not moved (its
-// clients hear of no new row), yet it follows every other key, and a move
-// of its own or a dropped scope makes it follow again.
+// clients hear of no new row), yet it follows every other key (one met
+// before straight to its first row), and a move of its own or a dropped
+// scope makes it follow again.
 TEST(DbServerRelations, AChildStaysOnItsRowWhileTheKeyStaysTheSame) {
   Family f;
   DBSERVER wein(f.wein), land(f.land);
@@ -373,6 +374,11 @@ TEST(DbServerRelations, AChildStaysOnItsRowWhileTheKeyStaysTheSame) {
   wein.SKIP();  // wine 20, country 2
   EXPECT_EQ(name(), "I");
   EXPECT_TRUE(moved());
+  wein.GOTOP();  // wine 10: country 1 met before, its row found again within its scope
+  EXPECT_EQ(name(), "F");
+  EXPECT_TRUE(moved());
+  land.SKIP();
+  EXPECT_TRUE(land.EoF());
   land.CLEARSCOPE();
   land.GOTOP();
   wein.GOTO(3);  // the same wine, but the child was moved and its scope dropped
