@@ -8,6 +8,7 @@
 #include "runtime/data/fieldspec.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -304,6 +305,8 @@ bool AVREPORT::PRINTEREXPOSE(int) {
   bool pageJustBegun = false;
   const int n = int(AFELDER.size());
   PRINTKOPF(titel_, false);
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
   auto skipFiltered = [&] {
     while (!atEnd() && !WHEREBEDINGUNG()) nextRow();
   };
@@ -359,7 +362,12 @@ bool AVREPORT::PRINTEREXPOSE(int) {
       PRINTKOPF(titel_, true);
       pageJustBegun = true;
     }
-    QCoreApplication::processEvents();
+    // The window's events go through every few hundredths of a second, not
+    // after every row.
+    if (sinceEvents.elapsed() >= 20) {
+      QCoreApplication::processEvents();
+      sinceEvents.restart();
+    }
   }
   if (printed > 0) PRINTKUMMUL(true);
   if (ypos_ - zeilenHoehe_ < 0) PRINTKOPF(titel_, true);
