@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 using rt::Symbol;
 using rt::Value;
 
@@ -55,20 +57,31 @@ WBARCODEZENTRALESLE::WBARCODEZENTRALESLE(QWidget* owner, int controlId) : QLineE
 
 WBARCODEZENTRALE* WBARCODEZENTRALESLE::hub() const { return dynamic_cast<WBARCODEZENTRALE*>(owner_.data()); }
 
+namespace {
+bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+}  // namespace
+
 void WBARCODEZENTRALESLE::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
   // Enter belongs to the field (the scanner's end of a code), not to the
   // dialog's default button.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) event->accept();
+  if (isEnter(event)) {
+    enterPressed_ = !event->isAutoRepeat() || enterPressed_;
+    event->accept();
+  }
 }
 
 void WBARCODEZENTRALESLE::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !text().isEmpty())
-    if (WBARCODEZENTRALE* h = hub()) {
-      h->BARCODE(text());
-      h->BARCODECHANGE();
-    }
+  // Only an Enter pressed here takes the code: the one that closed a box
+  // was pressed in the box.
+  if (!isEnter(event) || event->isAutoRepeat() || !std::exchange(enterPressed_, false) || text().isEmpty()) return;
+  if (WBARCODEZENTRALE* h = hub()) {
+    h->BARCODE(text());
+    h->BARCODECHANGE();
+    // The hub shows the code; the next scan types over it.
+    selectAll();
+  }
 }
 
 void WBARCODEZENTRALESLE::focusInEvent(QFocusEvent* event) {
@@ -78,6 +91,7 @@ void WBARCODEZENTRALESLE::focusInEvent(QFocusEvent* event) {
 
 void WBARCODEZENTRALESLE::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  enterPressed_ = false;
   if (WBARCODEZENTRALE* h = hub()) h->BARCODECHANGE();
 }
 

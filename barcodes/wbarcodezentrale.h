@@ -30,6 +30,7 @@ class WBARCODEZENTRALESLE : public QLineEdit {
  private:
   WBARCODEZENTRALE* hub() const;
   QPointer<QWidget> owner_;
+  bool enterPressed_ = false;  // the Enter being released was pressed here
 };
 
 namespace gen {

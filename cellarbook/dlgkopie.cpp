@@ -56,11 +56,13 @@ void DLGKOPIE::PB_KOPIE() {
     return;
   }
   if (oDCPREIS->text().trimmed().isEmpty()) oDCPREIS->setText(QStringLiteral("0"));
-  const rt::Value price(rt::Val(oDCPREIS->text().trimmed()));
+  // A price is typed as any price: a comma or a point before the cents.
+  const std::shared_ptr<rt::FIELDSPEC> spec = fieldSpecOf(oDCPREIS);
+  const rt::Value price = rt::typedNumber(oDCPREIS->text(), spec ? std::optional<int>(spec->DECIMALS()) : std::nullopt);
   // A price the purchase table cannot hold is refused here, before anything
   // is written.
   if (oDCEINKAUF->isChecked())
-    if (const std::shared_ptr<rt::FIELDSPEC> spec = fieldSpecOf(oDCPREIS))
+    if (spec)
       if (const std::optional<QString> message = spec->check(price)) {
         rt::showMessage(*message, windowTitle(), rt::MsgIcon::Warning, rt::MsgButtons::Ok, this);
         oDCPREIS->setFocus();

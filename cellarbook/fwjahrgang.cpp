@@ -354,6 +354,14 @@ bool FWJAHRGANG::PB_OK() {
     oDCTRVON->setFocus();
     return false;
   }
+  // A typed alcohol its field cannot take (no number, too many decimals) is
+  // refused with its field's message before anything is stored.
+  if (rt::FIELDSPEC* spec = fieldSpecFor(oDCALKOHOL))
+    if (const std::optional<QString> message = spec->check(FIELDGET(oDCALKOHOL->objectName()))) {
+      if (!message->isEmpty()) FEHLERWIN(*message);
+      oDCALKOHOL->setFocus();
+      return false;
+    }
   QString error;
   qint64 recno = 0;
   if (isNew) {

@@ -191,6 +191,10 @@ FWTRAUBENSATZ::FWTRAUBENSATZ(QWidget* owner) : gen::FWTRAUBENSATZ(owner) {
   EDITMODUS(false);
   enterRunsOk(*this, [this] { PB_OK(); });
   escapeRunsCancel(*this, [this] { PB_CANCEL(); });
+  // A grape chosen in the open list: its share is typed next.
+  connect(oDCTRAUBENSORTE, &ZIMOSCOMBOBOX::chosenInList, this, [this] {
+    if (LEDITMODUS()) oDCANTEIL->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 FWTRAUBENSATZ::~FWTRAUBENSATZ() = default;

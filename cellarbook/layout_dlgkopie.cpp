@@ -53,7 +53,9 @@ DLGKOPIE::DLGKOPIE(QWidget* owner) : ZIMODLGWINDOW(owner, true) {
     const gen::TableDef purchases = gen::KAUF_DEF();
     if (const gen::FieldDef* f = purchases.field(QStringLiteral("PREIS"))) oDCPREIS->setFIELDSPEC(makeFieldRule(f->rule));
   }
+  // Digits, and a comma or a point before the cents: a price has decimals.
   oDCPREIS->FORMATSTRING(QStringLiteral("9"));
+  oDCPREIS->setDecimalSeparatorTyped(true);
   placeDlu(oDCPREIS, QRect(40, 98, 56, 12));
   oDCJAHRE = addControl(new AVBASELISTBOX(this, 104), 104, "JAHRE", status("JAHRE", "vorhandene Jahrgänge"));
   oDCJAHRE->setSelectionMode(QAbstractItemView::MultiSelection);

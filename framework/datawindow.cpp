@@ -17,14 +17,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QAbstractItemModel>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -156,7 +159,55 @@ void ZIMODATAWINDOW::USE(rt::DBSERVER* server, bool owned) {
   if (server_) {
     server_->REGISTERCLIENT(this);
     if (browseView_) browseView_->USE(server_);
+    limitTextWidths();
     UPDATE();
+  }
+}
+
+void ZIMODATAWINDOW::limitTextWidths() {
+  // A bound text field takes no more than its field holds, so the save cuts
+  // nothing off; a field with a text limit of its own keeps that one.
+  for (QWidget* c : ACONTROLS()) {
+    auto* edit = qobject_cast<QLineEdit*>(c);
+    if (!edit || !isBound(c->objectName())) continue;
+    const rt::FIELDSPEC* spec = fieldSpecFor(c);
+    if (!spec || spec->TYPE() != QLatin1String("C") || spec->LENGTH() <= 0) continue;
+    if (auto* smart = qobject_cast<ZIMOSSLEBASIS*>(c)) smart->setFieldWidth(spec->LENGTH());
+    else edit->setMaxLength(spec->LENGTH());
+  }
+}
+
+void ZIMODATAWINDOW::lockAtEnd(bool atEnd) {
+  // At the end of the file the form shows no record: its bound controls
+  // take no typing until a record is shown or appended, so nothing typed
+  // there can be lost with the next move.
+  if (atEnd) {
+    for (QWidget* c : ACONTROLS()) {
+      if (!isBound(c->objectName()) || qobject_cast<QLabel*>(c) || locked_.contains(c)) continue;
+      if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        if (e->isReadOnly()) continue;
+        e->setReadOnly(true);
+      } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
+        if (p->isReadOnly()) continue;
+        p->setReadOnly(true);
+      } else if (auto* t = qobject_cast<QTextEdit*>(c)) {
+        if (t->isReadOnly()) continue;
+        t->setReadOnly(true);
+      } else {
+        if (!c->isEnabled()) continue;
+        c->setEnabled(false);
+      }
+      locked_.append(c);
+    }
+    return;
+  }
+  const QList<QPointer<QWidget>> locked = std::exchange(locked_, {});
+  for (const QPointer<QWidget>& c : locked) {
+    if (!c) continue;
+    if (auto* e = qobject_cast<QLineEdit*>(c)) e->setReadOnly(false);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->setReadOnly(false);
+    else if (auto* t = qobject_cast<QTextEdit*>(c)) t->setReadOnly(false);
+    else c->setEnabled(true);
   }
 }
 
@@ -198,6 +249,7 @@ void ZIMODATAWINDOW::showValue(QWidget* c, const rt::Value& v, const rt::FIELDSP
 
 void ZIMODATAWINDOW::UPDATE() {
   if (!server_) return;
+  lockAtEnd(server_->EoF());
   const FillGuard guard(*this);
   resetValueChanged();
   filled_.clear();
@@ -271,8 +323,11 @@ QString ZIMODATAWINDOW::controlValueText(QWidget* c) const {
   return {};
 }
 
-rt::Value ZIMODATAWINDOW::valueOfText(const QString& text, const QString& type) const {
-  if (type == QLatin1String("N")) return rt::Value(rt::Val(text.trimmed()));
+rt::Value ZIMODATAWINDOW::valueOfText(const QString& text, const QString& type, const rt::FIELDSPEC* spec) const {
+  // A comma or a point separates the decimals; what is no number for the
+  // field stays the text, which its check refuses.
+  if (type == QLatin1String("N"))
+    return rt::typedNumber(text, spec ? std::optional<int>(spec->DECIMALS()) : std::nullopt);
   if (type == QLatin1String("D")) return rt::Value(rt::CToD(text.trimmed()));
   if (type == QLatin1String("L")) {
     const QString t = text.trimmed().toUpper();
@@ -296,9 +351,10 @@ rt::Value ZIMODATAWINDOW::FIELDGET(const QString& name) const {
   if (auto* picker = qobject_cast<ZIMODATETIMEPICKER*>(c)) return rt::Value(picker->SELECTEDDATE());
   if (auto* group = qobject_cast<ZIMOSRADIOBUTTONGROUP*>(c)) return group->GETBUTTONS();
   QString type = QStringLiteral("C");
+  const rt::FIELDSPEC* spec = fieldSpecFor(c);
   if (isBound(name)) type = server_->FIELDINFO(rt::FIELDINFO_TYPE, server_->FIELDPOS(name)).toString();
-  else if (const rt::FIELDSPEC* spec = fieldSpecFor(c)) type = spec->TYPE();
-  return valueOfText(controlValueText(c), type);
+  else if (spec) type = spec->TYPE();
+  return valueOfText(controlValueText(c), type, spec);
 }
 
 void ZIMODATAWINDOW::FIELDPUT(const QString& name, const rt::Value& value) {
@@ -309,9 +365,14 @@ void ZIMODATAWINDOW::FIELDPUT(const QString& name, const rt::Value& value) {
 void ZIMODATAWINDOW::setFieldSpec(const QString& name, std::shared_ptr<rt::FIELDSPEC> spec) {
   QWidget* c = control(name);
   if (!c) return;
-  // A field with a text limit of its own keeps it.
-  auto* limited = qobject_cast<ZIMOSSLEBASIS*>(c);
-  if (auto* e = qobject_cast<QLineEdit*>(c); e && spec && spec->LENGTH() > 0 && !(limited && limited->TEXTLIMIT() > 0))
+  // A text field takes what its rule holds (a field with a text limit of
+  // its own keeps that one); a number too wide is refused with its
+  // message, never stopped on the way silently.
+  if (auto* smart = qobject_cast<ZIMOSSLEBASIS*>(c)) {
+    smart->setFIELDSPEC(std::move(spec));
+    return;
+  }
+  if (auto* e = qobject_cast<QLineEdit*>(c); e && spec && spec->TYPE() == QLatin1String("C") && spec->LENGTH() > 0)
     e->setMaxLength(spec->LENGTH());
   setFieldSpecOf(c, std::move(spec));
 }
@@ -612,7 +673,89 @@ void ZIMODATAWINDOW::KEYDOWN(int keyCode) {
   }
 }
 
+namespace {
+
+// A widget that Tab stops at, as Qt's own focus chain counts them.
+bool takesTab(const QWidget* w, const QWidget* scope) {
+  return w->isEnabled() && w->isVisibleTo(scope->window()) && w->isVisible() && !w->focusProxy() &&
+         (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// The first or last widget inside `frame` that Tab stops at.
+QWidget* tabEnd(QWidget* frame, bool first) {
+  QWidget* found = nullptr;
+  for (QWidget* w = frame->nextInFocusChain(); w && w != frame && frame->isAncestorOf(w); w = w->nextInFocusChain())
+    if (takesTab(w, frame)) {
+      if (first) return w;
+      found = w;
+    }
+  return found;
+}
+
+// Whether Tab (next) or Shift+Tab from `from` would go round inside
+// `frame`: the walk along the focus chain meets the frame before a widget
+// inside it that takes the focus.
+bool tabWrapsIn(QWidget* frame, QWidget* from, bool next) {
+  for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+       w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (w == frame) return true;
+    if (frame->isAncestorOf(w) && takesTab(w, frame)) return false;
+  }
+  return false;
+}
+
+bool hasKey(const std::vector<ZIMODATAWINDOW::HotKey>& table, int keyCode) {
+  return std::any_of(table.begin(), table.end(), [keyCode](const ZIMODATAWINDOW::HotKey& k) { return k.keyCode == keyCode; });
+}
+
+}  // namespace
+
+bool ZIMODATAWINDOW::focusNextPrevChild(bool next) {
+  // The quick search on the toolbar is a stop of the form's Tab chain: Tab
+  // from the form's last control reaches it (Shift+Tab from the first).
+  QWidget* from = QApplication::focusWidget();
+  if (searchShown_ && searchField_ && searchField_->isVisible() && from && isAncestorOf(from) &&
+      tabWrapsIn(frameWidget(), from, next)) {
+    searchField_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return ZIMODATAWINDOWABSTRACT::focusNextPrevChild(next);
+}
+
+void ZIMODATAWINDOW::focusSearch() {
+  if (!searchShown_ || !searchField_ || !searchField_->isVisible()) return;
+  searchField_->setFocus(Qt::ShortcutFocusReason);
+  searchField_->selectAll();
+}
+
+bool ZIMODATAWINDOW::returnPressesOk() {
+  // Return is the row's own key where a page or a control has one (the
+  // row edits' Enter), and a multi-line edit's new line.
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !isAncestorOf(focus) || qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
+    return false;
+  if (hasKey(hotKeys(), 13)) return false;
+  if (ZIMODATAWINDOW* owner = smart::ownerWindowOf(focus); owner && hasKey(owner->hotKeys(), 13)) return false;
+  // A push button with the focus is the one Return presses, else "OK".
+  QPushButton* button = qobject_cast<QPushButton*>(focus);
+  if (!button) button = qobject_cast<QPushButton*>(control(QStringLiteral("PB_OK")));
+  if (!button || !button->isEnabled() || !button->isVisibleTo(this)) return false;
+  button->click();
+  return true;
+}
+
 qint64 ZIMODATAWINDOW::DISPATCH(WinEvent& event) {
+  if (event.message == wm::KEYDOWN && searchField_ && event.target == searchField_ && event.wParam == 9) {
+    // Tab leaves the quick search for the form's first control, Shift+Tab
+    // for its last.
+    const auto* key = static_cast<QKeyEvent*>(event.qtEvent);
+    const bool back = key && (key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+    if (QWidget* to = tabEnd(frameWidget(), !back)) {
+      to->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      return 1;
+    }
+  }
+  if (event.message == wm::KEYDOWN && event.target == this && event.wParam == 13 && returnPressesOk()) return 1;
   if (event.message == wm::KEYDOWN && event.target == this) {
     // A key pressed in one of the program's own controls goes on to the
     // window (Enter, Escape, Tab), but the control runs the hot key when the
@@ -762,6 +905,9 @@ void ZIMODATAWINDOW::SUCHE(bool show) {
     putOnToolbar(host, searchField_, this);
     addControl(searchField_, 201, QStringLiteral("SLESUCHE"),
                rt::HYPERLABEL(rt::Symbol("SLESUCHE"), {}, {}, QStringLiteral("IDH_Suche__999")));
+    // Ctrl+F anywhere in the form goes to the quick search.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this, this, &ZIMODATAWINDOW::focusSearch,
+                  Qt::WidgetWithChildrenShortcut);
     toolbarPos_ += searchField_->width() + 2;
     if (orderShown_) SETTOOLBARSLEFORMAT();
   }

@@ -13,7 +13,13 @@
 //     message, and the edits stay in the controls;
 //   - COMMIT checks the edited values (on a new record every bound value,
 //     so an empty required field is refused) and writes them all or none;
-//     a refused value stops the commit, its broadcast and the close.
+//     a refused value stops the commit, its broadcast and the close;
+//   - at the end of the file the bound controls take no typing (read-only
+//     or disabled) until a record is shown or appended: nothing typed there
+//     could be stored;
+//   - a number is typed with a comma or a point before its decimals; a text
+//     that is no number for its field is refused by the field's check.
+// Bound text fields take no more than their field's width.
 // A radio group (ZIMOSRADIOBUTTONGROUP) bound by name presses the button of
 // the field's value (none for a value no button has) and writes only while
 // one of its buttons is pressed.
@@ -36,16 +42,20 @@
 // A plain data window (Kind::Plain) does neither.
 //
 // Hot keys: SETKEY(virtual-key code, block); the first block with the code
-// runs when the window itself gets the key.
+// runs when the window itself gets the key. Return that reaches the window
+// presses the focused push button, else its "OK" (PB_OK), unless a hot key
+// 13 is set or a multi-line edit has the focus.
 //
 // Toolbar (INDEX / SUCHE): the sort-order box "Sort:" (id 202) and the quick
 // search "Suche:" (id 201) on the window's menu toolbar (or, without one, on
-// the window itself).
+// the window itself). The quick search is a stop of the form's Tab chain and
+// Ctrl+F goes to it.
 #include "framework/windowbase.h"
 #include "runtime/data/dbserver.h"
 
 #include <QBrush>
 #include <QHash>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -193,7 +203,11 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   // The record list at the form's right edge, when it has one.
   virtual QWidget* GUIINDEXWIDGET() const { return nullptr; }
 
+  // The quick search takes the focus (Ctrl+F), its text selected.
+  void focusSearch();
+
  protected:
+  bool focusNextPrevChild(bool next) override;
   void CLOSE() override;
   // The close waits while an edited value is refused.
   bool canClose() override;
@@ -228,8 +242,14 @@ class ZIMODATAWINDOW : public ZIMODATAWINDOWABSTRACT, public rt::DataClient, pub
   bool showsAsFilled(QWidget* c, const rt::Value& value) const;
   QHash<const QWidget*, rt::Value> filled_;
   void detach();
+  void limitTextWidths();
+  // Return that reached the window: the focused push button, else an "OK"
+  // (PB_OK) of the window, is pressed; false when Return is another's.
+  bool returnPressesOk();
+  void lockAtEnd(bool atEnd);
+  QList<QPointer<QWidget>> locked_;  // bound controls locked at the end of the file
   QString controlValueText(QWidget* c) const;
-  rt::Value valueOfText(const QString& text, const QString& type) const;
+  rt::Value valueOfText(const QString& text, const QString& type, const rt::FIELDSPEC* spec) const;
   void showValue(QWidget* c, const rt::Value& v, const rt::FIELDSPEC* spec);
 
   Kind kind_ = Kind::Form;

@@ -8,10 +8,16 @@
 //
 // A mouse press is preceded by WM_MOUSEACTIVATE, as Windows does it.
 // The control id, when given, is kept where controlIdOf() reads it.
+//
+// A key release is the control's WM_KEYUP only when the control had the
+// key's press too: the Enter or Escape that answers a message box, or that
+// chooses in an open drop-down list, is pressed there and released after
+// the focus came back here, and must not run this control's keys.
 #include "framework/windowbase.h"
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QSet>
 
 template <class Base>
 class DispatchingControl : public Base {
@@ -54,6 +60,14 @@ class DispatchingControl : public Base {
     // A held key repeats its press but is released once: Windows sends a
     // single WM_KEYUP, so the repeated releases Qt reports are left out.
     if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->isAutoRepeat()) return Base::event(e);
+    if (e->type() == QEvent::KeyPress) {
+      pressed_.insert(static_cast<QKeyEvent*>(e)->key());
+    } else if (e->type() == QEvent::KeyRelease && !pressed_.remove(static_cast<QKeyEvent*>(e)->key())) {
+      return Base::event(e);
+    } else if (e->type() == QEvent::FocusOut) {
+      // Keys still down go with the focus; their releases are not ours.
+      pressed_.clear();
+    }
     WinEvent w = winEventOf(this, e);
     if (w.message == 0) return Base::event(e);
     if (w.message == wm::LBUTTONDOWN || w.message == wm::RBUTTONDOWN) {
@@ -81,6 +95,7 @@ class DispatchingControl : public Base {
   }
 
  private:
+  QSet<int> pressed_;  // keys pressed here and not yet released
   QEvent* current_ = nullptr;
   bool defaultDone_ = false;
   bool defaultResult_ = false;

@@ -9,7 +9,8 @@
 // only while editing; the grid is disabled while editing, so the row cannot
 // change under the edit; LEDITMODUS tells whether the row is open and the
 // new-row flag whether it holds a new row; Enter released in an edit field
-// runs the page's OK, Escape released there while the row is open its cancel.
+// runs the page's OK, Escape released there while the row is open its cancel
+// (a key pressed elsewhere, in a box or an open list, runs neither).
 //
 // Grid side (ROWEDITGRID): DBINMUTFELDER copies the current row into the
 // fields, FILLERINMUTFELDER puts the fields' empty values in, MUTFELDERINDB

@@ -4,6 +4,7 @@
 #include "platform/outside/textmetrics.h"
 #include "runtime/core/strings.h"
 
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QCollator>
 #include <QFontMetrics>
@@ -142,6 +143,12 @@ const rt::FIELDSPEC* ZIMOSSLEBASIS::FIELDSPEC() const {
 
 int ZIMOSSLEBASIS::trimmedLength() const { return int(rt::RTrim(text()).size()); }
 
+void ZIMOSSLEBASIS::setFIELDSPEC(std::shared_ptr<rt::FIELDSPEC> spec) {
+  // What does not fit the field is never typed, so the save cuts nothing.
+  if (spec && spec->TYPE() == QLatin1String("C")) setFieldWidth(spec->LENGTH());
+  setFieldSpecOf(this, std::move(spec));
+}
+
 void ZIMOSSLEBASIS::TEXTLIMIT(int n) {
   textLimit_ = qMax(0, n);
   // The field itself never cuts a value the window puts in.
@@ -158,9 +165,10 @@ int roomLeft(const QLineEdit& e, int limit) {
 
 bool ZIMOSSLEBASIS::event(QEvent* e) {
   // A pasted text is cut to the room the text limit leaves.
-  if (textLimit_ > 0 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) &&
+  const int limit = typingLimit();
+  if (limit > 0 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) &&
       !isReadOnly()) {
-    const int room = roomLeft(*this, textLimit_);
+    const int room = roomLeft(*this, limit);
     if (room > 0) insert(QGuiApplication::clipboard()->text().section(u'\n', 0, 0).left(room));
     e->accept();
     return true;
@@ -175,6 +183,13 @@ bool ZIMOSSLEBASIS::event(QEvent* e) {
     if (DISPATCH(c) != 0) {
       e->accept();
       return true;
+    }
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (upperCase_ && k->text() != k->text().toUpper()) {
+      QKeyEvent upper(k->type(), k->key(), k->modifiers(), k->text().toUpper(), k->isAutoRepeat(), k->count());
+      const bool handled = DispatchingControl<QLineEdit>::event(&upper);
+      e->setAccepted(upper.isAccepted());
+      return handled;
     }
   }
   return DispatchingControl<QLineEdit>::event(e);
@@ -204,8 +219,10 @@ qint64 ZIMOSSLEBASIS::DISPATCH(WinEvent& event) {
       }
       break;
     case wm::CHAR:
-      if (formatSet_ && event.wParam != 8 && !passesFormat(format_, QChar(char16_t(event.wParam)))) return 1;
-      if (textLimit_ > 0 && event.wParam != 8 && roomLeft(*this, textLimit_) <= 0) return 1;
+      if (formatSet_ && event.wParam != 8 && !passesFormat(format_, QChar(char16_t(event.wParam))) &&
+          !(decimalSeparator_ && format_ == QLatin1String("9") && (event.wParam == ',' || event.wParam == '.')))
+        return 1;
+      if (typingLimit() > 0 && event.wParam != 8 && roomLeft(*this, typingLimit()) <= 0) return 1;
       break;
     default: break;
   }
@@ -246,6 +263,10 @@ ZIMOSCOMBOBOX::ZIMOSCOMBOBOX(QWidget* owner, int controlId) : DispatchingControl
   markReleaseKeys(this);
   takeId(this, controlId);
   background_.init(this);
+  connect(this, &QComboBox::activated, this, [this] {
+    if (!std::exchange(listClosed_, false)) return;
+    emit chosenInList();
+  });
 }
 
 namespace {
@@ -259,7 +280,15 @@ void afterComboBase(Box* box, const WinEvent& event, const std::function<void()>
 }
 }  // namespace
 
+void ZIMOSCOMBOBOX::hidePopup() {
+  // The list closes before the box announces the item chosen in it.
+  listClosed_ = true;
+  QComboBox::hidePopup();
+}
+
 qint64 ZIMOSCOMBOBOX::DISPATCH(WinEvent& event) {
+  // A key or a click on the closed box is no choice in the list.
+  if (event.message == wm::KEYDOWN || event.message == wm::LBUTTONDOWN) listClosed_ = false;
   const qint64 result = DispatchingControl<QComboBox>::DISPATCH(event);
   // The Delete key is the user's choice of no item, answered as any choice.
   afterComboBase(this, event, [this] {
@@ -524,6 +553,20 @@ ZIMODATETIMEPICKER::ZIMODATETIMEPICKER(QWidget* owner, int controlId) : Dispatch
   takeId(this, controlId);
   setCalendarPopup(true);
   setDisplayFormat(kDateFormat);
+  // The program speaks German, in the calendar's month and day names too.
+  const QLocale german(QLocale::German, QLocale::Germany);
+  setLocale(german);
+  if (QCalendarWidget* calendar = calendarWidget()) {
+    calendar->setLocale(german);
+    // Today picked in the calendar of a blank field changes no date, but is
+    // the user's date all the same.
+    connect(calendar, &QCalendarWidget::clicked, this, [this] {
+      if (!empty_ || settingDate_) return;
+      empty_ = false;
+      showText();
+      emit dateEdited();
+    });
+  }
   background_.init(this);
   // A date the user picks in a blank field shows from then on.
   connect(this, &QDateEdit::dateChanged, this, [this] {
@@ -552,9 +595,44 @@ rt::Date ZIMODATETIMEPICKER::SELECTEDDATE(rt::Date value) {
   settingDate_ = true;
   empty_ = value.isEmpty();
   if (!empty_) setDate(value.toQDate());
+  else standOnToday();
   showText();
   settingDate_ = false;
   return value;
+}
+
+void ZIMODATETIMEPICKER::standOnToday() {
+  const QDate today = rt::today().toQDate();
+  if (date() != today) setDate(today);
+}
+
+bool ZIMODATETIMEPICKER::event(QEvent* e) {
+  if (e->type() != QEvent::KeyPress || isReadOnly()) return DispatchingControl<QDateEdit>::event(e);
+  const QString typed = static_cast<QKeyEvent*>(e)->text();
+  const bool digit = !typed.isEmpty() && typed.at(0).isDigit();
+  // A digit typed into a blank field begins a date: the field shows its
+  // date with the day selected, and the digits go over it section by
+  // section, as in a field that holds a date.
+  if (empty_ && digit) {
+    settingDate_ = true;
+    standOnToday();
+    empty_ = false;
+    showText();
+    setSelectedSection(QDateTimeEdit::DaySection);
+    settingDate_ = false;
+    emit dateEdited();
+  }
+  // A section filled up moves on to the next one by itself; the point the
+  // user types after it, as in "03.01.2027", belongs to the section just
+  // left and must not skip the next one.
+  if (typed == QLatin1String(".") && std::exchange(sectionFilled_, false)) {
+    e->accept();
+    return true;
+  }
+  const Section before = currentSection();
+  const bool handled = DispatchingControl<QDateEdit>::event(e);
+  sectionFilled_ = digit && currentSection() != before;
+  return handled;
 }
 
 QString ZIMODATETIMEPICKER::textFromDateTime(const QDateTime& dateTime) const {

@@ -13,9 +13,15 @@
 // - single-line edits: the text up to its last non-blank character is
 //   selected when the field gets the focus and on a double click; a click
 //   into an empty field puts the caret at its start; FORMATSTRING "9" lets
-//   only digits be typed, "!" only upper-case letters, anything else all.
+//   only digits be typed (and a decimal separator, where the field says
+//   so), "!" only upper-case letters, anything else all;
+//   a field with upper-case input (file names) turns typed letters into
+//   capitals and keeps every other character; a text field takes at most
+//   its field's width.
 // - combo boxes: the Delete key empties the value (NIL; the year box reads 0).
-// - the date picker: the standard date range, an empty date shown blank.
+// - the date picker: the standard date range, an empty date shown blank; a
+//   date typed into a blank field is taken; its calendar is German and
+//   opens on today while the field is blank.
 // - the radio-button group: pressing a button by value, reading the value.
 //
 // Every class takes the window as owner and the control id, as the
@@ -108,10 +114,20 @@ class ZIMOSSLEBASIS : public DispatchingControl<QLineEdit> {
   bool hasFormat() const { return formatSet_; }
   const QString& formatString() const { return format_; }
 
+  // With the format "9", a comma or a point may be typed as well (the
+  // decimal separator of a price).
+  void setDecimalSeparatorTyped(bool on) { decimalSeparator_ = on; }
+
+  // Typed letters become capitals; digits, points, "_", "-", blanks and
+  // every other character stay as typed (names of picture files).
+  void setUpperCaseInput(bool on) { upperCase_ = on; }
+  bool upperCaseInput() const { return upperCase_; }
+
   // The field's specification: the control's own (kept where the data
   // window's checks read it), else the one of the owner's table field of
-  // the control's name.
-  void setFIELDSPEC(std::shared_ptr<rt::FIELDSPEC> spec) { setFieldSpecOf(this, std::move(spec)); }
+  // the control's name. A text field takes at most the specification's
+  // width (unless TEXTLIMIT set a limit of its own).
+  void setFIELDSPEC(std::shared_ptr<rt::FIELDSPEC> spec);
   const rt::FIELDSPEC* FIELDSPEC() const;
 
   // The text without trailing blanks, as far as selections reach.
@@ -122,6 +138,11 @@ class ZIMOSSLEBASIS : public DispatchingControl<QLineEdit> {
   // and a field specification's width no longer limits the field.
   void TEXTLIMIT(int n);
   int TEXTLIMIT() const { return textLimit_; }
+  // The width of the text field the control edits: what the user types or
+  // pastes stops there (a TEXTLIMIT of its own goes first); a value set by
+  // the window is shown whole. 0: none.
+  void setFieldWidth(int n) { fieldWidth_ = qMax(0, n); }
+  int typingLimit() const { return textLimit_ > 0 ? textLimit_ : fieldWidth_; }
 
   qint64 DISPATCH(WinEvent& event) override;
 
@@ -132,7 +153,10 @@ class ZIMOSSLEBASIS : public DispatchingControl<QLineEdit> {
   bool formatSet_ = false;
   QString format_;
   bool selectAfterFocus_ = false;
+  bool upperCase_ = false;
+  bool decimalSeparator_ = false;
   int textLimit_ = 0;
+  int fieldWidth_ = 0;
 };
 
 class ZIMOSSLE : public ZIMOSSLEBASIS, public smart::HotKeyTable<ZIMOSSLE> {
@@ -184,9 +208,18 @@ class ZIMOSCOMBOBOX : public DispatchingControl<QComboBox>, public smart::HotKey
   bool isSorted() const { return sorted_; }
   void sortItems();
 
+  void hidePopup() override;
+
+ signals:
+  // The user chose an item in the open list (Return or a click there), not
+  // with the keys of the closed box. Comes before the choice is announced
+  // (activated).
+  void chosenInList();
+
  private:
   smart::Background background_;
   bool sorted_ = false;
+  bool listClosed_ = false;
 };
 
 class ZIMOSLISTBOX : public AVBASELISTBOX, public smart::HotKeyTable<ZIMOSLISTBOX> {
@@ -263,15 +296,19 @@ class ZIMODATETIMEPICKER : public DispatchingControl<QDateEdit>, public smart::H
   void dateEdited();
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   // A blank text while the date is empty.
   QString textFromDateTime(const QDateTime& dateTime) const override;
 
  private:
   void showText();
+  // A blank field stands on today, where its calendar opens.
+  void standOnToday();
   smart::Background background_;
   bool empty_ = false;
   bool settingDate_ = false;
+  bool sectionFilled_ = false;  // the last digit filled a section up
 };
 
 // The editable year box: the user may also type a year that the list does

@@ -6,6 +6,7 @@
 #include "importexport/importwindow.h"
 #include "runtime/core/strings.h"
 #include "runtime/gui/drawing.h"
+#include "shell/services/shellboxes.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -151,7 +152,17 @@ void WHOWTO::PB_WEITER() {
       owner_->RESULTTXT(VALUE());
     } else if (!chosen.isNil() && !chosen.isEmpty() && chosen.toNumber() != 0) {
       owner_->RESULTNUM(chosen.toNumber());
-    } else if (!VALUE().isEmpty()) {
+    } else if (correction_ && !VALUE().trimmed().isEmpty()) {
+      // The corrected number, with a comma or a point before its decimals;
+      // anything else is refused and the dialog stays.
+      const std::optional<double> number = rt::ReadTypedNumber(VALUE());
+      if (!number) {
+        FEHLERWIN(QStringLiteral("„%1“ ist keine Zahl (Dezimalzeichen: Komma oder Punkt).").arg(VALUE().trimmed()));
+        oDCVALUE->setFocus();
+        return;
+      }
+      owner_->RESULTNUM(*number);
+    } else if (!correction_ && !VALUE().isEmpty()) {
       owner_->RESULTNUM(rt::Val(VALUE()));
     }
   }

@@ -43,7 +43,8 @@ void defaultStore(const QString& currency) {
 }  // namespace
 
 int CURRENCYCHANGE(const CurrencyChangeRequest& request) {
-  const double factor = rt::Val(request.factorText.trimmed());
+  // A comma or a point before the decimals, as a German user types them.
+  const double factor = rt::ReadTypedNumber(request.factorText).value_or(0.0);
   const QString currency = request.newCurrency.trimmed();
   if (currency.isEmpty() || factor == 0) {
     FEHLERWIN(QString::fromUtf8("Geben Sie zuerst die neue Währung und den Faktor dazu ein !"));

@@ -19,7 +19,7 @@ double ROUND_5(double value);
 struct CurrencyChangeRequest {
   QString dataDir;      // with a trailing "/"
   QString newCurrency;  // the edit's text
-  QString factorText;   // the edit's text, decimal point
+  QString factorText;   // the edit's text, a comma or a point before the decimals
   bool round5 = false;
   // Stores the new currency (registry value "WAEHRUNG" and the main window's
   // copy); by default through the main window's registry key.

@@ -32,8 +32,9 @@ WCURRCHANGE::WCURRCHANGE(QWidget* owner) : ZIMODATAWINDOW(owner) {
   oDCALTEWAEHRUNG->setEnabled(false);
   placeDlu(oDCALTEWAEHRUNG, QRect(143, 16, 31, 12));
   oDCFAKTOR = addControl(new QLineEdit, 107, "FAKTOR");
-  // The picture "99.999": two digits, the point, three decimals (a sign allowed).
-  oDCFAKTOR->setValidator(new QRegularExpressionValidator(QRegularExpression(R"(-?\d{0,2}(\.\d{0,3})?)"), oDCFAKTOR));
+  // The picture "99.999": two digits, the decimal separator (a point or a
+  // comma), three decimals (a sign allowed).
+  oDCFAKTOR->setValidator(new QRegularExpressionValidator(QRegularExpression(R"(-?\d{0,2}([.,]\d{0,3})?)"), oDCFAKTOR));
   placeDlu(oDCFAKTOR, QRect(143, 43, 31, 12));
   placeDlu(addControl(new QLabel("Umrechnungsfaktor"), 108, "FIXEDTEXT3"), QRect(26, 43, 90, 9));
   oDCRUNDEN5 = addControl(new QCheckBox("Runden auf 0.05"), 109, "RUNDEN5");

@@ -7,6 +7,7 @@
 #include "shell/services/mainwindow.h"
 #include "shell/services/shellboxes.h"
 
+#include <QFocusEvent>
 #include <QRadioButton>
 
 // --- The barcode edit and the button ---------------------------------------------------------
@@ -18,7 +19,14 @@ WLAGAUS* windowOf(const QWidget* control) { return qobject_cast<WLAGAUS*>(smart:
 }  // namespace
 
 qint64 WLAGAUSBARCODESLE::DISPATCH(WinEvent& event) {
+  // The focus goes to a box or another window: the user did not leave the
+  // field for another of this window, so no code is looked up (a box of the
+  // lookup itself would otherwise start the next one).
+  const auto* focus = event.message == wm::KILLFOCUS ? static_cast<QFocusEvent*>(event.qtEvent) : nullptr;
+  awayFromWindow_ =
+      focus && (focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason);
   const qint64 result = ZIMOSSLE::DISPATCH(event);
+  awayFromWindow_ = false;
   if (result == 0 && event.message == wm::KEYUP) KEYUP(int(event.wParam));
   return result;
 }
@@ -28,8 +36,8 @@ void WLAGAUSBARCODESLE::KEYUP(int keyCode) {
   if (keyCode != 13 || text().trimmed().isEmpty() || !window) return;
   window->BARCODE(text());
   window->ANZAHLGETRUNKEN(1);
-  window->BARCODECHANGE();
-  window->ENTERVONSCANNER();
+  // A refused code leaves the focus here for the next scan.
+  if (window->BARCODECHANGE()) window->ENTERVONSCANNER();
 }
 
 void WLAGAUSBARCODESLE::FOCUSCHANGE(bool gotFocus) {
@@ -37,7 +45,7 @@ void WLAGAUSBARCODESLE::FOCUSCHANGE(bool gotFocus) {
   WLAGAUS* window = windowOf(this);
   if (!window) return;
   if (gotFocus) window->FOCUSBARCODE();
-  else window->BARCODECHANGE();
+  else if (!awayFromWindow_) window->BARCODECHANGE();
 }
 
 void WLAGAUSPUSHBUTTON::focusInEvent(QFocusEvent* e) {
@@ -149,14 +157,21 @@ bool WLAGAUS::SEARCHBARCODE() {
   return position && UPDATELAGERMENGE(position->wineId, position->year, position->bottleType);
 }
 
-void WLAGAUS::BARCODECHANGE() {
-  if (!ISSHOW()) return;
+bool WLAGAUS::BARCODECHANGE() {
+  // One code, one lookup: the box below takes the focus from the edit.
+  if (!ISSHOW() || lookingUp_) return false;
   FOCUSBARCODE();
   const QString code = BARCODE();
-  if (code.trimmed().isEmpty() || SEARCHBARCODE()) return;
+  if (code.trimmed().isEmpty()) return false;
+  if (SEARCHBARCODE()) return true;
+  lookingUp_ = true;
   CLEARLAGERMENGE();
-  ACHTUNGWIN(QStringLiteral("Dieser Barcode, ") + code + QStringLiteral(", ist unbekannt !"));
   BARCODE(QString());
+  ACHTUNGWIN(QStringLiteral("Dieser Barcode, ") + code + QStringLiteral(", ist unbekannt !"));
+  lookingUp_ = false;
+  // The next scan goes where this one went.
+  oDCBARCODE->setFocus();
+  return false;
 }
 
 bool WLAGAUS::PB_BUCHEN() {
@@ -185,6 +200,11 @@ bool WLAGAUS::PB_BUCHEN() {
       break;
   }
   announceStock();
+  // Bottle after bottle by scanner: the next code goes over this one.
+  if (oDCRBBAR->isChecked()) {
+    oDCBARCODE->setFocus();
+    oDCBARCODE->selectAll();
+  }
   return outcome.result == BookOutResult::Booked;
 }
 

@@ -24,6 +24,9 @@ class WLAGAUSBARCODESLE : public ZIMOSSLE {
   void FOCUSCHANGE(bool gotFocus) override;
   void KEYUP(int keyCode);
   qint64 DISPATCH(WinEvent& event) override;
+
+ private:
+  bool awayFromWindow_ = false;  // the focus leaves for a box or another window
 };
 
 // "Ausbuchen": drawn as the default button while it has the focus.
@@ -105,7 +108,8 @@ class WLAGAUS : public gen::WLAGAUS, public WLAGAUSACCESS {
   bool UPDATELAGERMENGE(int wineId, int year, int bottleType);
   void CLEARLAGERMENGE();
   bool SEARCHBARCODE();
-  void BARCODECHANGE();
+  // True when the code shows a stock position.
+  bool BARCODECHANGE();
   bool PB_BUCHEN();
   void PB_CLOSE();
   void BUTTONCLICK(QWidget* control) override;
@@ -125,4 +129,5 @@ class WLAGAUS : public gen::WLAGAUS, public WLAGAUSACCESS {
  private:
   void announceStock();
   int wine_ = 0, year_ = 0, bottle_ = 0;
+  bool lookingUp_ = false;
 };

@@ -58,7 +58,7 @@ WLABELMUT::WLABELMUT(QWidget* owner) : ZIMODATAWINDOW(owner) {
   setFieldSpec("JAHR", labelRule("JAHR"));
   oDCFILE = addControl(new ZIMOSSLE(this, 107), 107, "FILE",
                        rt::HYPERLABEL(rt::Symbol("FILE"), QStringLiteral("File:"), "", "Label_File"));
-  oDCFILE->FORMATSTRING(QStringLiteral("!"));
+  oDCFILE->setUpperCaseInput(true);
   placeDlu(oDCFILE, QRect(50, 39, 135, 12));
   setFieldSpec("FILE", labelRule("FILE"));
   oDCHERKUNFT = addControl(new ZIMOSCOMBOBOX(this, 108), 108, "HERKUNFT",

@@ -60,7 +60,7 @@ WLAND::WLAND(QWidget* owner, rt::DBSERVER* table) : ZIMODATAWINDOW(owner) {
   oDCGRAFIK = addControl(new ZIMOSSLE(this, 113), 113, QStringLiteral("GRAFIK"),
                          hinted(QStringLiteral("GRAFIK"), QStringLiteral("Datei welche das Bild der Gebietsgrafik enthält")));
   oDCGRAFIK->setFIELDSPEC(referenceRule(QStringLiteral("GEBIET_GRAFIK")));
-  oDCGRAFIK->FORMATSTRING(QStringLiteral("!"));
+  oDCGRAFIK->setUpperCaseInput(true);
   placeDlu(oDCGRAFIK, QRect(198, 38, 58, 12));
   oCCPB_OPENFILE = addControl(pictureButton(QStringLiteral("RES_OPENFILE"), QStringLiteral("Bilddatei auswählen")), 114,
                               QStringLiteral("PB_OPENFILE"));

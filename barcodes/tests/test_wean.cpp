@@ -4,6 +4,7 @@
 #include "barcodes/wbareti.h"
 #include "barcodes/wean.h"
 #include "data/cellar/lager.h"
+#include "runtime/testsupport/keys.h"
 #include "runtime/testsupport/tablefaults.h"
 #include "shell/services/nxreg.h"
 
@@ -126,6 +127,20 @@ TEST_F(Wean, OkChecksAndSaves) {
       EXPECT_TRUE(heard.isEmpty());
     }
   }
+}
+
+TEST_F(Wean, ReturnInTheCodesFieldIsOk) {
+  WEAN* ean = open();
+  ASSERT_NE(ean, nullptr);
+  QApplication::setActiveWindow(w.get());
+  QGuiApplication::clipboard()->clear();
+  click(ean, "PB_NEU");
+  ASSERT_EQ(QApplication::focusWidget(), field(ean));
+  rt::testsupport::typeText(QStringLiteral("5012345678900"));
+  rt::testsupport::strokeKey(Qt::Key_Return);
+  EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+  EXPECT_FALSE(ean->LEDITMODUS());
+  EXPECT_EQ(codes(), (QStringList{"1/2004/3:4006381333931", "2/2001/1:5901234123457", "1/2004/3:5012345678900"}));
 }
 
 TEST_F(Wean, AFailedWriteKeepsTheEntry) {

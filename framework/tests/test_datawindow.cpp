@@ -532,3 +532,87 @@ TEST_F(DataWindowTest, MemoLineEndsRoundTripWithoutAWrite) {
   EXPECT_EQ(check.FIELDGET(rt::Symbol("NOTIZEN")).toString(), "Zeile 1\r\nZeile 2 von 1\r\nZeile 3");
   EXPECT_TRUE(boxes.shown.empty());
 }
+
+namespace {
+
+TEST_F(DataWindowTest, TheEndOfFileFormTakesNoTypingUntilARecordIsShown) {
+  WLANDTEST* w = openForm();
+  QApplication::setActiveWindow(&shell);
+  w->id->setReadOnly(true);  // the form's own choice, kept
+  w->INDEX(true, {{"Land", "BEZ", "X"}});
+  w->SUCHE(true);
+  w->searchField()->setText("Spx");
+  ASSERT_TRUE(w->SERVER()->EoF());
+  for (QLineEdit* e : {w->name, w->id}) {
+    const QString shown = e->text();
+    e->setFocus();
+    QTest::keyClicks(e, "Neu");
+    EXPECT_EQ(e->text(), shown) << e->objectName().toStdString();
+  }
+  QTest::keyClicks(w->note, "frei");  // not bound: stays the form's
+  EXPECT_EQ(w->note->text(), "frei");
+  w->GOTOP();
+  EXPECT_EQ(w->name->text(), "Deutschland");
+  EXPECT_FALSE(w->name->isReadOnly());
+  EXPECT_TRUE(w->id->isReadOnly());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join('|').toStdString();
+  rt::DBSERVER check(path);
+  check.SETORDER(QStringLiteral("BEZ"));
+  check.GOTOP();
+  EXPECT_EQ(check.FIELDGET(rt::Symbol("BEZEICHNUN")).toString().trimmed(), "Deutschland");
+  EXPECT_EQ(check.RECCOUNT(), 7);
+}
+
+TEST_F(DataWindowTest, ABoundTextFieldTakesItsFieldsWidthAndANumberIsReadWithACommaOrAPoint) {
+  WLANDTEST* w = openForm();
+  QApplication::setActiveWindow(&shell);
+  w->name->setFocus();
+  w->name->selectAll();
+  QTest::keyClicks(w->name, QStringLiteral("Vereinigtes Koenigreich von Grossbritannien"));
+  EXPECT_EQ(w->name->text(), QStringLiteral("Vereinigtes Koenigreich von Gr"));
+  struct Case {
+    const char* typed;
+    bool stored;
+  };
+  for (const Case& c : {Case{"45", true}, Case{"4,5", false}, Case{"46.", true}, Case{"4 7", false}}) {
+    SCOPED_TRACE(c.typed);
+    boxes.clear();
+    w->id->setText(c.typed);
+    EXPECT_EQ(w->COMMIT(), c.stored);
+    if (c.stored) {
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join('|').toStdString();
+    } else {
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_TRUE(boxes.texts()[0].contains(QString::fromUtf8("„%1“").arg(c.typed))) << boxes.texts()[0].toStdString();
+      EXPECT_EQ(w->id->text(), c.typed);
+    }
+  }
+  rt::DBSERVER check(path);
+  check.SETORDER(QStringLiteral("L_ID"));
+  ASSERT_TRUE(check.SEEK(rt::Value(46), rt::Value(false)));
+  EXPECT_EQ(check.FIELDGET(rt::Symbol("BEZEICHNUN")).toString().trimmed(), "Vereinigtes Koenigreich von Gr");
+}
+
+TEST_F(DataWindowTest, ReturnPressesTheFocusedButtonElseOk) {
+  WLANDTEST* w = openForm();
+  QApplication::setActiveWindow(&shell);
+  w->name->setFocus();
+  QTest::keyClick(w->name, Qt::Key_Return);
+  EXPECT_EQ(w->okPressed, 1);
+  w->other->setFocus();
+  QTest::keyClick(w->other, Qt::Key_Return);
+  EXPECT_EQ(w->clicked, QStringList{"PB_MEHR"});
+  EXPECT_EQ(w->okPressed, 1);
+  // A disabled OK is not pressed; a window whose Enter is a key of its own
+  // (a row edit) keeps it.
+  w->ok->setEnabled(false);
+  w->name->setFocus();
+  QTest::keyClick(w->name, Qt::Key_Return);
+  w->ok->setEnabled(true);
+  int enter = 0;
+  w->SETKEY(13, [&](QObject*) { ++enter; });
+  QTest::keyClick(w->name, Qt::Key_Return);
+  EXPECT_EQ(w->okPressed, 1);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "forms_fixture.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
@@ -122,6 +123,35 @@ INSTANTIATE_TEST_SUITE_P(Formats, SmartFilter,
                                            FilterCase{"X", "a-1 B", "a-1 B"}, FilterCase{nullptr, "a-1", "a-1"},
                                            FilterCase{"", "a-1", "a-1"}));
 
+TEST_F(SmartTest, UpperCaseInputTurnsLettersIntoCapitalsAndKeepsTheRest) {
+  form->sle->setUpperCaseInput(true);
+  QTest::keyClicks(form->sle, QString::fromUtf8("huge_1.jpg a-b"));
+  EXPECT_EQ(form->sle->text(), QString::fromUtf8("HUGE_1.JPG A-B"));
+  // A name set by the window stays as it is.
+  form->sle->setText("klein.bmp");
+  EXPECT_EQ(form->sle->text(), "klein.bmp");
+}
+
+TEST_F(SmartTest, APriceFieldTakesDigitsAndADecimalSeparator) {
+  form->sle->FORMATSTRING(QStringLiteral("9"));
+  form->sle->setDecimalSeparatorTyped(true);
+  QTest::keyClicks(form->sle, QStringLiteral("1a2,5x.0-"));
+  EXPECT_EQ(form->sle->text(), "12,5.0");
+}
+
+TEST_F(SmartTest, ATextFieldTakesItsFieldsWidthAndAValueSetByTheWindowWhole) {
+  form->sle->setFIELDSPEC(std::make_shared<rt::FIELDSPEC>(rt::HYPERLABEL(rt::Symbol("BEMERKUNG")), "C", 20));
+  QTest::keyClicks(form->sle, QStringLiteral("Zum Geburtstag mit Juergen"));
+  EXPECT_EQ(form->sle->text(), "Zum Geburtstag mit J");
+  form->sle->setText(QString::fromUtf8("Ein Wert, länger als sein Feld"));
+  EXPECT_EQ(form->sle->text().size(), 30);
+  // A number's field is not cut while it is typed: its check names a
+  // number too wide.
+  form->sle2->setFIELDSPEC(std::make_shared<rt::FIELDSPEC>(rt::HYPERLABEL(rt::Symbol("MENGE")), "N", 4));
+  QTest::keyClicks(form->sle2, QStringLiteral("123456"));
+  EXPECT_EQ(form->sle2->text(), "123456");
+}
+
 TEST_F(SmartTest, BackspaceAlwaysPassesTheFilter) {
   form->sle->FORMATSTRING(QStringLiteral("9"));
   QTest::keyClicks(form->sle, QStringLiteral("12"));
@@ -190,6 +220,24 @@ TEST_F(SmartTest, OwnTableFirstThenTheWindowsFirstPairOnKeyRelease) {
   EXPECT_EQ(runs, (QStringList{"Feld F2 SLE_NAME", "Fenster F3 1"}));
 }
 
+TEST_F(SmartTest, AReleaseRunsAHotKeyOnlyWhereItsKeyWasPressed) {
+  QStringList runs;
+  form->SETKEY(13, [&](QObject*) { runs << "Enter"; });
+  // Released here after a press elsewhere (a box, an open list): nothing.
+  focus(form->sle);
+  QTest::keyRelease(form->sle, Qt::Key_Return);
+  QTest::keyPress(form->sle2, Qt::Key_Return);
+  QTest::keyRelease(form->sle, Qt::Key_Return);
+  // Pressed here, the focus gone and back before the release: nothing.
+  QTest::keyPress(form->sle, Qt::Key_Return);
+  unfocus(form->sle);
+  focus(form->sle);
+  QTest::keyRelease(form->sle, Qt::Key_Return);
+  EXPECT_TRUE(runs.isEmpty()) << runs.join(",").toStdString();
+  QTest::keyClick(form->sle, Qt::Key_Return);
+  EXPECT_EQ(runs, QStringList{"Enter"});
+}
+
 TEST_F(SmartTest, AHeldKeyRunsItsBlockOnceOnRelease) {
   int runs = 0;
   form->sle->SETKEY(113, [&](QObject*) { ++runs; });
@@ -256,6 +304,37 @@ TEST_F(SmartTest, F2InADatePickerPutsTodayInOnRelease) {
   QTest::keyRelease(form->date, Qt::Key_F2);
   EXPECT_EQ(form->date->SELECTEDDATE(), rt::Date::fromYmd(2024, 12, 31));
   EXPECT_EQ(form->date->text(), "31.12.2024");
+}
+
+TEST_F(SmartTest, ADateTypedIntoABlankPickerIsTaken) {
+  rt::ScopedTestClock clock(QDateTime(QDate(2026, 6, 1), QTime(10, 0)));
+  form->date->NORMALDATARANGE();
+  for (const char* typed : {"03.01.2027", "3.1.2027", "03012027"}) {
+    SCOPED_TRACE(typed);
+    form->date->SELECTEDDATE(rt::Date());
+    form->resetValueChanged();
+    focus(form->date);
+    QTest::keyClicks(form->date, QString::fromLatin1(typed));
+    focus(form->sle);
+    EXPECT_EQ(form->date->SELECTEDDATE(), rt::Date::fromYmd(2027, 1, 3));
+    EXPECT_EQ(form->date->text(), "03.01.2027");
+    EXPECT_TRUE(form->VALUECHANGED(form->date));
+  }
+}
+
+TEST_F(SmartTest, TheCalendarOfABlankPickerOpensOnTodayInGerman) {
+  rt::ScopedTestClock clock(QDateTime(QDate(2026, 6, 1), QTime(10, 0)));
+  form->date->SELECTEDDATE(rt::Date());
+  focus(form->date);
+  QTest::mouseClick(form->date, Qt::LeftButton, Qt::NoModifier, QPoint(form->date->width() - 4, form->date->height() / 2));
+  QCalendarWidget* calendar = form->date->calendarWidget();
+  ASSERT_TRUE(calendar);
+  EXPECT_TRUE(calendar->isVisible());
+  EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 1));
+  EXPECT_EQ(calendar->monthShown(), 6);
+  EXPECT_EQ(calendar->locale().monthName(3), QString::fromUtf8("März"));
+  calendar->window()->hide();
+  EXPECT_TRUE(form->date->SELECTEDDATE().isEmpty());
 }
 
 TEST_F(SmartTest, NormalDateRangeReachesAYearAndADayAhead) {

@@ -293,6 +293,24 @@ TEST_F(ValueDialogTest, WeiterInBothModes) {
   }
 }
 
+TEST_F(ValueDialogTest, ACorrectedNumberTakesACommaOrAPointAndANonNumberIsRefused) {
+  for (const char* typed : {"12,5", "12.5"}) {
+    answer(true, edit(QString::fromLatin1(typed)));
+    EXPECT_EQ(win->RESULTNUM(), 12u) << typed;
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+  bool stayed = false;
+  answer(true, [&stayed](WHOWTO& d) {
+    d.VALUE("12,5,1");
+    press(d);
+    stayed = d.isVisible();
+    d.ENDDIALOG(0);
+  });
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(win->RESULTNUM(), 0u);
+  EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8("„12,5,1“ ist keine Zahl (Dezimalzeichen: Komma oder Punkt).")});
+}
+
 TEST_F(ValueDialogTest, CorrectionModeHidesTheListAndShowsTextsPlainly) {
   auto* d = new WHOWTO(win);
   EXPECT_EQ(d->windowTitle(), "DataDialog Caption");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace mtest;
@@ -46,6 +48,11 @@ TEST_F(CurrencyTest, ConvertsEveryPriceAndStoresTheCurrency) {
   // A second press converts once more; without rounding the field's decimals decide.
   EXPECT_EQ(CURRENCYCHANGE(request("DM", "1.6", false)), 8);
   EXPECT_EQ(prices().mid(0, 2), QStringList({"28.8", "24.8"}));
+}
+
+TEST_F(CurrencyTest, AFactorWithADecimalCommaIsTheSameFactor) {
+  EXPECT_EQ(CURRENCYCHANGE(request("EUR", "1,5", true)), 8);
+  EXPECT_EQ(prices(), QStringList({"18", "15.5", "0", "7.5", "1.5", "3", "4.5", "6", "7.5", "0"}));
 }
 
 TEST_F(CurrencyTest, RoundingExampleAndNegativeFactor) {
@@ -101,7 +108,13 @@ TEST_F(CurrencyTest, WindowConvertsWithItsFields) {
   EXPECT_EQ(w->CAPTION(), QString::fromUtf8("Währungsumrechnung"));
   DATENPFAD = dir;
   w->NEUEWAEHRUNG("EUR");
-  w->FAKTOR("1.5");
+  // Typed as a German user types it; the field takes the comma.
+  auto* factor = qobject_cast<QLineEdit*>(w->control("FAKTOR"));
+  for (const QChar c : QStringLiteral("1,5")) {
+    QKeyEvent press(QEvent::KeyPress, c == u',' ? Qt::Key_Comma : Qt::Key(c.unicode()), Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(factor, &press);
+  }
+  EXPECT_EQ(w->FAKTOR(), "1,5");
   w->RUNDEN5(true);
   qobject_cast<QPushButton*>(w->control("PB_OK"))->click();
   DATENPFAD.clear();

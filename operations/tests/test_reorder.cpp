@@ -3,6 +3,8 @@
 // main window's menu item.
 #include "operations/tests/opsfixture.h"
 
+#include "runtime/testsupport/keys.h"
+
 #include "operations/reorder.h"
 #include "operations/wbestellung.h"
 #include "print/printer.h"
@@ -285,6 +287,32 @@ class ReorderLetter : public Reorder {
   }
   double margin = 0;
 };
+
+TEST_F(ReorderLetter, APickupDateTypedIntoTheEmptyDateFieldIsTheLettersDate) {
+  copy(1, 5, 1, "2003", 12, true);
+  // The dialog as the user sees it: the pickup chosen, the date typed key by
+  // key into its empty field, Tab away and back, Return for "OK".
+  bool typedShown = false;
+  scripts.script("WLIEFERART", [&typedShown](ZIMODLGWINDOW& d) {
+    QApplication::setActiveWindow(&d);
+    auto* pickup = d.findChild<QRadioButton*>("ABHOLEN");
+    QTest::mouseClick(pickup, Qt::LeftButton, Qt::NoModifier, QPoint(6, pickup->height() / 2));
+    auto* date = d.findChild<ZIMODATETIMEPICKER*>("ABHOLDATUM");
+    EXPECT_TRUE(date->SELECTEDDATE().isEmpty());
+    date->setFocus(Qt::TabFocusReason);
+    rt::testsupport::typeText(QStringLiteral("03.01.2027"));
+    rt::testsupport::strokeKey(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), date);
+    typedShown = date->text() == QLatin1String("03.01.2027");
+    date->setFocus(Qt::BacktabFocusReason);
+    rt::testsupport::strokeKey(Qt::Key_Return);
+  });
+  const QString pdf = printToPdf("abholen.pdf", [&] { return form->PB_DRUCKEN(); });
+  EXPECT_TRUE(typedShown);
+  EXPECT_EQ(form->ABHOLDATUM(), "03.01.2027");
+  EXPECT_TRUE(run("/usr/bin/pdftotext", {"-layout", pdf, "-"}).contains("ich werde sie am 03.01.2027"));
+  EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+}
 
 TEST_F(ReorderLetter, TheBlocksStandAtTheirColumnsAndTheTableLinesUp) {
   copy(1, 5, 1, "2003", 12, true);

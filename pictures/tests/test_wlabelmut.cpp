@@ -7,6 +7,7 @@
 #include "framework/smartcontrols.h"
 #include "pictures/wlabel.h"
 #include "pictures/wlabelmut.h"
+#include "runtime/testsupport/keys.h"
 #include "runtime/testsupport/tablefaults.h"
 
 #include <QLineEdit>
@@ -88,6 +89,20 @@ TEST_F(LabelEditTest, TheFirstLabelIsNumberOne) {
   ASSERT_TRUE(w->PB_CLOSE());
   EXPECT_EQ(storedRow(1, "LA_ID,NAME"), "1|Erster");
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(LabelEditTest, ATypedFileNameIsTakenInUpperCase) {
+  makePicture(labels + "HUGE_1.JPG", QSize(30, 20));
+  WLABELMUT* w = openNew();
+  ASSERT_NE(w, nullptr);
+  QApplication::setActiveWindow(main.get());
+  w->NAME(Value("Getippt"));
+  ZIMOSSLE* file = w->fileEdit();
+  file->setFocus(Qt::TabFocusReason);
+  rt::testsupport::typeText(QStringLiteral("huge_1.jpg"));
+  EXPECT_EQ(file->text(), "HUGE_1.JPG");
+  ASSERT_TRUE(w->PB_CLOSE()) << boxes.texts().join("|").toStdString();
+  EXPECT_EQ(storedRow(1, "NAME,FILE"), "Getippt|HUGE_1.JPG");
 }
 
 TEST_F(LabelEditTest, NewLabelsTakeTheNextNumberDeletedNumbersCounted) {
@@ -238,7 +253,7 @@ TEST_F(LabelEditTest, ChecksInTheirOrderAndRefusalsWriteNothing) {
 TEST_F(LabelEditTest, APictureFileThatCannotBeReadIsRefusedByNameAndNothingIsStored) {
   touchFile(labels + "LEER.BMP", QByteArray());
   touchFile(labels + "KURZ.BMP", QByteArray("BM\x36\0\0\0", 6));
-  touchFile(labels + "KAPUTT.JPG", QByteArray("\xff\xd8\xff\xe0 kein Bild", 16));
+  touchFile(labels + "KAPUTT.JPG", QByteArray("\xff\xd8\xff\xe0 kein Bild"));
   for (const char* file : {"LEER.BMP", "KURZ.BMP", "KAPUTT.JPG"}) {
     SCOPED_TRACE(file);
     WLABELMUT* w = openNew();

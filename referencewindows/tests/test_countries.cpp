@@ -6,7 +6,9 @@
 #include "framework/dlgbmp.h"
 #include "framework/picturecontrols.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -107,6 +109,22 @@ TEST_F(Countries, TheChecksOfOkKeepTheEditRow) {
   w->GRAFIK(Value("PFALZ.JPG"));
   EXPECT_TRUE(w->PB_OK());
   EXPECT_TRUE(regionRows().contains("22|1|Rheingau|0|PFALZ.JPG"));
+}
+
+TEST_F(Countries, ATypedPictureNameIsTakenInUpperCase) {
+  world();
+  picture(graphics + "PFALZ-NORD_2.JPG");
+  WLAND* w = openCountries();
+  ASSERT_NE(w, nullptr);
+  click(w, "PB_NEU");
+  w->GEBIETBEZ(Value("Pfalz"));
+  auto* field = w->findChild<QLineEdit*>("GRAFIK");
+  ASSERT_NE(field, nullptr);
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(field, "pfalz-nord_2.jpg");
+  EXPECT_EQ(field->text(), "PFALZ-NORD_2.JPG");
+  EXPECT_TRUE(w->PB_OK()) << boxes.texts().join("|").toStdString();
+  EXPECT_TRUE(regionRows().contains("22|1|Pfalz|0|PFALZ-NORD_2.JPG")) << regionRows().join("\n").toStdString();
 }
 
 TEST_F(Countries, TheChooserTakesANameOfThePictureDirectoryInUpperCaseAndNothingElse) {

@@ -284,6 +284,35 @@ std::optional<double> ReadNumber(QStringView text) {
   return v;
 }
 
+std::optional<double> ReadTypedNumber(QStringView text, int* decimals) {
+  const QStringView t = text.trimmed();
+  qsizetype i = 0;
+  const bool negative = i < t.size() && t[i] == u'-';
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+  QString digits;
+  int places = -1;  // -1 until the separator
+  for (; i < t.size(); ++i) {
+    const QChar c = t[i];
+    if (c >= u'0' && c <= u'9') {
+      digits += c;
+      if (places >= 0) ++places;
+    } else if ((c == u',' || c == u'.') && places < 0) {
+      digits += u'.';
+      places = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits.isEmpty() || digits == QLatin1String(".")) return std::nullopt;
+  if (digits.startsWith(u'.')) digits.prepend(u'0');
+  if (digits.endsWith(u'.')) digits.append(u'0');
+  bool ok = false;
+  const double v = digits.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  if (decimals) *decimals = std::max(0, places);
+  return negative && v != 0 ? -v : v;
+}
+
 // --- Numbers for the region ---------------------------------------------------
 
 namespace {

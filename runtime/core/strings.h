@@ -71,6 +71,12 @@ double Val(QStringView s, int* decimals = nullptr);
 // several "." (or a blank) group thousands. nullopt when the text is not a
 // number ("", "12a", "1,2,3", "1.23.4"). Val keeps reading "12,50" as 12.
 std::optional<double> ReadNumber(QStringView text);
+// A number typed into a numeric field: blanks around it aside, an optional
+// sign, digits with at most one decimal separator, a comma or a point
+// ("8,5", "8.5", "-3", ",5", "12."). `decimals` receives the number of digits
+// after the separator. nullopt for anything else ("", "8,5,1", "1.234,5",
+// "12a", "1 000").
+std::optional<double> ReadTypedNumber(QStringView text, int* decimals = nullptr);
 
 // --- Numbers for the region -------------------------------------------------
 // The decimal separator of the user's region, taken from the system locale

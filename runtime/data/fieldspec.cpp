@@ -5,6 +5,14 @@
 
 namespace rt {
 
+Value typedNumber(const QString& text, std::optional<int> decimals) {
+  if (text.trimmed().isEmpty()) return Value(0.0);
+  int places = 0;
+  const std::optional<double> n = ReadTypedNumber(text, &places);
+  if (n && (!decimals || places <= *decimals)) return Value(*n);
+  return Value(text);
+}
+
 FIELDSPEC::FIELDSPEC(HYPERLABEL label, const QString& type, int length, int decimals)
     : label_(std::move(label)), type_(Upper(type).left(1)), length_(length), decimals_(decimals) {
   if (type_ == u"M" && length_ == 0) length_ = 10;
@@ -82,8 +90,23 @@ bool FIELDSPEC::PERFORMVALIDATIONS(const Value& value) {
     return value.isNil() || typeFits(type_, value) ||
            fail(typeMessage_, QStringLiteral("%1: Erwartet wird %2.").arg(field, typeName(type_)));
   }
-  if (!typeFits(type_, value))
+  if (!typeFits(type_, value)) {
+    // A text in a numeric field is what the user typed: the message says
+    // what about it is no number for this field.
+    if (type_ == u"N" && value.isString()) {
+      const QString typed = value.toString().trimmed();
+      int places = 0;
+      if (!ReadTypedNumber(typed, &places))
+        return fail(typeMessage_, QStringLiteral("%1: „%2“ ist keine Zahl (Dezimalzeichen: Komma oder Punkt).")
+                                      .arg(field, typed));
+      if (decimals_ == 0)
+        return fail(typeMessage_, QStringLiteral("%1: „%2“ – hier ist nur eine ganze Zahl möglich.").arg(field, typed));
+      return fail(typeMessage_, QStringLiteral("%1: „%2“ – hier sind höchstens %3 Nachkommastellen möglich.")
+                                    .arg(field, typed)
+                                    .arg(decimals_));
+    }
     return fail(typeMessage_, QStringLiteral("%1: Erwartet wird %2.").arg(field, typeName(type_)));
+  }
   if (type_ == u"C" && length_ > 0 && value.toString().size() > length_)
     return fail(lengthMessage_, QStringLiteral("%1: nicht mehr als %2 Zeichen erlaubt").arg(field).arg(length_));
   if (type_ == u"N" && length_ > 0 && !dbf::formatNumber(value.toNumber(), length_, decimals_))

@@ -7,7 +7,8 @@
 //   1. required: an empty value of a required field fails;
 //      an empty value of a field that is not required passes at once;
 //   2. type: a text for C and M, a number for N, a date for D, a logic
-//      value for L;
+//      value for L (a text given for N is what the user typed where no
+//      number for the field could be read: its message names it);
 //   3. length: a text longer than the field, a number that does not fit the
 //      field's width and decimals;
 //   4. minimum length (texts, trailing blanks not counted);
@@ -26,6 +27,13 @@
 #include <optional>
 
 namespace rt {
+
+// The value of a text typed into a control of a numeric field: the number
+// it gives (ReadTypedNumber: a comma or a point separates the decimals; a
+// blank text is 0), else, and when it has more decimals than `decimals`
+// allows (none given: any), the text itself, which the field's check
+// refuses with a message naming it.
+Value typedNumber(const QString& text, std::optional<int> decimals = std::nullopt);
 
 class FIELDSPEC {
  public:

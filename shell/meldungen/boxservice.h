@@ -25,15 +25,17 @@ QString buttonText(rt::MsgResult button);
 std::vector<rt::MsgResult> buttonsOf(rt::MsgButtons buttons);
 
 // Installs a BoxMessageService as the program's message service for the
-// lifetime of the object (the programs' main functions use it).
+// lifetime of the object (the programs' main functions use it); the service
+// before it is back afterwards.
 class ScopedBoxMessages {
  public:
-  ScopedBoxMessages() { rt::setMessageService(&service_); }
-  ~ScopedBoxMessages() { rt::setMessageService(nullptr); }
+  ScopedBoxMessages() : previous_(&rt::messages()) { rt::setMessageService(&service_); }
+  ~ScopedBoxMessages() { rt::setMessageService(previous_); }
   ScopedBoxMessages(const ScopedBoxMessages&) = delete;
   ScopedBoxMessages& operator=(const ScopedBoxMessages&) = delete;
 
  private:
+  rt::MessageService* previous_;
   BoxMessageService service_;
 };
 

@@ -200,6 +200,26 @@ TEST(Strings, ReadNumberTakesDecimalCommasAndSaysWhatIsNoNumber) {
   EXPECT_EQ(Val(u"12,50"), 12.0);  // Val stays as xBase has it
 }
 
+TEST(Strings, ATypedNumberHasOneDecimalSeparatorACommaOrAPoint) {
+  struct Case {
+    const char* text;
+    std::optional<double> want;
+    int decimals;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"8,5", 8.5, 1}, {"8.5", 8.5, 1}, {" 14,90 ", 14.9, 2}, {"-3", -3.0, 0}, {"+2,25", 2.25, 2},
+           {",5", 0.5, 1}, {"12.", 12.0, 0}, {"0", 0.0, 0}, {"-0", 0.0, 0}, {"8,5,1", std::nullopt, 0},
+           {"1.234,50", std::nullopt, 0}, {"1 000", std::nullopt, 0}, {"12a", std::nullopt, 0},
+           {"acht", std::nullopt, 0}, {",", std::nullopt, 0}, {"", std::nullopt, 0}, {"--1", std::nullopt, 0},
+           {"1e5", std::nullopt, 0}}) {
+    int decimals = -1;
+    const std::optional<double> got = ReadTypedNumber(QString::fromUtf8(c.text), &decimals);
+    EXPECT_EQ(got.has_value(), c.want.has_value()) << c.text;
+    EXPECT_DOUBLE_EQ(got.value_or(-99), c.want.value_or(-99)) << c.text;
+    if (got) EXPECT_EQ(decimals, c.decimals) << c.text;
+  }
+}
+
 TEST(Strings, RegionalNumbersUseTheRegionsSeparatorOnly) {
   EXPECT_EQ(decimalSeparatorOf(QLocale(QLocale::German, QLocale::Germany)), QChar(u','));
   EXPECT_EQ(decimalSeparatorOf(QLocale::c()), QChar(u'.'));

@@ -131,3 +131,35 @@ TEST(FieldSpec, SettingsAndFormat) {
   EXPECT_EQ(df.label().CAPTION(), QString("W Id"));
   EXPECT_EQ(df.fieldSpec(), shared.get());
 }
+
+TEST(FieldSpec, ATypedNumberIsReadOrNamedInTheRefusal) {
+  FIELDSPEC price(HYPERLABEL(Symbol("PREIS"), "Preis"), "N", 8, 2);
+  FIELDSPEC count(HYPERLABEL(Symbol("MENGE"), "Menge"), "N", 4, 0);
+  struct Case {
+    FIELDSPEC* spec;
+    const char* typed;
+    std::optional<double> value;  // nullopt: refused with `message`
+    const char* message;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {&price, "14,90", 14.9, ""},
+           {&price, "14.90", 14.9, ""},
+           {&price, "  ", 0.0, ""},
+           {&price, "8,5,1", std::nullopt, "Preis: „8,5,1“ ist keine Zahl (Dezimalzeichen: Komma oder Punkt)."},
+           {&price, "zehn", std::nullopt, "Preis: „zehn“ ist keine Zahl (Dezimalzeichen: Komma oder Punkt)."},
+           {&price, "1,999", std::nullopt, "Preis: „1,999“ – hier sind höchstens 2 Nachkommastellen möglich."},
+           {&price, "123456,5", std::nullopt, "Preis: Die Zahl passt nicht in 8 Stellen."},
+           {&count, "12", 12.0, ""},
+           {&count, "1,5", std::nullopt, "Menge: „1,5“ – hier ist nur eine ganze Zahl möglich."}}) {
+    SCOPED_TRACE(c.typed);
+    const Value v = typedNumber(QString::fromUtf8(c.typed), c.spec->DECIMALS());
+    const std::optional<QString> message = c.spec->check(v);
+    if (c.value) {
+      EXPECT_EQ(message, std::nullopt);
+      EXPECT_TRUE(v.isNumber());
+      EXPECT_DOUBLE_EQ(v.toNumber(), *c.value);
+    } else {
+      EXPECT_EQ(message.value_or("<passt>"), QString::fromUtf8(c.message));
+    }
+  }
+}

@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -151,6 +152,7 @@ class SweepFixture : public ::testing::Test {
     if (w) w->CLOSEALLCHILDREN();
     w.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clearLeftQuit();
     for (const QString& symbol : rt::ClassRegistry::instance().symbols())
       if (!registeredBefore.contains(symbol)) rt::ClassRegistry::instance().remove(symbol);
     modalWatch.reset();
@@ -234,6 +236,17 @@ class SweepFixture : public ::testing::Test {
   void activate(QWidget* form) {
     if (auto* c = qobject_cast<rt::CHILDAPPWINDOW*>(form); c && c->subWindow()) w->mdiArea()->setActiveSubWindow(c->subWindow());
     settle();
+  }
+
+  // A quit asked for once the application loop was over (the main window
+  // closed after the program's end) ends every later event loop of the
+  // process at once, a box's too: one turn of the application loop takes it.
+  static void clearLeftQuit() {
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+    if (probe.exec() != -1) return;
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
   }
 
   static void settle() {

@@ -248,7 +248,7 @@ TEST_F(CellarInUse, TheTipOfTheDayAndARestoredTipWindowAreOneWindowInFront) {
   EXPECT_EQ(w->mdiArea()->activeSubWindow(), tip->subWindow());
 }
 
-TEST_F(CellarInUse, EnterAndEscapeInTheOptionsWindowCloseNothingAndStoreNothing) {
+TEST_F(CellarInUse, EscapeInTheOptionsWindowClosesAndStoresNothingAndEnterPressesOk) {
   w->dispatchCommand(16964, "OPTION");
   reactivate();
   auto* options = window<OPTION>("_OPTION");
@@ -257,10 +257,13 @@ TEST_F(CellarInUse, EnterAndEscapeInTheOptionsWindowCloseNothingAndStoreNothing)
   settle();
   type(options, "NAME", "Neu");
   ASSERT_EQ(focusName(), "NAME");
-  press(Qt::Key_Return);
   press(Qt::Key_Escape);
   EXPECT_EQ(openWindows(), QStringList{"_OPTION"});
   EXPECT_EQ(stored("User", "NAME"), "Muster");
+  // Return in a field is "OK", as in every window with an OK button.
+  press(Qt::Key_Return);
+  EXPECT_EQ(openWindows(), QStringList());
+  EXPECT_EQ(stored("User", "NAME"), "Neu");
   EXPECT_TRUE(boxes.shown.empty()) << boxTexts();
 }
 
