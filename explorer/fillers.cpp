@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -50,6 +51,26 @@ template <class... T>
 bool allOpen(const std::unique_ptr<T>&... tables) {
   return (... && bool(tables));
 }
+
+// A text field of a small table by its id, read once: what a selective
+// relation by the id would show (the first row of the id in the table's
+// order, which must be the id's tag), and for an id without row the blank
+// field of the end of file.
+class TextById {
+ public:
+  TextById(rt::DBSERVER& table, const char* id, const char* field) {
+    for (table.GOTOP(); !table.EoF(); table.SKIP()) texts_.try_emplace(number(table, id), text(table, field));
+    blank_ = text(table, field);
+  }
+  const QString& operator()(double id) const {
+    const auto it = texts_.find(id);
+    return it == texts_.end() ? blank_ : it->second;
+  }
+
+ private:
+  std::unordered_map<double, QString> texts_;
+  QString blank_;
+};
 
 }  // namespace
 
@@ -83,27 +104,31 @@ ExplorerRows weinItems() {
   auto typ = openTable<WEINTYP>("WT_ID");
   auto land = openTable<LAND>("L_ID");
   auto gebiet = openTable<GEBIET>("G_ID");
-  auto lager = openTable<LAGER>("W_ID");
+  // (In the table's own order: bottles are whole numbers, so the sums do
+  // not depend on the order they are added in.)
+  auto lager = openTable<LAGER>({});
   if (!allOpen(wein, herst, typ, land, gebiet, lager)) return {};
-  wein->SETSELECTIVERELATION(herst.get(), fieldKey("H_ID"));
-  wein->SETSELECTIVERELATION(land.get(), fieldKey("L_ID"));
-  wein->SETSELECTIVERELATION(gebiet.get(), fieldKey("G_ID"));
-  wein->SETSELECTIVERELATION(typ.get(), fieldKey("WT_ID"));
+  // The names of the producers, types, countries and regions, and the
+  // stock of every wine, each read in one walk: the same as relations and
+  // a seek per wine give, with a fraction of the moves.
+  const TextById producer(*herst, "H_ID", "NAME"), type(*typ, "WT_ID", "BEZEICHNUN"),
+      country(*land, "L_ID", "BEZEICHNUN"), region(*gebiet, "G_ID", "BEZEICHNUN");
+  std::unordered_map<int, double> stockOf;
+  for (lager->GOTOP(); !lager->EoF(); lager->SKIP()) stockOf[whole(*lager, "W_ID")] += number(*lager, "MENGE");
   ExplorerRows rows;
   for (wein->GOTOP(); !wein->EoF(); wein->SKIP()) {
-    const int id = whole(*wein, "W_ID");
-    double stock = 0;
-    if (seekExact(*lager, rt::Value(id)))
-      for (; !lager->EoF() && whole(*lager, "W_ID") == id; lager->SKIP()) stock += number(*lager, "MENGE");
+    const auto it = stockOf.find(whole(*wein, "W_ID"));
+    const double stock = it == stockOf.end() ? 0 : it->second;
     rt::LISTVIEWITEM row;
-    row.SETTEXT("NAME", shown(text(*wein, "NAME")));
-    row.SETVALUE("NAME", keyedValue(text(*wein, "NAME"), wein->RECNO()));
-    textAndValue(row, "WTYP", text(*typ, "BEZEICHNUN"));
-    textAndValue(row, "HERSTELLER", text(*herst, "NAME"));
+    const QString name = text(*wein, "NAME");
+    row.SETTEXT("NAME", shown(name));
+    row.SETVALUE("NAME", keyedValue(name, wein->RECNO()));
+    textAndValue(row, "WTYP", type(number(*wein, "WT_ID")));
+    textAndValue(row, "HERSTELLER", producer(number(*wein, "H_ID")));
     row.SETTEXT("BESTAND", numberText(stock, 7));
     row.SETVALUE("BESTAND", stock);
-    textAndValue(row, "LAND", text(*land, "BEZEICHNUN"));
-    textAndValue(row, "GEBIET", text(*gebiet, "BEZEICHNUN"));
+    textAndValue(row, "LAND", country(number(*wein, "L_ID")));
+    textAndValue(row, "GEBIET", region(number(*wein, "G_ID")));
     rows.push_back(std::move(row));
   }
   return rows;

@@ -6,6 +6,10 @@
 // order they are added.
 #include "runtime/gui/treeview.h"
 
+#include <QHash>
+#include <QTimer>
+
+#include <memory>
 #include <vector>
 
 struct ExplorerNode {
@@ -18,6 +22,51 @@ struct ExplorerNode {
 inline constexpr int kIconOffset = 14;
 
 std::vector<ExplorerNode> fixedNodes();
-// Opens its own shared, read-only tables and closes them again; a table
-// that cannot be opened gives no nodes of its own (and a journal line).
+// Every data node at once. Opens its own shared, read-only tables and
+// closes them again; a table that cannot be opened gives no nodes of its
+// own (and a journal line).
 std::vector<ExplorerNode> dataNodes();
+
+// The same tree read as it is opened. A cellar's tree is large and most of
+// it is never looked at: what the build reads is the wines in name order
+// (the level below "Weinkeller", so that it shows the wines as they were at
+// the build), the grapes and the countries; the nodes below a wine and the
+// tasting journal are read when they are opened. Each branch comes out as
+// dataNodes() has it.
+class ExplorerTree {
+ public:
+  ExplorerTree();
+  ~ExplorerTree();
+  // Reads the wines, and gives the nodes added at once: grapes and countries.
+  std::vector<ExplorerNode> build();
+  // The fixed or data nodes whose children come on demand, at the build.
+  QStringList pendingNodes() const;
+  // The children of a node that fills on demand ("WEINKELLER", "DEGU",
+  // "WEIN_…"), in order.
+  std::vector<ExplorerNode> childrenOf(const QString& name) const;
+  // The nodes to fill, outermost first, for `name` to be in the tree when
+  // it is there at all.
+  QStringList fillsFor(const QString& name) const;
+
+ private:
+  struct Wine {
+    int id = 0;
+    QString name;
+  };
+  struct Tables;
+  // The tables of the branches, opened for a run of fills (opening all
+  // branches at once fills every wine) and closed when the event loop runs.
+  Tables* tables() const;
+  mutable std::unique_ptr<Tables> tables_;
+  std::unique_ptr<QTimer> closer_;
+  std::vector<Wine> wines_;
+  // The name of the first wine of an id (its node; later ones have none).
+  QHash<int, QString> nameOf_;
+  bool tastings_ = false;
+};
+
+// The tree pane's part: `tree` fills its pending nodes and finds the names
+// it does not hold yet from `data`, which must outlive it.
+void attachTree(rt::TREEVIEW& tree, ExplorerTree& data);
+// Reads and adds what the build adds (the fixed nodes stay as they are).
+void addDataNodes(rt::TREEVIEW& tree, ExplorerTree& data);

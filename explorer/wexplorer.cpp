@@ -136,7 +136,8 @@ const char* const kIcons[] = {"ICOKELLARIS_DIS", "ICOAUSZ_DIS",        "ICODEGU_
 
 }  // namespace
 
-WEXPLORER::WEXPLORER(rt::SHELLWINDOW* owner) : AVEXPLORERWINDOW(owner, false, "TVEXP", "LVWEIN") {
+WEXPLORER::WEXPLORER(rt::SHELLWINDOW* owner)
+    : AVEXPLORERWINDOW(owner, false, "TVEXP", "LVWEIN"), treeData_(std::make_unique<ExplorerTree>()) {
   setHyperLabel(this, rt::HYPERLABEL(rt::Symbol("_WEXPLORER"), QStringLiteral("Wein-Explorer"),
                                      QStringLiteral("Navigiert durch Ihren Weinkeller"),
                                      QStringLiteral("IDH_Explorer__31")));
@@ -185,6 +186,7 @@ WEXPLORER::WEXPLORER(rt::SHELLWINDOW* owner) : AVEXPLORERWINDOW(owner, false, "T
     subWindow()->installEventFilter(this);
   }
 
+  if (rt::TREEVIEW* tree = TREEVIEW()) attachTree(*tree, *treeData_);
   INITDATA();
   if (maximised && subWindow()) {
     subWindow()->showMaximized();
@@ -272,12 +274,9 @@ void WEXPLORER::BUILDTREEVIEWFIXITEMS() {
 }
 
 void WEXPLORER::BUILDTREEVIEWDATAITEMS() {
-  rt::TREEVIEW* tree = TREEVIEW();
-  if (!tree) return;
-  const std::vector<ExplorerNode> nodes = dataNodes();
-  tree->setUpdatesEnabled(false);
-  for (const ExplorerNode& n : nodes) tree->ADDITEM(n.parent, n.item);
-  tree->setUpdatesEnabled(true);
+  // The wines are read now; their nodes and the branches below them come
+  // when they are opened (or looked for).
+  if (rt::TREEVIEW* tree = TREEVIEW()) addDataNodes(*tree, *treeData_);
 }
 
 void WEXPLORER::TREEVIEWSELECTIONCHANGED(const rt::TreeViewSelectionEvent& event) {

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class ExplorerTree;
+
 class TVEXP : public rt::TREEVIEW {
   Q_OBJECT
  public:
@@ -87,7 +89,8 @@ class WEXPLORER : public AVEXPLORERWINDOW, public rt::BroadcastReceiver {
   explicit WEXPLORER(rt::SHELLWINDOW* owner);
   ~WEXPLORER() override;
 
-  // The tree: built at opening and again by TVREFRESH.
+  // The tree: built at opening and again by TVREFRESH; the wines' nodes
+  // and what lies below them and the tasting journal come when opened.
   void INITDATA();
   void BUILDTREEVIEWFIXITEMS();
   void BUILDTREEVIEWDATAITEMS();
@@ -142,6 +145,7 @@ class WEXPLORER : public AVEXPLORERWINDOW, public rt::BroadcastReceiver {
   void addRows(const std::vector<rt::LISTVIEWITEM>& rows);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  std::unique_ptr<ExplorerTree> treeData_;
   std::vector<ColumnSet> columnSets_;
   QString symMessage_;
   QString nodeName_;

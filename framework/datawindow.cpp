@@ -25,10 +25,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QAbstractItemModel>
+#include <QPointer>
 #include <QShortcut>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 rt::ChildWindowHost* hostOf(QWidget* owner) { return dynamic_cast<rt::ChildWindowHost*>(owner); }
@@ -36,6 +40,71 @@ rt::ChildWindowHost* hostOf(QWidget* owner) { return dynamic_cast<rt::ChildWindo
 QVariant comboValueOf(const rt::Value& v) {
   if (v.isNumber()) return QVariant(v.toNumber());
   return QVariant(v.toString());
+}
+
+// The rows of a long list's items by their data, made once and again after
+// its items changed: a record move shows its producer or region in a list
+// of thousands without a walk through them.
+class ComboRows : public QObject {
+ public:
+  static constexpr const char* kName = "kell_combo_rows";
+  explicit ComboRows(QComboBox* combo) : QObject(combo), combo_(combo) { setObjectName(QLatin1String(kName)); }
+  // The first row whose data equals `data`, as findData gives it.
+  int rowOf(const QVariant& data) {
+    const std::optional<QString> key = keyOf(data);
+    if (!key) return combo_->findData(data);
+    if (combo_->model() != model_) watch(combo_->model());
+    if (stale_) {
+      rows_.clear();
+      for (int r = combo_->count() - 1; r >= 0; --r)
+        if (const std::optional<QString> k = keyOf(combo_->itemData(r))) rows_.insert(*k, r);
+      stale_ = false;
+    }
+    return rows_.value(*key, -1);
+  }
+
+ private:
+  // Numbers compare by value, texts as they are; other data are looked up
+  // the plain way.
+  static std::optional<QString> keyOf(const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::Double:
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::UInt:
+      case QMetaType::ULongLong: return u'N' + QString::number(v.toDouble(), 'g', 17);
+      case QMetaType::QString: return u'S' + v.toString();
+      default: return std::nullopt;
+    }
+  }
+  void watch(QAbstractItemModel* model) {
+    for (const QMetaObject::Connection& c : connections_) disconnect(c);
+    connections_.clear();
+    model_ = model;
+    stale_ = true;
+    if (!model) return;
+    const auto dirty = [this] { stale_ = true; };
+    connections_ = {connect(model, &QAbstractItemModel::rowsInserted, this, dirty),
+                    connect(model, &QAbstractItemModel::rowsRemoved, this, dirty),
+                    connect(model, &QAbstractItemModel::rowsMoved, this, dirty),
+                    connect(model, &QAbstractItemModel::modelReset, this, dirty),
+                    connect(model, &QAbstractItemModel::layoutChanged, this, dirty),
+                    connect(model, &QAbstractItemModel::dataChanged, this, dirty)};
+  }
+  QComboBox* combo_;
+  QPointer<QAbstractItemModel> model_;
+  std::vector<QMetaObject::Connection> connections_;
+  QHash<QString, int> rows_;
+  bool stale_ = true;
+};
+
+// findData for the lists that show a record's values.
+int comboRowOf(QComboBox* combo, const QVariant& data) {
+  if (combo->count() < 64) return combo->findData(data);
+  // (Found by its name: the class has no meta-object of its own to cast to.)
+  QObject* found = combo->findChild<QObject*>(QLatin1String(ComboRows::kName), Qt::FindDirectChildrenOnly);
+  auto* rows = found ? static_cast<ComboRows*>(found) : new ComboRows(combo);
+  return rows->rowOf(data);
 }
 }  // namespace
 
@@ -171,7 +240,7 @@ void ZIMODATAWINDOW::showValue(QWidget* c, const rt::Value& v, const rt::FIELDSP
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) {
     if (p->toPlainText() != editTextOf(text)) p->setPlainText(editTextOf(text));
   } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
-    const int at = cb->findData(comboValueOf(v));
+    const int at = comboRowOf(cb, comboValueOf(v));
     cb->setCurrentIndex(at >= 0 ? at : cb->findText(text));
   } else if (auto* l = qobject_cast<QLabel*>(c)) {
     l->setText(text);
@@ -324,7 +393,7 @@ std::optional<std::vector<ZIMODATAWINDOW::Pending>> ZIMODATAWINDOW::checkedEdits
     // A list that cannot show the stored value (no item has it) shows no
     // choice: the value stays until the user chooses.
     if (auto* cb = qobject_cast<QComboBox*>(c); cb && !cb->isEditable() && cb->currentIndex() < 0 && !VALUECHANGED(c) &&
-                                                 !current.isEmpty() && cb->findData(comboValueOf(current)) < 0)
+                                                 !current.isEmpty() && comboRowOf(cb, comboValueOf(current)) < 0)
       continue;
     const bool same = value.isString() && current.isString() ? sameMemoText(value.toString(), current.toString())
                                                              : value.exactlyEquals(current);

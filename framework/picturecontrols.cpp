@@ -256,7 +256,9 @@ ZIMOIMAGEWINDOWCONTROL::ZIMOIMAGEWINDOWCONTROL(QWidget* owner, int controlId, QW
 BILDCONTROLABSTR* ZIMOIMAGEWINDOWCONTROL::BILDPUT(const QVariant& picture) {
   BILDCONTROLABSTR::BILDPUT(picture);
   if (hasBox() && active_ && !bildEmpty(bild_)) SIZECONTROL();
-  repaint();
+  // Shown with the window's next paint (a record move puts a picture up
+  // with every move, and paints once).
+  update();
   return this;
 }
 
@@ -282,7 +284,9 @@ ZIMOIMAGEOBJECTWINDOWCONTROL::ZIMOIMAGEOBJECTWINDOWCONTROL(QWidget* owner, int c
 BILDCONTROLABSTR* ZIMOIMAGEOBJECTWINDOWCONTROL::BILDPUT(const QVariant& picture) {
   BILDCONTROLABSTR::BILDPUT(picture);
   if (hasBox() && active_ && !bildEmpty(bild_)) SIZECONTROL();
-  repaint();
+  // Shown with the window's next paint (a record move puts a picture up
+  // with every move, and paints once).
+  update();
   return this;
 }
 

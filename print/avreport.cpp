@@ -24,6 +24,7 @@
 
 namespace {
 AVREPORT::PreviewHandler previewHandler;
+bool keepSortInMemory = true;
 
 rt::Value::Type valueTypeOf(const QString& letter) {
   if (letter == "N") return rt::Value::Type::Number;
@@ -41,9 +42,72 @@ void eraseTable(const QString& dbf) {
 }
 
 void letEventsThrough() { QCoreApplication::processEvents(); }
+
+// A value written into a field of a record as the table engine writes it:
+// a value the field refuses (a text of characters Windows-1252 lacks, a
+// number too wide, another type) leaves the field as it was.
+void putValue(QByteArray& record, const rt::dbf::DbfField& f, const rt::Value& v) {
+  using namespace rt::dbf;
+  if (v.isString() && (f.type == 'C' || f.type == 'M') && !rt::isAnsiEncodable(v.toString())) return;
+  switch (f.type) {
+    case 'C':
+      if (v.isNil()) writeCharField(record, f, QByteArray());
+      else if (v.isString()) writeCharField(record, f, rt::toAnsi(v.toString()));
+      break;
+    case 'N':
+    case 'F':
+      if (v.isNil()) std::memset(record.data() + f.offset, ' ', size_t(f.length));
+      else if (v.isNumber()) writeNumberField(record, f, v.toNumber());
+      break;
+    case 'D':
+      if (v.isNil()) writeDateField(record, f, QDate());
+      else if (v.isDate()) writeDateField(record, f, v.toDate().toQDate());
+      break;
+    case 'L':
+      if (v.isNil()) writeLogicalField(record, f, false);
+      else if (v.isLogic()) writeLogicalField(record, f, v.toLogic());
+      break;
+    default: break;
+  }
+}
+
+// The value a field of a record gives back.
+rt::Value fieldOfRecord(const QByteArray& record, const rt::dbf::DbfField& f) {
+  using namespace rt::dbf;
+  switch (f.type) {
+    case 'N':
+    case 'F': return rt::Value::number(readNumberField(record, f), f.decimals);
+    case 'D': return rt::Value(rt::Date::fromQDate(readDateField(record, f)));
+    case 'L': return rt::Value(readLogicalField(record, f));
+    default: return rt::Value(readCharField(record, f));
+  }
+}
+
+// A memo field keeps texts it can hold and bytes; an empty memo reads as an
+// empty text, as does anything it refused.
+rt::Value memoValue(const rt::Value& v) {
+  if (v.isString())
+    return rt::Value(rt::isAnsiEncodable(v.toString()) ? rt::fromAnsi(rt::toAnsi(v.toString())) : QString());
+  if (v.isBytes() && !v.toBytes().isEmpty()) return v;
+  return rt::Value(QString());
+}
 }  // namespace
 
 void AVREPORT::setPreviewHandler(PreviewHandler handler) { previewHandler = std::move(handler); }
+void AVREPORT::setSortInMemory(bool on) { keepSortInMemory = on; }
+bool AVREPORT::sortInMemory() { return keepSortInMemory; }
+
+// The rows of a sort in memory: per column the field the sort table would
+// have (AV_n), and every value as that field would give it back.
+struct AVREPORT::SortedRows {
+  std::vector<rt::dbf::DbfField> fields;
+  std::vector<QString> types;
+  std::vector<std::shared_ptr<rt::FIELDSPEC>> specs;  // as a table over the fields has them
+  std::vector<std::vector<rt::Value>> rows;
+  std::vector<rt::Value> phantom;  // the values at the end (a blank record's)
+  size_t at = 0;
+  const std::vector<rt::Value>& row() const { return at < rows.size() ? rows[at] : phantom; }
+};
 
 AVREPORT::AVREPORT(const QString& jobName, QObject* owner, std::shared_ptr<rt::PrintSurface> device)
     : PRINTER(jobName, device ? std::move(device) : rt::makeDefaultSurface()), owner_(owner) {
@@ -72,7 +136,34 @@ void AVREPORT::REGISTERFELDFONT(const rt::FontPtr& font) {
 
 bool AVREPORT::WHEREBEDINGUNG() const { return !where_ || where_(); }
 
+bool AVREPORT::atEnd() const {
+  if (sorted_) return sorted_->at >= sorted_->rows.size();
+  return !db_ || db_->EoF();
+}
+
+void AVREPORT::nextRow() {
+  if (sorted_) {
+    if (sorted_->at < sorted_->rows.size()) ++sorted_->at;
+  } else if (db_) {
+    db_->SKIP(1);
+  }
+}
+
+rt::Value AVREPORT::columnValue(int column) const {
+  if (column < 1 || column > int(AFELDER.size())) return {};
+  return valueOf(column);
+}
+
+int AVREPORT::decimalsOf(int i) const {
+  if (sorted_) return sorted_->fields[size_t(i - 1)].decimals;
+  const ReportColumn& c = col(i);
+  if (c.server && !c.field.isNull())
+    if (const rt::DATAFIELD* df = c.server->DATAFIELD(c.field); df && df->fieldSpec()) return df->fieldSpec()->DECIMALS();
+  return 0;
+}
+
 QString AVREPORT::typeOf(int i) const {
+  if (sorted_) return sorted_->types[size_t(i - 1)];
   const ReportColumn& c = col(i);
   if (!c.server || c.field.isNull()) return c.block ? c.block().typeLetter() : QStringLiteral("C");
   const rt::DATAFIELD* df = c.server->DATAFIELD(c.field);
@@ -81,14 +172,20 @@ QString AVREPORT::typeOf(int i) const {
 }
 
 rt::Value AVREPORT::valueOf(int i) const {
+  if (sorted_) return sorted_->row()[size_t(i - 1)];
   const ReportColumn& c = col(i);
   if (c.server && !c.field.isNull()) return c.server->FIELDGET(c.field);
   return c.block ? c.block() : rt::Value();
 }
 
 QString AVREPORT::formattedOf(int i) const {
-  const ReportColumn& c = col(i);
   // An empty date is an empty cell, in the printed list and in its export.
+  if (sorted_) {
+    const rt::Value v = valueOf(i);
+    if (v.isDate() && v.toDate().isEmpty()) return QString();
+    return rt::RTrim(sorted_->specs[size_t(i - 1)]->format(v));
+  }
+  const ReportColumn& c = col(i);
   if (c.server && !c.field.isNull()) {
     const int pos = c.server->FIELDPOS(c.field.name());
     const rt::Value v = c.server->FIELDGET(pos);
@@ -192,24 +289,104 @@ bool AVREPORT::SORTIEREN() {
   while (db_ && !db_->EoF()) {
     if (WHEREBEDINGUNG()) {
       std::vector<rt::Value> row;
+      row.reserve(size_t(n));
       for (int i = 1; i <= n; ++i) row.push_back(valueOf(i));
       rows.push_back(std::move(row));
     }
     db_->SKIP(1);
   }
-  std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-    for (const auto& [column, direction] : sort_) {
-      const rt::Value& x = a[size_t(column - 1)];
-      const rt::Value& y = b[size_t(column - 1)];
+  sortRows(rows);
+  if (!keepSortInMemory) return writeSortTable(structure, rows);
+  // The fields the sort table would get (as the engine makes them), and the
+  // values as they would come back from it.
+  std::vector<rt::dbf::DbfField> wanted;
+  for (const rt::DbStructEntry& e : structure) {
+    rt::dbf::DbfField f;
+    f.name = rt::Upper(rt::AllTrim(e.name));
+    const QString t = rt::Upper(rt::AllTrim(e.type));
+    f.type = t.isEmpty() ? '?' : char(t.at(0).toLatin1());
+    f.length = f.type == 'D' ? 8 : f.type == 'L' ? 1 : f.type == 'M' ? 10 : e.length;
+    f.decimals = f.type == 'N' || f.type == 'F' ? e.decimals : 0;
+    wanted.push_back(f);
+  }
+  QString error;
+  const std::optional<rt::dbf::DbfHeader> header = rt::dbf::makeDbfHeader(wanted, false, &error);
+  if (!header) {
+    meldungen::FEHLERWIN(QStringLiteral("Fehler beim Sortieren"));
+    return false;
+  }
+  auto sorted = std::make_unique<SortedRows>();
+  sorted->fields = header->fields;
+  for (const rt::dbf::DbfField& f : sorted->fields) {
+    sorted->types.push_back(QString(QChar(f.type)));
+    sorted->specs.push_back(std::make_shared<rt::FIELDSPEC>(rt::HYPERLABEL(rt::Symbol(f.name), f.name),
+                                                            QString(QChar(f.type)), f.length, f.decimals));
+  }
+  const QByteArray blank = rt::dbf::blankRecord(*header);
+  auto decode = [&](const QByteArray& record, std::vector<rt::Value>& out) {
+    for (size_t i = 0; i < sorted->fields.size(); ++i)
+      if (sorted->fields[i].type != 'M') out[i] = fieldOfRecord(record, sorted->fields[i]);
+  };
+  sorted->phantom.assign(sorted->fields.size(), rt::Value(QString()));
+  decode(blank, sorted->phantom);
+  QByteArray record;
+  for (std::vector<rt::Value>& row : rows) {
+    record = blank;
+    for (size_t i = 0; i < sorted->fields.size(); ++i) {
+      const rt::dbf::DbfField& f = sorted->fields[i];
+      if (f.type == 'M') row[i] = memoValue(row[i]);
+      else putValue(record, f, row[i]);
+    }
+    decode(record, row);
+  }
+  sorted->rows = std::move(rows);
+  for (int i = 1; i <= n; ++i) {
+    ReportColumn& c = AFELDER[size_t(i - 1)];
+    c.field = rt::Symbol(QStringLiteral("AV_%1").arg(i));
+    c.block = nullptr;
+    c.server = nullptr;
+  }
+  sorted_ = std::move(sorted);
+  db_ = nullptr;
+  return true;
+}
+
+void AVREPORT::sortRows(std::vector<std::vector<rt::Value>>& rows) const {
+  // Texts compare in the text order without regard to case: by their
+  // order keys, made once per row here, not in every comparison.
+  std::vector<std::vector<QByteArray>> keys(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    keys[r].resize(sort_.size());
+    for (size_t k = 0; k < sort_.size(); ++k) {
+      const rt::Value& v = rows[r][size_t(sort_[k].first - 1)];
+      if (v.isString()) keys[r][k] = rt::textOrderKey(v.toString(), true);
+    }
+  }
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    for (size_t k = 0; k < sort_.size(); ++k) {
+      const auto& [column, direction] = sort_[k];
+      const rt::Value& x = rows[a][size_t(column - 1)];
+      const rt::Value& y = rows[b][size_t(column - 1)];
       int r;
       if (x.isString() && y.isString())
-        r = rt::compareTextOrder(x.toString(), y.toString(), true);
+        r = keys[a][k].compare(keys[b][k]);
       else
         r = x.compare(y, true);
       if (r != 0) return direction == 0 ? r < 0 : r > 0;
     }
     return false;
   });
+  std::vector<std::vector<rt::Value>> sorted;
+  sorted.reserve(rows.size());
+  for (size_t i : order) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
+}
+
+bool AVREPORT::writeSortTable(const std::vector<rt::DbStructEntry>& structure,
+                              const std::vector<std::vector<rt::Value>>& rows) {
+  const int n = int(AFELDER.size());
   sortFile_ = GETTEMPDBF();
   QString error;
   if (!rt::DBSERVER::CREATETABLE(sortFile_, structure, {}, &error)) {
@@ -360,6 +537,7 @@ void AVREPORT::cleanUp() {
   }
   eraseTable(sortFile_);
   sortFile_.clear();
+  sorted_.reset();
   if (spoolFile_) {
     spoolFile_->close();
     // A spool file nobody took over goes with the run.

@@ -20,6 +20,7 @@
 
 namespace rt {
 class DBSERVER;
+struct DbStructEntry;
 }
 
 // A formatted number in a column `width` characters wide: as it is when it
@@ -124,6 +125,20 @@ class AVREPORT : public rt::PRINTER {
   std::vector<ReportColumn> AFELDER;
   double ZEILENABSTAND = 0.1;
 
+  // The value of a column for the row the run handles: the DB's current
+  // row while rows are read, the sorted row once the rows are sorted.
+  // Filters (WHERE) read their columns through it.
+  rt::Value columnValue(int column) const;
+  // The sorted rows are in memory: the columns have no table any more.
+  bool sortedInMemory() const { return sorted_ != nullptr; }
+
+  // The sorted rows are kept in memory with the values a sort table would
+  // give back (its field types, lengths and decimals applied); with this
+  // off they go through a sort table on disk, the plain way, which checks
+  // compare with.
+  static void setSortInMemory(bool on);
+  static bool sortInMemory();
+
   // Makes the font current and measures "h" with it.
   void REGISTERFELDFONT(const rt::FontPtr& font);
   bool WHEREBEDINGUNG() const;
@@ -188,6 +203,12 @@ class AVREPORT : public rt::PRINTER {
 
  private:
   const ReportColumn& col(int i) const { return AFELDER[size_t(i - 1)]; }
+  struct SortedRows;
+  bool atEnd() const;
+  void nextRow();
+  void sortRows(std::vector<std::vector<rt::Value>>& rows) const;
+  bool writeSortTable(const std::vector<rt::DbStructEntry>& structure, const std::vector<std::vector<rt::Value>>& rows);
+  int decimalsOf(int i) const;
   QString typeOf(int i) const;
   rt::Value valueOf(int i) const;
   QString formattedOf(int i) const;
@@ -205,6 +226,7 @@ class AVREPORT : public rt::PRINTER {
   rt::DBSERVER* db_ = nullptr;
   std::unique_ptr<rt::DBSERVER> sortDb_;
   QString sortFile_;
+  std::unique_ptr<SortedRows> sorted_;
   std::vector<std::vector<int>> groupBy_;
   std::vector<ReportTotal> kummul_;
   std::vector<std::pair<int, int>> sort_;
@@ -243,6 +265,12 @@ class AVREPORT : public rt::PRINTER {
   std::unique_ptr<AVPDF> pdfDokument_;
   QString pdfFamily_, pdfStyle_;
   double pdfSize_ = 10;
+  struct PdfFace {
+    rt::FontPtr font;
+    bool bold = false, italic = false;
+    QString family, style;
+    double size = 10;
+  } pdfFontOf_;
   QString pdfFile_;
   bool memoPending_ = false;
   bool destroyed_ = false;

@@ -8,6 +8,7 @@
 #include "runtime/data/fieldspec.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -246,10 +247,7 @@ void AVREPORT::PRINTKUMMUL(bool endOfList) {
       if (zebra_ && (zeilenZaehler_ & 1)) PRINTZEBRA(0, ypos_, seitenBreite_, zeilenHoehe_);
       KUMULLINE(t.column);
       DBTEXTPRINT(t.deviceX, ypos_, t.caption);
-      int decimals = 0;
-      if (c.server && !c.field.isNull())
-        if (const rt::DATAFIELD* df = c.server->DATAFIELD(c.field); df && df->fieldSpec()) decimals = df->fieldSpec()->DECIMALS();
-      const QString text = rt::Str(summen_[i], 14, decimals);
+      const QString text = rt::Str(summen_[i], 14, decimalsOf(t.column));
       DBTEXTPRINT(right - textWidth(text), ypos_, text);
       summen_[i] = 0;
       SKIPLINE(zeilenHoehe_);
@@ -307,12 +305,14 @@ bool AVREPORT::PRINTEREXPOSE(int) {
   bool pageJustBegun = false;
   const int n = int(AFELDER.size());
   PRINTKOPF(titel_, false);
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
   auto skipFiltered = [&] {
-    while (db_ && !db_->EoF() && !WHEREBEDINGUNG()) db_->SKIP(1);
+    while (!atEnd() && !WHEREBEDINGUNG()) nextRow();
   };
   skipFiltered();
   continuation_ = false;
-  while (db_ && !db_->EoF()) {
+  while (!atEnd()) {
     // A row continued for its memo lines counts once: no totals, group
     // ends or export lines again.
     if (!continuation_) PRINTKUMMUL(false);
@@ -351,7 +351,7 @@ bool AVREPORT::PRINTEREXPOSE(int) {
     memoHoehe_ = 0;
     if (!memoPending_) {
       FELDERTOOLD();
-      db_->SKIP(1);
+      nextRow();
       skipFiltered();
       ++printed;
       continuation_ = false;
@@ -362,7 +362,12 @@ bool AVREPORT::PRINTEREXPOSE(int) {
       PRINTKOPF(titel_, true);
       pageJustBegun = true;
     }
-    QCoreApplication::processEvents();
+    // The window's events go through every few hundredths of a second, not
+    // after every row.
+    if (sinceEvents.elapsed() >= 20) {
+      QCoreApplication::processEvents();
+      sinceEvents.restart();
+    }
   }
   if (printed > 0) PRINTKUMMUL(true);
   if (ypos_ - zeilenHoehe_ < 0) PRINTKOPF(titel_, true);

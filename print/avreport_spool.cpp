@@ -115,12 +115,20 @@ void pdfFontOf(const rt::PRINTFONT& font, QString& family, double& size) {
 void AVREPORT::PDFPRINT(int x, int y, const QString& text) {
   if (!pdfDokument_ || !FONT()) return;
   const rt::PRINTFONT& font = *FONT();
-  QString family;
-  double size = 10;
-  pdfFontOf(font, family, size);
-  QString style = font.bold() ? QStringLiteral("B") : QString();
-  if (font.italic()) style += QLatin1Char('I');
-  if (family.isEmpty()) family = QStringLiteral("Helvetica");
+  // The PDF face of the font drawn last is known already.
+  if (pdfFontOf_.font != FONT() || pdfFontOf_.bold != font.bold() || pdfFontOf_.italic != font.italic()) {
+    pdfFontOf_.font = FONT();
+    pdfFontOf_.bold = font.bold();
+    pdfFontOf_.italic = font.italic();
+    pdfFontOf_.size = 10;
+    pdfFontOf(font, pdfFontOf_.family, pdfFontOf_.size);
+    pdfFontOf_.style = font.bold() ? QStringLiteral("B") : QString();
+    if (font.italic()) pdfFontOf_.style += QLatin1Char('I');
+    if (pdfFontOf_.family.isEmpty()) pdfFontOf_.family = QStringLiteral("Helvetica");
+  }
+  const QString& family = pdfFontOf_.family;
+  const QString& style = pdfFontOf_.style;
+  const double size = pdfFontOf_.size;
   if (family != pdfFamily_ || style != pdfStyle_)
     pdfDokument_->SETFONT(family, style, size);
   else if (size != pdfSize_)

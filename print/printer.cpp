@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -63,8 +64,13 @@ PaperGeometry QPrinterSurface::geometry() const {
 }
 
 QSize QPrinterSurface::sizeText(const PRINTFONT& font, const QString& text) const {
-  QFontMetrics fm(barcodeFontForDevice(font.qfont(), PRINTER_DPI), printer_);
-  return QSize(fm.horizontalAdvance(text), fm.height());
+  // (The metrics of each font made once for the printer: a list measures
+  // the same few fonts on every line.)
+  const QFont wanted = font.qfont();
+  auto it = std::find_if(metrics_.begin(), metrics_.end(), [&](const auto& m) { return m.first == wanted; });
+  if (it == metrics_.end())
+    it = metrics_.insert(metrics_.end(), {wanted, QFontMetrics(barcodeFontForDevice(wanted, PRINTER_DPI), printer_)});
+  return QSize(it->second.horizontalAdvance(text), it->second.height());
 }
 
 bool QPrinterSurface::beginJob(const QString& jobName, int copies) {

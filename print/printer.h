@@ -16,6 +16,8 @@
 #include "runtime/gui/printsurface.h"
 
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -23,6 +25,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <vector>
 
 class QPainter;
@@ -57,6 +61,7 @@ class QPrinterSurface : public PrintSurface {
 
  private:
   QPrinter* printer_;
+  mutable std::vector<std::pair<QFont, QFontMetrics>> metrics_;  // sizeText's, by font
   std::unique_ptr<QPainter> painter_;
   // Draws on the painter while a job runs.
   std::unique_ptr<PainterCanvas> canvas_;

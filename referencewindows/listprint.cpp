@@ -125,9 +125,8 @@ void printReferenceList(QWidget* owner, const ReferenceList& list) {
       const QString filter = choices.filter;
       report->WHERE([running, filter] {
         if (running->AFELDER.empty()) return true;
-        const ReportColumn& first = running->AFELDER.front();
-        if (!first.server) return true;
-        return passesNameFilter(first.server->FIELDGET(first.field).asString(), filter);
+        if (!running->AFELDER.front().server && !running->sortedInMemory()) return true;
+        return passesNameFilter(running->columnValue(1).asString(), filter);
       });
     }
     report->START();

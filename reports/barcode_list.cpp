@@ -18,6 +18,8 @@
 #include "runtime/gui/printsurface.h"
 #include "shell/services/mainwindow.h"
 
+#include <optional>
+
 using namespace listdef;
 using rt::Left;
 using rt::Value;
@@ -62,6 +64,57 @@ ChosenBarcode chooseBarcode(rt::DBSERVER& ean, int wineId, int year, int bottleT
   return chosen;
 }
 
+// The barcodes of a wine's stock positions in the order of their key (W_ID
+// in 5 digits, JAHR, FT_ID): read once for all stock rows of the wine, a
+// position's codes follow each other as chooseBarcode walks them.
+class WineBarcodes {
+ public:
+  explicit WineBarcodes(rt::DBSERVER& ean) : ean_(ean) {}
+  ChosenBarcode of(int wineId, int year, int bottleType) {
+    if (!scanShortcuts()) return chooseBarcode(ean_, wineId, year, bottleType);
+    if (wine_ != wineId) read(wineId);
+    ChosenBarcode chosen;
+    // (A position whose key cannot be written has no codes, as its seek finds none.)
+    const QString key = stockKey(wineId, year, bottleType);
+    int count = 0;
+    for (const Code& c : codes_) {
+      if (c.year != year || c.bottleType != bottleType || c.key != key) continue;
+      ++count;
+      if (count == 1 || c.stored.startsWith(QStringLiteral("20"))) {
+        const QString print = printCodeOf(c.stored);
+        if (print.isEmpty()) {
+          --count;
+        } else {
+          chosen.code = c.stored;
+          chosen.printCode = print;
+        }
+      }
+    }
+    return chosen;
+  }
+
+ private:
+  struct Code {
+    int year;
+    int bottleType;
+    QString key;  // of the tag W_IDJFT
+    QString stored;
+  };
+  void read(int wineId) {
+    wine_ = wineId;
+    codes_.clear();
+    if (!ean_.SEEK(Value(rt::StrZero(wineId, 5)), Value(false))) return;
+    while (!ean_.EoF() && fieldInt(ean_, "W_ID") == wineId) {
+      const int year = fieldInt(ean_, "JAHR"), bottleType = fieldInt(ean_, "FT_ID");
+      codes_.push_back({year, bottleType, stockKey(wineId, year, bottleType), fieldText(ean_, "BARCODE")});
+      if (!ean_.SKIP(1)) break;
+    }
+  }
+  rt::DBSERVER& ean_;
+  std::optional<int> wine_;
+  std::vector<Code> codes_;
+};
+
 bool scanBarcodes(ReportScan& s) {
   LAGER* lager = s.open<LAGER>("W_IDJAHR");
   FLASCHEN* flaschen = s.open<FLASCHEN>("FT_ID");
@@ -72,6 +125,7 @@ bool scanBarcodes(ReportScan& s) {
   s.relate(*lager, *flaschen, "FL_ID");
   s.relate(*lager, *t.wein, "W_ID");
   s.relate(*lager, *jahrgang, "STRZERO(W_ID,5)+STRZERO(JAHR,4)");
+  WineBarcodes barcodes(*ean);
   for (lager->GOTOP(); !lager->EoF(); lager->SKIP(1)) {
     const QString platz = fieldText(*jahrgang, "LAGERPLATZ");
     const int year = fieldInt(*jahrgang, "JAHR");
@@ -80,8 +134,7 @@ bool scanBarcodes(ReportScan& s) {
         !s.text(3).passes(platz) || !s.range(4).passes(year))
       continue;
     if (!s.box(1) && bottles == 0) continue;
-    const ChosenBarcode barcode =
-        chooseBarcode(*ean, fieldInt(*lager, "W_ID"), fieldInt(*lager, "JAHR"), fieldInt(*lager, "FL_ID"));
+    const ChosenBarcode barcode = barcodes.of(fieldInt(*lager, "W_ID"), fieldInt(*lager, "JAHR"), fieldInt(*lager, "FL_ID"));
     // Box 3: only stock positions with a barcode.
     if (s.box(3) && rt::AllTrim(barcode.code).isEmpty()) continue;
     if (!s.append({{"Land", Left(fieldText(*t.land, "KURZZ"), 4)},

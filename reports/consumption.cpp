@@ -14,6 +14,8 @@
 #include "reports/scantables.h"
 #include "runtime/core/date.h"
 
+#include <optional>
+
 using namespace listdef;
 using rt::Left;
 using rt::Value;
@@ -41,6 +43,16 @@ bool scanVerbrauch(ReportScan& s) {
   s.relate(*konsum, *flaschen, "FT_ID");
   s.relate(*konsum, *t.wein, "W_ID");
   PurchasePrices prices(*t.kauf);
+  // The stock rows of the wine read last, each with its year, mean
+  // purchase price and market price, in the order of their key: the rows
+  // of a vintage follow each other (and the consumptions of a wine too).
+  struct Priced {
+    int year;
+    double mean;
+    double market;
+  };
+  std::vector<Priced> stockOfWine;
+  std::optional<int> stockWine;
   for (konsum->GOTOP(); !konsum->EoF(); konsum->SKIP(1)) {
     const QString remark = fieldText(*konsum, "BEMERKUNG");
     if (!s.text(1).passes(fieldText(*t.wein, "NAME")) || !s.text(2).passes(remark)) continue;
@@ -51,11 +63,31 @@ bool scanVerbrauch(ReportScan& s) {
     const int year = fieldInt(*konsum, "JAHR");
     const int bottles = fieldInt(*konsum, "MENGE");
     double purchase = 0.0, market = 0.0;
-    if (lager->SEEK(Value(vintageKey(wineId, year)), Value(false))) {
-      while (!lager->EoF() && fieldInt(*lager, "W_ID") == wineId && fieldInt(*lager, "JAHR") == year) {
-        purchase += prices.meanPrice(wineId, year, fieldInt(*lager, "FL_ID")) * bottles;
-        market += fieldNumber(*lager, "AKTPREIS") * bottles;
-        if (!lager->SKIP(1)) break;
+    if (!scanShortcuts()) {
+      if (lager->SEEK(Value(vintageKey(wineId, year)), Value(false))) {
+        while (!lager->EoF() && fieldInt(*lager, "W_ID") == wineId && fieldInt(*lager, "JAHR") == year) {
+          purchase += prices.meanPrice(wineId, year, fieldInt(*lager, "FL_ID")) * bottles;
+          market += fieldNumber(*lager, "AKTPREIS") * bottles;
+          if (!lager->SKIP(1)) break;
+        }
+      }
+    } else {
+      if (stockWine != wineId) {
+        stockOfWine.clear();
+        stockWine = wineId;
+        if (lager->SEEK(Value(rt::StrZero(wineId, 5)), Value(false))) {
+          while (!lager->EoF() && fieldInt(*lager, "W_ID") == wineId) {
+            const int stockYear = fieldInt(*lager, "JAHR");
+            stockOfWine.push_back({stockYear, prices.meanPrice(wineId, stockYear, fieldInt(*lager, "FL_ID")),
+                                   fieldNumber(*lager, "AKTPREIS")});
+            if (!lager->SKIP(1)) break;
+          }
+        }
+      }
+      for (const Priced& p : stockOfWine) {
+        if (p.year != year) continue;
+        purchase += p.mean * bottles;
+        market += p.market * bottles;
       }
     }
     if (!s.append({{"Land", fieldText(*t.land, "KURZZ")},

@@ -29,9 +29,10 @@ bool scanInventar(ReportScan& s) {
   s.relate(*lager, *t.wein, "W_ID");
   s.relate(*lager, *flaschen, "FL_ID");
   PurchasePrices prices(*t.kauf);
+  RegionClimber regionsOf(*climber);
   for (lager->GOTOP(); !lager->EoF(); lager->SKIP(1)) {
     if (!s.box(1) && fieldInt(*lager, "MENGE") <= 0) continue;
-    const RegionNames regions = climbRegions(*t.gebiet, *climber);
+    const RegionNames regions = regionsOf.of(*t.gebiet);
     StockSum stock;
     prices.addStockRow(stock, *lager, fieldInt(*t.wein, "W_ID"));
     if (!s.append({{"Land", fieldText(*t.land, "BEZEICHNUN")},

@@ -5,6 +5,7 @@
 #include "reports/zedaroduzez.h"
 #include "runtime/core/strings.h"
 #include "runtime/data/dbserver.h"
+#include "runtime/dbf/dbf.h"
 #include "runtime/gui/printingdevice.h"
 #include "shell/meldungen/meldungen.h"
 #include "shell/services/globals.h"
@@ -90,7 +91,7 @@ class ReportDataTable {
       structure.push_back(d);
     }
     if (!CREATETEMPDBF(file_, structure)) return false;
-    server_ = std::make_unique<rt::DBSERVER>(file_, rt::Value(true), rt::Value(false), rt::Value("DBFCDX"));
+    server_ = std::make_unique<rt::DBSERVER>(file_, rt::Value(false), rt::Value(false), rt::Value("DBFCDX"));
     return server_->USED();
   }
   ~ReportDataTable() {
@@ -108,15 +109,6 @@ class ReportDataTable {
 
 QString stopText(const ListReportDef& def, const QString& why) {
   return QStringLiteral("Die Liste „%1“ kann nicht erstellt werden: %2").arg(def.menuCaption, why);
-}
-
-// The value of a column of the row the engine handles, read through the
-// column list (the DB while rows are copied, the sort table afterwards).
-rt::Value columnValue(const AVREPORT& report, int column) {
-  if (column < 1 || column > int(report.AFELDER.size())) return {};
-  const ReportColumn& c = report.AFELDER[size_t(column - 1)];
-  if (c.server && !c.field.isNull()) return c.server->FIELDGET(c.field);
-  return c.block ? c.block() : rt::Value();
 }
 
 void setUpReport(AVREPORT& report, const ListReportDef& def, const ReportChoices& choices, rt::DBSERVER& db,
@@ -192,16 +184,23 @@ void setUpReport(AVREPORT& report, const ListReportDef& def, const ReportChoices
   if (!where.empty() || def.rule) {
     report.WHERE([&report, where, choices, rule = def.rule] {
       for (const ReportWhereDef& w : where) {
-        const rt::Value v = columnValue(report, w.column);
+        const rt::Value v = report.columnValue(w.column);
         if (!choices.text(w.filterRow).passes(v.isString() ? v.toString() : QString())) return false;
         if (!choices.range(w.filterRow).passes(v.isNumber() ? v.toNumber() : 0.0)) return false;
       }
-      return !rule || rule([&report](int column) { return columnValue(report, column); });
+      return !rule || rule([&report](int column) { return report.columnValue(column); });
     });
   }
 }
 
 }  // namespace
+
+namespace {
+bool shortcuts = true;
+}  // namespace
+
+void setScanShortcuts(bool on) { shortcuts = on; }
+bool scanShortcuts() { return shortcuts; }
 
 const TextFilter& ReportChoices::text(int row) const {
   return row >= 1 && row <= int(texts.size()) ? texts[size_t(row - 1)] : noText();
@@ -238,6 +237,9 @@ bool ReportScan::adopt(std::unique_ptr<TableClass> table, const QString& tag) {
 
 bool ReportScan::relate(rt::DBSERVER& parent, rt::DBSERVER& child, const QString& key) {
   const bool isField = parent.FIELDPOS(key) > 0;
+  // The scan's own instances only read: a child whose key did not change
+  // already stands where the seek would put it.
+  child.setStaysOnSameKey(scanShortcuts());
   return parent.SETSELECTIVERELATION(&child, isField ? rt::Value(rt::Symbol(key)) : rt::Value(key));
 }
 
@@ -247,18 +249,47 @@ rt::DBSERVER* ReportScan::table(const QString& className) const {
   return nullptr;
 }
 
+ReportScan::DataField ReportScan::dataField(const QString& name) {
+  auto it = dataFields_.constFind(name);
+  if (it != dataFields_.constEnd()) return *it;
+  DataField f;
+  f.position = data_->FIELDPOS(name);
+  if (f.position > 0) {
+    f.numeric = data_->FIELDINFO(rt::FIELDINFO_TYPE, f.position).toString() == u"N";
+    f.length = intOf(data_->FIELDINFO(rt::FIELDINFO_LENGTH, f.position));
+    f.decimals = intOf(data_->FIELDINFO(rt::FIELDINFO_DECIMALS, f.position));
+  }
+  dataFields_.insert(name, f);
+  return f;
+}
+
+bool ReportScan::fits(const DataField& field, const rt::Value& value) const {
+  if (field.position == 0) return false;
+  if (!value.isNumber() || !field.numeric) return true;
+  return rt::dbf::formatNumber(value.toNumber(), field.length, field.decimals).has_value();
+}
+
 bool ReportScan::append(const FieldValues& values) {
   if (!data_) return fail(stopText(def_, QStringLiteral("die Liste hat keine Arbeitstabelle.")));
   rt::DBSERVER& data = *data_;
+  // The fields are looked up once per scan.
+  rowFields_.clear();
   for (const auto& [name, value] : values) {
-    if (fitsField(data, name, value)) continue;
-    const int pos = data.FIELDPOS(name);
-    const int length = intOf(data.FIELDINFO(rt::FIELDINFO_LENGTH, pos));
+    const DataField field = dataField(name);
+    if (fits(field, value)) {
+      rowFields_.push_back(field);
+      continue;
+    }
     return fail(stopText(def_, QStringLiteral("der Wert %1 passt nicht in das Feld „%2“ (%3 Stellen).")
                                    .arg(rt::AllTrim(rt::Str(value.toNumber())), name)
-                                   .arg(length)));
+                                   .arg(field.length)));
   }
-  if (!data.APPEND() || !putFields(data, values))
+  bool written = data.APPEND();
+  for (size_t i = 0; written && i < values.size(); ++i) {
+    const rt::Value& value = values[i].second;
+    written = !(data.FIELDPUT(rowFields_[i].position, value).isNil() && !value.isNil());
+  }
+  if (!written)
     return fail(stopText(def_, QStringLiteral("die Arbeitstabelle lässt sich nicht schreiben. ") + data.statusText()));
   return true;
 }

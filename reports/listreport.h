@@ -21,6 +21,7 @@
 #include "reports/filters.h"
 #include "runtime/core/value.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -150,6 +151,13 @@ struct ListReportDef {
   std::function<void(std::vector<ReportColumnDef>&, std::vector<ReportTotalDef>&, const ReportChoices&)> tailor;
 };
 
+// The shortcuts of a scan: a related table stays on its row while its key
+// stays the same, and the purchases of a vintage are read once for all its
+// bottle types. The list comes out the same with them off (the plain way,
+// which checks compare with).
+void setScanShortcuts(bool on);
+bool scanShortcuts();
+
 // What a scan works with: the choices, the tables it opens (new instances,
 // shared and read-only, closed when the scan is over, for a direct list when
 // the run is over) and the report data table it appends to (none for a
@@ -192,9 +200,21 @@ class ReportScan {
 
  private:
   bool adopt(std::unique_ptr<TableClass> table, const QString& tag);
+  // A field of the report data table by name: its position (0 when there
+  // is none) and whether a number fits it.
+  struct DataField {
+    int position = 0;
+    bool numeric = false;
+    int length = 0;
+    int decimals = 0;
+  };
+  DataField dataField(const QString& name);
+  bool fits(const DataField& field, const rt::Value& value) const;
   const ListReportDef& def_;
   const ReportChoices& choices_;
   rt::DBSERVER* data_;
+  QHash<QString, DataField> dataFields_;
+  std::vector<DataField> rowFields_;
   std::vector<std::unique_ptr<TableClass>> tables_;
   QString error_;
 };

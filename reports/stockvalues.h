@@ -2,8 +2,12 @@
 // The values the inventory lists compute from the cellar tables: the
 // bottles and values of stock rows, the top region of a region, the span of
 // a wine's vintages and the name of its main grape.
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
+#include <vector>
 
 namespace rt {
 class DBSERVER;
@@ -27,7 +31,9 @@ struct StockSum {
 };
 
 // Prices of the stock rows from one purchase table kept open for a whole
-// list in the order "W_IDJAHR": one seek per stock row.
+// list in the order "W_IDJAHR": one seek per wine, whose purchases give the
+// prices of all its vintages and bottle types (while the scan shortcuts are
+// on; else one seek per price).
 class PurchasePrices {
  public:
   explicit PurchasePrices(rt::DBSERVER& kauf) : kauf_(kauf) {}
@@ -38,7 +44,21 @@ class PurchasePrices {
   double addStockRow(StockSum& sum, const rt::DBSERVER& stock, int wineId);
 
  private:
+  // A vintage's purchases per bottle type, summed in the order of the walk.
+  struct Bought {
+    int bottleType = 0;
+    qint64 bottles = 0;
+    double sum = 0;
+  };
+  struct Vintage {
+    int year = 0;
+    std::vector<Bought> types;
+  };
+  void readWine(int wineId);
   rt::DBSERVER& kauf_;
+  // The vintages of the wine read last.
+  std::optional<int> wine_;
+  std::vector<Vintage> vintages_;
 };
 
 // The region and the top region of a wine's region. `region` stands on the
@@ -53,6 +73,18 @@ struct RegionNames {
   QString region;
 };
 RegionNames climbRegions(const rt::DBSERVER& region, rt::DBSERVER& climber);
+
+// The same for a whole scan: the climb from a region is made once (while
+// the scan shortcuts are on) and its names kept by the region's G_ID.
+class RegionClimber {
+ public:
+  explicit RegionClimber(rt::DBSERVER& climber) : climber_(climber) {}
+  RegionNames of(const rt::DBSERVER& region);
+
+ private:
+  rt::DBSERVER& climber_;
+  QHash<int, RegionNames> climbed_;
+};
 
 // The years of a wine's stock: one year right-aligned in 4 characters, or
 // "1995-2001".

@@ -8,6 +8,8 @@
 #include "cellarbook/wwein.h"
 #include "shell/main/startwindow.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace benchcellar {
 
@@ -38,20 +41,28 @@ inline void fill(const QString& dir, const gen::TableDef& def, int rows,
 
 inline void set(rt::dbf::Table& t, const char* field, const rt::Value& v) { t.fieldPut(t.fieldIndex(field), v); }
 
-// The program tree `tree` (the program, a picture, a sound, the help) and a
-// stand-in for every table file of the program that `data` lacks.
+// The program tree `tree` (the program, a picture, a sound, the help, a
+// label picture) and a stand-in for every table file of the program that
+// `data` lacks (the memo files of tables without memo fields too: the
+// start-up looks for them), a stand-in table with a stand-in index (the
+// start-up rebuilds when a table lacks its index).
 inline void makeProgramTree(const QString& tree, const QString& data) {
-  for (const char* f : {"kell53", "BILDER/CH_GENF.BMP", "KLANG/KLING.WAV", "HILFE/KELLARIS.CHM"}) {
+  for (const char* f :
+       {"kell53", "BILDER/CH_GENF.BMP", "KLANG/KLING.WAV", "HILFE/KELLARIS.CHM", "LABELS/CRISTALLO.BMP"}) {
     QDir().mkpath(QFileInfo(tree + f).absolutePath());
     QFile file(tree + f);
     file.open(QIODevice::WriteOnly);
     file.write("x");
   }
+  const auto standIn = [](const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+  };
   for (const QString& f : STARTWINDOW::tableFileList())
-    if (!QFileInfo::exists(data + f) && !QFileInfo::exists(data + QFileInfo(f).baseName() + ".DBF")) {
-      QFile file(data + f);
-      file.open(QIODevice::WriteOnly);
-      file.write("x");
+    if (!QFileInfo::exists(data + f)) {
+      standIn(data + f);
+      if (f.endsWith(QLatin1String(".DBF"))) standIn(data + f.left(f.size() - 3) + "CDX");
     }
 }
 
@@ -83,6 +94,13 @@ inline WWEIN* openWineWindow(STARTWINDOW& main) {
   return qobject_cast<WWEIN*>(main.IFCHILDWINDOW("_WWEIN"));
 }
 
+// What must go before the application does: the cellars with their main
+// windows.
+inline std::vector<std::function<void()>>& releasers() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+
 // One cellar (and main window) at a time, made anew when the size changes;
 // the benchmarks are registered grouped by size.
 template <class Cellar>
@@ -90,12 +108,28 @@ Cellar& cellarOfSize(int size) {
   app();
   static std::unique_ptr<Cellar> current;
   static int made = 0;
+  static const bool released = (releasers().push_back([] { current.reset(); }), true);
+  (void)released;
   if (!current || made != size) {
     current.reset();
     current = std::make_unique<Cellar>(size);
     made = size;
   }
   return *current;
+}
+
+// The benchmarks' main: the windows and tables are gone before the
+// application and Qt's own statics are.
+inline int runBenchmarks(int argc, char** argv) {
+  app();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& release : releasers()) release();
+  releasers().clear();
+  delete app();
+  return 0;
 }
 
 }  // namespace benchcellar

@@ -1,11 +1,11 @@
 // The wine window on a cellar of 10,000 wines, 40,000 vintages and 100,000
 // stock rows (with 3,000 regions, 5,000 producers and 250 countries), opened
-// by the real main window: opening, 1,000 record moves through the whole
-// refresh chain with the six related grids (the vintages and stock grids and
-// grids standing in for the four pages of the next part), painting 60
-// vintages of 5 bottle types each, and a recompute over 2,000 purchases and
-// 2,000 consumptions. Moves and the recompute run at 1,000 and at 10,000
-// wines: they walk indexes only and must not grow with the tables.
+// by the real main window with all its pages: opening, 1,000 record moves
+// through the whole refresh chain (and each painted), closing, painting 60 vintages of 5 bottle
+// types each, and a recompute over 2,000 purchases and 2,000 consumptions.
+// Moves and the recompute run at 1,000 and at 10,000 wines: they walk
+// indexes only and must not grow with the tables. And the start of the
+// program to its first window with 20,000 wines.
 #include "cellarbook/fwjahrgang.h"
 #include "cellarbook/fwlager.h"
 #include "cellarbook/pages.h"
@@ -20,9 +20,11 @@
 #include "runtime/core/messages.h"
 #include "runtime/dbf/table.h"
 #include "runtime/gui/classregistry.h"
+#include "shell/main/app.h"
 #include "shell/main/startwindow.h"
 #include "shell/services/globals.h"
 #include "shell/services/helpers.h"
+#include "shell/services/shellreg.h"
 #include "tasting/layouts.h"
 
 #include "bench/cellarbook/benchcellar.h"
@@ -46,40 +48,13 @@ using rt::Value;
 using benchcellar::fill;
 using benchcellar::set;
 
-// A page of the next part: a grid over its table, related to its host.
-class StandInPage : public ZIMOTABWINDOW, public CELLARPAGE, public NOTESPAGE {
- public:
-  StandInPage(QWidget* owner, const QString& table, const QString& order, const Value& key)
-      : ZIMOTABWINDOW(owner), key_(key) {
-    if (table.isEmpty()) return;
-    grid_ = new ZIMOBBROWSER(this, 200);
-    auto* server = new rt::DBSERVER(rt::dataDefaults().dataDirectory + table + ".DBF");
-    server->SETORDER(order);
-    grid_->USE(server, true);
-    ZIMOBBROWSER::Column c;
-    c.field = Symbol("W_ID");
-    grid_->ZIMOADDCOLUMNS(c);
-    grid_->resize(400, 200);
-  }
-  void RELATION() override {
-    if (!grid_) return;
-    if (auto* vintages = qobject_cast<FWJAHRGANG*>(ownerWidget())) vintages->SETSELECTIVERELATION(grid_->SERVER(), key_);
-    else if (auto* wine = qobject_cast<WWEIN*>(ownerWidget())) wine->SERVER()->SETSELECTIVERELATION(grid_->SERVER(), key_);
-  }
-  bool CHECKMUTATION() override { return false; }
-
- private:
-  ZIMOBBROWSER* grid_ = nullptr;
-  Value key_;
-};
-
 struct Cellar {
   QTemporaryDir home, store, tree;
   QString data;
   std::unique_ptr<STARTWINDOW> main;
   rt::ScopedRecordingMessages boxes;
 
-  explicit Cellar(int wines) {
+  explicit Cellar(int wines, bool withMainWindow = true) {
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("KELL_SETTINGS_DIR", store.path().toUtf8());
     data = home.path() + "/Kellaris/DBF/";
@@ -168,8 +143,22 @@ struct Cellar {
       set(t, "JAHR", 1990);
       set(t, "D_ID", r + 1);
     });
-    for (const gen::TableDef& def : {gen::EAN_DEF(), gen::JAHRBEUR_DEF(), gen::TRAUBEN_DEF(), gen::BOUQUET_DEF(),
-                                     gen::GESCHMA_DEF(), gen::ABGANG_DEF(), gen::AUSSEHEN_DEF(), gen::PASSEND_DEF()})
+    fill(data, gen::TRAUBEN_DEF(), 200, [](rt::dbf::Table& t, int r) {
+      set(t, "T_ID", r + 1);
+      set(t, "NAME", QStringLiteral("Traube %1").arg(r + 1, 3, 10, QChar('0')));
+      set(t, "FARBE", r % 3);
+    });
+    fill(data, gen::TSYNONYM_DEF(), 200, [](rt::dbf::Table& t, int r) {
+      set(t, "T_ID", r + 1);
+      set(t, "SYNONYM", QStringLiteral("Traube %1").arg(r + 1, 3, 10, QChar('0')));
+      set(t, "HAUPTNAME", 1);
+    });
+    fill(data, gen::VERKAEUF_DEF(), 200, [](rt::dbf::Table& t, int r) {
+      set(t, "V_ID", r + 1);
+      set(t, "NAME", QStringLiteral("Verkäufer %1").arg(r + 1));
+    });
+    for (const gen::TableDef& def : {gen::EAN_DEF(), gen::JAHRBEUR_DEF(), gen::BOUQUET_DEF(), gen::GESCHMA_DEF(),
+                                     gen::ABGANG_DEF(), gen::AUSSEHEN_DEF(), gen::PASSEND_DEF()})
       fill(data, def, 0, [](rt::dbf::Table&, int) {});
     // The tree the main window checks at start-up.
     const QString w = tree.path() + "/";
@@ -177,18 +166,7 @@ struct Cellar {
     setGlobalColours();
     registerCellarbookClasses();
     CB_GEBIET::setTableFactory([] { return std::make_unique<GEBIET>(QString(), Value(true), Value(true)); });
-    const auto page = [](const char* symbol, const char* table, const char* order, Value key) {
-      rt::registerClass(QString::fromLatin1(symbol), rt::OwnerOnlyFactory([=](QWidget* owner) -> QObject* {
-                          return new StandInPage(owner, QString::fromLatin1(table), QString::fromLatin1(order), key);
-                        }));
-    };
-    const Value vintageKey(QStringLiteral("StrZero(W_ID,5)+StrZero(JAHR,4)"));
-    page("FWTRAUBENSATZ", "TRAUSATZ", "W_ID", Value(Symbol("W_ID")));
-    page("FWRESTWEIN", "", "", Value());
-    page("FWWEINDEGU", "DEGU", "W_ID", Value(Symbol("W_ID")));
-    page("FWKAEUFE", "KAUF", "W_IDJAHR", vintageKey);
-    page("FWVERBRAUCH", "KONSUMAT", "W_IDJAHR", vintageKey);
-    main = benchcellar::startMainWindow(w);
+    if (withMainWindow) main = benchcellar::startMainWindow(w);
   }
   WWEIN* open() { return benchcellar::openWineWindow(*main); }
 };
@@ -197,28 +175,95 @@ using benchcellar::app;
 
 Cellar& cellar(int wines) { return benchcellar::cellarOfSize<Cellar>(wines); }
 
+// The window must open as it does for the user: without a message.
+bool quietly(benchmark::State& state, Cellar& c) {
+  if (c.boxes.texts().isEmpty()) return true;
+  state.SkipWithError(qPrintable("a message: " + c.boxes.texts().join(" // ")));
+  return false;
+}
+
 void BM_Open(benchmark::State& state) {
   Cellar& c = cellar(int(state.range(0)));
   for (auto _ : state) {
     WWEIN* wine = c.open();
     benchmark::DoNotOptimize(wine);
     state.PauseTiming();
-    wine->ENDWINDOW();
+    if (!wine) state.SkipWithError("the wine window did not open");
+    else wine->ENDWINDOW();
     WAITWHILEWORKING();
     state.ResumeTiming();
   }
+  quietly(state, c);
 }
 
-void BM_ThousandMoves(benchmark::State& state) {
+void BM_Close(benchmark::State& state) {
+  Cellar& c = cellar(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    WWEIN* wine = c.open();
+    if (!wine) {
+      state.SkipWithError("the wine window did not open");
+      break;
+    }
+    state.ResumeTiming();
+    wine->ENDWINDOW();
+    WAITWHILEWORKING();
+  }
+  quietly(state, c);
+}
+
+// 1,000 moves: the move itself (the records and pages brought up to the
+// new wine), and with `painted` the window's paint after each, as the user
+// sees every move.
+void thousandMoves(benchmark::State& state, bool painted) {
   Cellar& c = cellar(int(state.range(0)));
   WWEIN* wine = c.open();
+  if (!wine) {
+    state.SkipWithError("the wine window did not open");
+    return;
+  }
+  QCoreApplication::processEvents();
   for (auto _ : state) {
     wine->GOTO(2);
-    for (int i = 0; i < 1000; ++i) wine->SKIPNEXT();
+    for (int i = 0; i < 1000; ++i) {
+      wine->SKIPNEXT();
+      if (painted) QCoreApplication::processEvents();
+    }
   }
   state.counters["grid walks"] = wine->vintagesPage()->OFWJAHRGANG()->walks();
   wine->ENDWINDOW();
   WAITWHILEWORKING();
+  quietly(state, c);
+}
+void BM_ThousandMoves(benchmark::State& s) { thousandMoves(s, false); }
+void BM_ThousandMovesPainted(benchmark::State& s) { thousandMoves(s, true); }
+
+// The cellar of the start-up: no main window yet.
+struct StartCellar : Cellar {
+  explicit StartCellar(int wines) : Cellar(wines, false) {}
+};
+
+// The start of the program up to its first window on the screen: the main
+// window built and shown, the start-up checks, the tip, the windows of the
+// last session (none), the first paint. Not a first start: an owner is
+// known. The first iteration is the process's first window (it runs before
+// the other benchmarks); the others start again in the same process.
+void BM_StartUp(benchmark::State& state) {
+  Cellar& c = benchcellar::cellarOfSize<StartCellar>(int(state.range(0)));
+  shellRegWriteString(REGKEYROOT + "User", "NAME", "Bench");
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.main.reset();
+    WAITWHILEWORKING();
+    StartEnvironment env;
+    env.workingDirectory = c.tree.path() + "/";
+    state.ResumeTiming();
+    c.main = std::make_unique<STARTWINDOW>(env);
+    RUNSTARTSEQUENCE(*c.main, {});
+    QCoreApplication::processEvents();
+  }
+  quietly(state, c);
+  c.main.reset();
 }
 
 void BM_PaintSixtyVintages(benchmark::State& state) {
@@ -247,13 +292,16 @@ void BM_Recompute(benchmark::State& state) {
     if (!recomputeVintageStock(2, 1990)) state.SkipWithError(qPrintable(lastStockRuleError()));
 }
 
+BENCHMARK(BM_StartUp)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ThousandMoves)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recompute)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Close)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThousandMoves)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandMovesPainted)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSixtyVintages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recompute)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchcellar::runBenchmarks(argc, argv); }

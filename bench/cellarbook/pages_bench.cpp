@@ -194,4 +194,4 @@ BENCHMARK(BM_ThousandPurchases)->Arg(100000)->Iterations(1)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchcellar::runBenchmarks(argc, argv); }

@@ -1,8 +1,9 @@
 // The explorer over a cellar of 5,000 wines with 15,000 vintages (one stock
 // row each) and 10,000 tastings (argument 1), and four times that (argument
-// 4): the tree's data nodes read and added to the tree pane, the cellar
-// list filled and added to the list pane (both should grow linearly), and
-// 20,000 rows sorted by "Weinname" and by "Bestand".
+// 4, 220,000 nodes in the tree): the tree as it opens (its branches filled
+// when opened: "Weinkeller", the tasting journal, a wine, and every branch),
+// the cellar list filled and added to the list pane (both should grow
+// linearly), and 20,000 rows sorted by "Weinname" and by "Bestand".
 #include "data/cellar/layouts.h"
 #include "data/reference/layouts.h"
 #include "explorer/explorertables.h"
@@ -119,15 +120,84 @@ std::vector<rt::LISTVIEWCOLUMN> cellarColumns() {
   return out;
 }
 
+// The whole tree, one line per node (depth first: name, caption, images),
+// its pending nodes filled as they are reached.
+void dump(rt::TREEVIEW& tree, const QString& name, QByteArray& out) {
+  const rt::TREEVIEWITEM item = *tree.GETITEM(name);
+  out += (item.NAMESYM + u'|' + item.CAPTION + u'|' + QString::number(item.IMAGEINDEX) + u'|' +
+          QString::number(item.SELECTEDIMAGEINDEX.value_or(-1)) + u'\n')
+             .toUtf8();
+  for (const QString& child : tree.childNames(name)) dump(tree, child, out);
+}
+
+// The tree as the explorer builds it when it opens.
+struct OpenedTree {
+  rt::TREEVIEW tree{nullptr};
+  ExplorerTree data;
+  OpenedTree() {
+    attachTree(tree, data);
+    for (const ExplorerNode& n : fixedNodes()) tree.ADDITEM(n.parent, n.item);
+    addDataNodes(tree, data);
+  }
+};
+
+// Set-up: the tree filled branch by branch holds, node for node, what the
+// plain build of every node at once holds.
+bool sameAsThePlainBuild() {
+  rt::TREEVIEW plain(nullptr);
+  for (const ExplorerNode& n : fixedNodes()) plain.ADDITEM(n.parent, n.item);
+  for (const ExplorerNode& n : dataNodes()) plain.ADDITEM(n.parent, n.item);
+  QByteArray expected, filled;
+  dump(plain, "MAIN", expected);
+  OpenedTree opened;
+  dump(opened.tree, "MAIN", filled);
+  return !expected.isEmpty() && filled == expected;
+}
+
+// The opening: the fixed nodes, the wines read, grapes and countries.
 void BM_TreeBuild(benchmark::State& state) {
+  cellar(int(state.range(0)));
+  if (!sameAsThePlainBuild()) state.SkipWithError("the tree differs from the plain build");
+  size_t nodes = 0;
+  for (auto _ : state) {
+    OpenedTree opened;
+    nodes = size_t(opened.tree.itemCount());
+  }
+  state.counters["nodes"] = double(nodes);
+}
+
+// The largest branches opened: "Weinkeller" with its wines, the tasting
+// journal with every tasting, and a wine.
+void BM_TreeOpenBranch(benchmark::State& state, const char* branch) {
   cellar(int(state.range(0)));
   size_t nodes = 0;
   for (auto _ : state) {
-    rt::TREEVIEW tree(nullptr);
-    for (const ExplorerNode& n : fixedNodes()) tree.ADDITEM(n.parent, n.item);
-    const std::vector<ExplorerNode> data = dataNodes();
-    for (const ExplorerNode& n : data) tree.ADDITEM(n.parent, n.item);
-    nodes = size_t(tree.itemCount());
+    state.PauseTiming();
+    auto opened = std::make_unique<OpenedTree>();
+    if (QString(branch).startsWith("WEIN_")) opened->tree.EXPAND("WEINKELLER");
+    const int before = opened->tree.itemCount();
+    state.ResumeTiming();
+    opened->tree.EXPAND(branch);
+    nodes = size_t(opened->tree.itemCount() - before);
+    state.PauseTiming();
+    opened.reset();
+    state.ResumeTiming();
+  }
+  state.counters["nodes"] = double(nodes);
+}
+void BM_TreeOpenCellar(benchmark::State& s) { BM_TreeOpenBranch(s, "WEINKELLER"); }
+void BM_TreeOpenJournal(benchmark::State& s) { BM_TreeOpenBranch(s, "DEGU"); }
+void BM_TreeOpenWine(benchmark::State& s) { BM_TreeOpenBranch(s, "WEIN_2"); }
+
+// Every node of the tree, each branch opened.
+void BM_TreeWhole(benchmark::State& state) {
+  cellar(int(state.range(0)));
+  size_t nodes = 0;
+  for (auto _ : state) {
+    OpenedTree opened;
+    QByteArray out;
+    dump(opened.tree, "MAIN", out);
+    nodes = size_t(opened.tree.itemCount());
   }
   state.counters["nodes"] = double(nodes);
 }
@@ -158,6 +228,10 @@ void BM_SortByName(benchmark::State& state) { sortBy(state, 1); }
 void BM_SortByStock(benchmark::State& state) { sortBy(state, 4); }
 
 BENCHMARK(BM_TreeBuild)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreeOpenCellar)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreeOpenJournal)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreeOpenWine)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreeWhole)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CellarList)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_SortByStock)->Unit(benchmark::kMillisecond)->Iterations(4);

@@ -3,13 +3,15 @@
 // 50,000 tastings and 50,000 vintage assessments over 2,000 regions, made
 // once by a deterministic generator (a tenth and three tenths of it for the
 // growth). REP_INVENTAR, REP_INVENTARKURZ, REP_VERBRAUCH, REP_DEGURANGLISTE
-// and REP_BEURTEILUNG as list export and as PDF preview.
+// and REP_BEURTEILUNG as list export and as PDF preview, and every list of
+// the menu on a cellar of 20,000 vintages and 27,000 stock rows.
 #include "data/cellar/layouts.h"
 #include "data/cellar/tableclass.h"
 #include "data/reference/layouts.h"
 #include "maintenance/catalogue.h"
 #include "platform/outside/desktop.h"
 #include "print/avreport.h"
+#include "reports/listreport.h"
 #include "print/dlgprintoption.h"
 #include "print/pdf/kvpdf.h"
 #include "reports/registration.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -81,20 +84,23 @@ void fill(const QString& dir, const QString& base, int count, const std::functio
   server.CLOSE();
 }
 
-// The cellar for a number of stock rows: a fifth as many wines, three
-// fifths as many vintages, twice as many purchases.
-QString cellar(int stockRows) {
+// The cellar for a number of stock rows and vintages (by default three
+// fifths as many vintages): a third as many wines as vintages, twice as
+// many purchases as stock rows.
+QString cellar(int stockRows, int vintages = 0) {
+  if (vintages <= 0) vintages = stockRows * 3 / 5;
   static QTemporaryDir root;
-  static std::map<int, QString> made;
-  if (auto it = made.find(stockRows); it != made.end()) return it->second;
-  const QString dir = root.filePath(QString::number(stockRows)) + u'/';
+  static std::map<std::pair<int, int>, QString> made;
+  if (auto it = made.find({stockRows, vintages}); it != made.end()) return it->second;
+  const QString dir = root.filePath(QStringLiteral("%1_%2").arg(stockRows).arg(vintages)) + u'/';
   QDir().mkpath(dir);
   for (const gen::TableDef& def : {gen::WEINSTAM_DEF(), gen::JAHRGANG_DEF(), gen::KAUF_DEF(), gen::LAGER_DEF(),
                                    gen::LAND_DEF(), gen::GEBIET_DEF(), gen::WEINTYP_DEF(), gen::FLASCHEN_DEF(),
                                    gen::HERSTELL_DEF(), gen::AUSZEICH_DEF(), gen::TRAUSATZ_DEF(), gen::TRAUBEN_DEF(),
-                                   gen::KONSUMAT_DEF(), gen::EAN_DEF(), gen::DEGU_DEF(), gen::JAHRBEUR_DEF()})
+                                   gen::KONSUMAT_DEF(), gen::EAN_DEF(), gen::DEGU_DEF(), gen::JAHRBEUR_DEF(),
+                                   gen::VERKAEUF_DEF()})
     create(dir, def);
-  const int wines = stockRows / 5, vintages = stockRows * 3 / 5;
+  const int wines = vintages / 3;
   Sequence seq;
   fill(dir, "LAND", 30, [](int i) { return FieldValues{{"L_ID", i + 1}, {"BEZEICHNUN", QString("Land %1").arg(i + 1)}, {"KURZZ", QString("L%1").arg(i + 1)}}; });
   // The wines lie in the first 300 regions; the assessments cover all.
@@ -154,7 +160,7 @@ QString cellar(int stockRows) {
                        {"SKALA", QString("%1*").arg(1 + seq.next(5))}, {"TREIF_VON", 1985 + seq.next(20)},
                        {"TREIF_BIS", 2005 + seq.next(30)}};
   });
-  made[stockRows] = dir;
+  made[{stockRows, vintages}] = dir;
   return dir;
 }
 
@@ -179,13 +185,26 @@ struct Setup {
   }
 };
 
+QByteArray contentOf(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The plain way of a run: the scan without its shortcuts, the sorted rows
+// through a sort table on disk.
+void takeThePlainWay(bool plain) {
+  setScanShortcuts(!plain);
+  AVREPORT::setSortInMemory(!plain);
+}
+
 // Output 1 prints on the virtual PDF device, 2 is the preview, 3 the export.
-void runList(benchmark::State& state, const char* symbol, int output) {
-  const int stockRows = int(state.range(0));
-  const QString dir = cellar(stockRows);
+// The export and the preview's PDF are compared byte for byte with those of
+// the plain way, made once per list, output and cellar before the clock runs.
+void runList(benchmark::State& state, const ListReportDef& list, int output, int stockRows, int vintages = 0) {
+  const QString dir = cellar(stockRows, vintages);
   Setup setup;
   DBINIT(dir);
-  const ListReportDef* def = listReportDefinition(QString::fromLatin1(symbol));
+  const ListReportDef* def = &list;
   if (output == 1) setup.window.printOnVirtualPdf();
   // A list without preview offers the export second.
   QRadioButton* DLGPRINTOPTION::*button = output == 1   ? &DLGPRINTOPTION::PRINT1
@@ -196,10 +215,27 @@ void runList(benchmark::State& state, const char* symbol, int output) {
     (dlg.*button)->setChecked(true);
     dlg.PB_OK();
   });
+  const QString file = output == 3   ? setup.window.exportDir + def->exportFile
+                       : output == 2 ? setup.window.exportDir + pdfFileTitle(reportTitle(*def)) + ".pdf"
+                                     : QString();
+  QByteArray plain;
+  if (!file.isEmpty()) {
+    takeThePlainWay(true);
+    runListReport(*def);
+    takeThePlainWay(false);
+    plain = contentOf(file);
+    QFile::remove(file);
+  }
   for (auto _ : state) runListReport(*def);
   DLGPRINTOPTION::setRunner({});
+  // (A list that cannot run writes nothing, either way.)
+  if (!file.isEmpty() && contentOf(file) != plain) state.SkipWithError("the output differs from the plain way's");
   state.counters["stock_rows"] = stockRows;
   DBINIT(QString());
+}
+
+void runList(benchmark::State& state, const char* symbol, int output) {
+  runList(state, *listReportDefinition(QString::fromLatin1(symbol)), output, int(state.range(0)));
 }
 
 void BM_InventarExport(benchmark::State& s) { runList(s, "REP_INVENTAR", 3); }
@@ -234,4 +270,23 @@ BENCHMARK(BM_BeurteilungPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_BarcodeExport)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BarcodePrint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+// Every list of the menu on a cellar of 20,000 vintages and 27,000 stock
+// rows, as the dialog offers it first: the preview, or printed on the PDF
+// device for a list without one.
+void registerMenuLists() {
+  for (const ListReportDef& list : listReportDefinitions()) {
+    const ListReportDef* def = &list;
+    benchmark::RegisterBenchmark(("BM_MenuList/" + list.symbol).toStdString().c_str(),
+                                 [def](benchmark::State& s) { runList(s, *def, def->withPreview ? 2 : 1, 27000, 20000); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
+}
+
+int main(int argc, char** argv) {
+  registerMenuLists();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -150,4 +150,4 @@ BENCHMARK(BM_ThousandMoves)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchcellar::runBenchmarks(argc, argv); }

@@ -97,3 +97,49 @@ TEST_F(ExplorerTest, TheTreeHoldsTheFixedAndTheDataNodesInOrder) {
   EXPECT_EQ(x->imageList().count(), 28);
   EXPECT_EQ(x->iconOffset(), 14);
 }
+
+// The tree fills a branch when it is opened: a wine's vintages and
+// tastings are not read before, and come in their order when the user opens
+// the wine with the keyboard; a wine without children stops offering to
+// open. A node looked for by name is filled with what lies above it.
+TEST_F(ExplorerTest, ABranchIsFilledWhenItIsOpened) {
+  WEXPLORER* x = openExplorer();
+  ASSERT_TRUE(x);
+  rt::TREEVIEW* tree = x->TREEVIEW();
+  EXPECT_TRUE(tree->childrenPending("WEINKELLER"));
+  EXPECT_EQ(tree->itemCount(), 13 + 3 + 2);  // fixed nodes, grapes, countries
+  tree->setFocus();
+  select(x, "WEINKELLER");
+  QTest::keyClick(tree, Qt::Key_Right);  // opens "Weinkeller"
+  ASSERT_TRUE(tree->rowOf("WEINKELLER")->isExpanded());
+  ASSERT_EQ(tree->rowOf("WEINKELLER")->childCount(), 10);
+  QTreeWidgetItem* chianti = tree->rowOf("WEIN_12");
+  EXPECT_TRUE(tree->childrenPending("WEIN_12"));
+  EXPECT_EQ(chianti->childCount(), 0);
+  EXPECT_EQ(chianti->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  select(x, "WEIN_12");
+  QTest::keyClick(tree, Qt::Key_Right);
+  QStringList below;
+  for (int i = 0; i < chianti->childCount(); ++i) below << chianti->child(i)->text(0);
+  EXPECT_EQ(below, (QStringList{"Traubensatz", "2003", "2004"}));
+  EXPECT_EQ(tree->childNames("WDEG_000122003"), (QStringList{"WEDE_345", "WEDE_346"}));
+  EXPECT_EQ(x->SYMMESSAGE(), "WEIN");  // the list follows the selection as before
+  // A wine without children: opened, it shows no children and no more sign.
+  select(x, "WEIN_42");
+  QTest::keyClick(tree, Qt::Key_Right);
+  EXPECT_EQ(tree->rowOf("WEIN_42")->childCount(), 0);
+  EXPECT_EQ(tree->rowOf("WEIN_42")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  EXPECT_FALSE(tree->childrenPending("WEIN_42"));
+
+  // Looked for by name: a tasting of a vintage and one of the journal.
+  tree->DELETEALL();
+  x->TVREFRESH();
+  ASSERT_TRUE(tree->GETITEM("WEDE_350"));
+  EXPECT_EQ(tree->parentName("WEDE_350"), "WDEG_000071999");
+  EXPECT_EQ(tree->parentName("WDEG_000071999"), "JAHR_000071999");
+  EXPECT_TRUE(tree->childrenPending("DEGU"));
+  select(x, "DEGU_347");
+  EXPECT_EQ(tree->currentItem()->text(0), "Chianti/2001");
+  EXPECT_FALSE(tree->GETITEM("WEDE_999"));
+  EXPECT_FALSE(tree->GETITEM("JAHR_000122099"));
+}

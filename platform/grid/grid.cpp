@@ -61,7 +61,12 @@ class GridModel : public QAbstractTableModel {
     rt::Value key;  // the row's key in the order when it was read
   };
 
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    if (parent.isValid()) return 0;
+    // (The view asks during a reset of our own: that is no asking by code.)
+    if (stale_ && !resetting_) grid_->walkIfStale();
+    return int(rows_.size());
+  }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : int(grid_->columns_.size());
   }
@@ -79,6 +84,8 @@ class GridModel : public QAbstractTableModel {
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
+    // (Asked by code: a shown grid is never out of date.)
+    if (stale_) grid_->walkIfStale();
     const BDATACOLUMN* c = column(index);
     if (!c || index.row() >= int(rows_.size())) return {};
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(c->ALIGNMENT());
@@ -127,7 +134,7 @@ class GridModel : public QAbstractTableModel {
   // object wrote, the row moved in the order, more than one write) walks
   // the rows again.
   void sync() {
-    if (!cursor_) return;
+    if (!cursor_ || stale_) return;
     const quint64 now = cursor_->changeCount();
     if (now == changeCount_) return;
     const int row = rowStillInPlace(now);
@@ -140,9 +147,14 @@ class GridModel : public QAbstractTableModel {
     emit dataChanged(index(row, 0), index(row, qMax(0, columnCount() - 1)));
   }
 
+  // The rows are out of date; they are walked when needed.
+  void markStale() { stale_ = true; }
+  bool stale() const { return stale_; }
+
   // Walks the visible rows in the server's order and scope.
   void walk() {
-    beginResetModel();
+    const Resetting r(*this);
+    stale_ = false;
     rows_.clear();
     rowOf_.clear();
     buffer_.clear();
@@ -156,13 +168,11 @@ class GridModel : public QAbstractTableModel {
       changeCount_ = cursor_->changeCount();
     }
     ++walks_;
-    endResetModel();
   }
 
   void columnsChanged() {
-    beginResetModel();
+    const Resetting r(*this);
     buffer_.clear();
-    endResetModel();
   }
 
   int rowOf(quint32 recno) const {
@@ -264,7 +274,21 @@ class GridModel : public QAbstractTableModel {
   std::vector<quint32> rows_;
   mutable QHash<quint32, int> rowOf_;
   mutable QCache<int, Row> buffer_;
+  // A reset of the model, announced to the views around its scope.
+  struct Resetting {
+    explicit Resetting(GridModel& m) : m_(m) {
+      m_.beginResetModel();
+      m_.resetting_ = true;
+    }
+    ~Resetting() {
+      m_.endResetModel();
+      m_.resetting_ = false;
+    }
+    GridModel& m_;
+  };
   quint64 changeCount_ = 0;
+  bool stale_ = false;
+  bool resetting_ = false;
   mutable bool refreshQueued_ = false;
   int walks_ = 0;
   mutable int rowReads_ = 0;
@@ -440,8 +464,26 @@ void BBROWSER::RECALCULATE() {
 }
 
 void BBROWSER::REFRESH() {
+  if (!isVisible()) {
+    model_->markStale();
+    return;
+  }
   model_->walk();
   followServer();
+}
+
+void BBROWSER::walkIfStale(bool scroll) const {
+  if (!model_->stale()) return;
+  auto* self = const_cast<BBROWSER*>(this);
+  self->model_->walk();
+  self->followServer(scroll);
+}
+
+void BBROWSER::showEvent(QShowEvent* event) {
+  // As rows walked while hidden: the current row is set, the view stays
+  // where it was.
+  walkIfStale(false);
+  QTableView::showEvent(event);
 }
 
 void BBROWSER::setEDITABLE(bool on) {
@@ -495,18 +537,26 @@ qint32 BBROWSER::AVENHANCED_BUFFERGRANULARITY(qint32 rows) {
   return rows;
 }
 
-int BBROWSER::rowCount() const { return model_->rowCount(); }
+int BBROWSER::rowCount() const {
+  walkIfStale();
+  return model_->rowCount();
+}
 int BBROWSER::walks() const { return model_->walks(); }
 int BBROWSER::rowReads() const { return model_->rowReads(); }
 void BBROWSER::SYNC() { model_->sync(); }
-quint32 BBROWSER::recnoOfRow(int row) const { return model_->recnoOf(row); }
+quint32 BBROWSER::recnoOfRow(int row) const {
+  walkIfStale();
+  return model_->recnoOf(row);
+}
 
 int BBROWSER::currentRow() const {
+  walkIfStale();
   if (!server_ || server_->EoF()) return -1;
   return model_->rowOf(quint32(server_->RECNO()));
 }
 
-void BBROWSER::followServer() {
+void BBROWSER::followServer(bool scroll) {
+  if (model_->stale()) model_->walk();  // the server moved: its row is wanted now
   const int row = currentRow();
   following_ = true;
   if (row < 0) {
@@ -518,7 +568,7 @@ void BBROWSER::followServer() {
     const QModelIndex index = model_->index(row, qMin(column, qMax(0, COLUMNCOUNT() - 1)));
     setCurrentIndex(index);
     selectRow(row);
-    scrollTo(index);
+    if (scroll) scrollTo(index);
   }
   following_ = false;
 }

@@ -8,7 +8,10 @@
 // fires a notification, and pending edits in the server's record buffer stay
 // untouched. The visible rows (their record numbers in order) are walked
 // once and kept; the walk is redone on the server's notifications 6, 7, 10
-// and 20 and on REFRESH. A write to the file is caught up with on the next
+// and 20 and on REFRESH. A grid that is not shown (a page behind another,
+// a window not yet shown) only notes that its rows are out of date and walks
+// them when it is shown or asked for them (rowCount, currentRow, a row's
+// data, a move of its server). A write to the file is caught up with on the next
 // paint, move notification or SYNC: a commit of one shown row through the
 // grid's own server that kept the row's key re-reads that row only; any
 // other change (another table object wrote, the row moved in the order)
@@ -139,7 +142,8 @@ class BBROWSER : public QTableView, public rt::DataClient {
   void setColumnPixelWidth(BDATACOLUMN* column, int width);
   // Re-lays out the columns.
   void RECALCULATE();
-  // Walks the rows again and repaints.
+  // Walks the rows again and repaints (a grid not shown: when it is shown
+  // or asked for them).
   void REFRESH();
 
   std::vector<BCOLORCONDITION>& rowConditions() { return rowConditions_; }
@@ -177,10 +181,13 @@ class BBROWSER : public QTableView, public rt::DataClient {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend class GridModel;
-  void followServer();
+  // Walks rows that are out of date now.
+  void walkIfStale(bool scroll = true) const;
+  void followServer(bool scroll = true);
   int columnIndex(const BDATACOLUMN* column) const;
   // Pixels the values of a date or number field need; 0 for other columns.
   int valueFormNeed(const BDATACOLUMN& column) const;

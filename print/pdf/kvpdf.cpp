@@ -66,7 +66,50 @@ QByteArray infoString(const QString& text) {
 
 }  // namespace
 
+namespace {
+// Any number as QString::number writes it rounded, trailing zeros dropped.
+QString realText(double value, int decimals);
+}  // namespace
+
+void kvpdf_detail::appendReal(QByteArray& out, double value, int decimals) {
+  if (!std::isfinite(value)) value = 0;
+  // A number of coordinate size (every number of a page's content) from its
+  // whole units, as QString::number writes the rounded value: digits, the
+  // point before the last `decimals`, trailing zeros and the point dropped.
+  if (decimals >= 0 && decimals <= 9 && std::fabs(value) < 1e15) {
+    const double units = rt::RoundUnits(value, decimals);
+    if (std::fabs(units) < 1e15) {
+      char digits[24];
+      qint64 n = qint64(std::fabs(units));
+      int len = 0;
+      do {
+        digits[len++] = char('0' + n % 10);
+        n /= 10;
+      } while (n > 0);
+      while (len <= decimals) digits[len++] = '0';
+      // digits hold the number backwards; the first `decimals` are the fraction.
+      int from = 0;
+      while (from < decimals && digits[from] == '0') ++from;
+      if (units < 0) out.append('-');
+      for (int i = len - 1; i >= decimals; --i) out.append(digits[i]);
+      if (from < decimals) {
+        out.append('.');
+        for (int i = decimals - 1; i >= from; --i) out.append(digits[i]);
+      }
+      return;
+    }
+  }
+  out.append(realText(value, decimals).toLatin1());
+}
+
 QString FMTREAL_(double value, int decimals) {
+  QByteArray out;
+  kvpdf_detail::appendReal(out, value, decimals);
+  return QString::fromLatin1(out);
+}
+
+namespace {
+QString realText(double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
   // Beyond 1e15 a double holds no decimals worth rounding (and scaling it
   // could overflow); it is written in full.
@@ -82,6 +125,7 @@ QString FMTREAL_(double value, int decimals) {
   if (s == QLatin1String("-0")) s = QStringLiteral("0");
   return s;
 }
+}  // namespace
 
 KVPDF::KVPDF(const rt::Value& orientation, const rt::Value& unit, const rt::Value& fontPath,
              const rt::Value& imagePath) {
@@ -522,6 +566,15 @@ void KVPDF::SETLINEWIDTH(double width) {
 
 QString kvpdf_detail::negated(double value, int decimals) {
   return value >= 0 ? QLatin1Char('-') + FMTREAL_(value, decimals) : FMTREAL_(-value, decimals);
+}
+
+void kvpdf_detail::appendNegated(QByteArray& out, double value, int decimals) {
+  if (value >= 0) {
+    out.append('-');
+    appendReal(out, value, decimals);
+  } else {
+    appendReal(out, -value, decimals);
+  }
 }
 
 void KVPDF::LINE(double x1, double y1, double x2, double y2) {

@@ -15,12 +15,23 @@ QByteArray KVPDF::ESCAPE_(const QByteArray& text) {
 }
 
 void KVPDF::DRAWTEXT(double x, double y, const QString& text) {
-  const QByteArray line = "BT " + FMTREAL_(x, 5).toLatin1() + " " + negated(y, 5).toLatin1() +
-                          " Td (" + ESCAPE_(rt::toAnsi(text)) + ") Tj ET";
-  if (COLORFLAG)
-    OUT_("q " + TEXTCOLOR.toLatin1() + " " + line + " Q");
-  else
-    OUT_(line);
+  // (Every text of a list goes through here: the line is put together in
+  // place.)
+  QByteArray line;
+  line.reserve(40 + text.size() * 2);
+  if (COLORFLAG) line += "q " + TEXTCOLOR.toLatin1() + ' ';
+  line += "BT ";
+  kvpdf_detail::appendReal(line, x, 5);
+  line += ' ';
+  kvpdf_detail::appendNegated(line, y, 5);
+  line += " Td (";
+  for (const char c : rt::toAnsi(text)) {
+    if (c == '\\' || c == '(' || c == ')') line += '\\';
+    line += c;
+  }
+  line += ") Tj ET";
+  if (COLORFLAG) line += " Q";
+  OUT_(line);
 }
 
 void KVPDF::CELL(double w, double h, const QString& text, int border, int ln,

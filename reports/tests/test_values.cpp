@@ -61,6 +61,7 @@ TEST_F(StockValues, MeanPriceOfTheBottleTypeAsTheStockRowGivesIt) {
       .purchase(1, 1995, 2, 2, 99.00)
       .purchase(1, 1995, 1, 12, 13.00)
       .purchase(1, 1996, 1, 1, 500.00)
+      .purchase(-1, 1995, 1, 2, 7.00)  // an id below zero is an id like any other
       .stock(1, 1995, 1, 6, 20.00)
       .stock(1, 1997, 1, 4, 20.00)
       .write();
@@ -71,6 +72,7 @@ TEST_F(StockValues, MeanPriceOfTheBottleTypeAsTheStockRowGivesIt) {
   EXPECT_DOUBLE_EQ(prices.meanPrice(1, 1995, 2), 99.00);
   EXPECT_DOUBLE_EQ(prices.meanPrice(1, 1997, 1), 0.0);  // never bought
   EXPECT_DOUBLE_EQ(prices.meanPrice(2, 1995, 1), 0.0);
+  EXPECT_DOUBLE_EQ(PurchasePrices(kauf).meanPrice(-1, 1995, 1), 7.00);
   LAGER lager({}, rt::Value(true), rt::Value(true));
   ASSERT_TRUE(lager.SETORDER("W_IDJAHR"));
   StockSum sum;

@@ -140,9 +140,25 @@ QString Replicate(QStringView s, int count) {
 
 // --- Numbers ------------------------------------------------------------------
 
+namespace {
+
+// 10 to the power of `decimals`: the usual few from a table (the same
+// exact values std::pow gives), every other through std::pow.
+double powerOfTen(int decimals) {
+  static constexpr double table[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  return decimals >= 0 && decimals <= 10 ? table[decimals] : std::pow(10.0, decimals);
+}
+
+}  // namespace
+
 double Round(double x, int decimals) {
   if (!std::isfinite(x)) return x;
-  double p = std::pow(10.0, decimals);
+  return RoundUnits(x, decimals) / powerOfTen(decimals);
+}
+
+double RoundUnits(double x, int decimals) {
+  if (!std::isfinite(x)) return x;
+  double p = powerOfTen(decimals);
   double y = x * p;
   double t = std::trunc(y);
   double frac = std::fabs(y - t);
@@ -156,7 +172,7 @@ double Round(double x, int decimals) {
     r = t + (y < 0 ? -1.0 : 1.0);
   else
     r = std::round(y);
-  return r / p;
+  return r;
 }
 
 namespace {

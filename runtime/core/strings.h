@@ -48,6 +48,9 @@ QString Replicate(QStringView s, int count);
 // Rounds to `decimals` places, halves away from zero (2.5 -> 3, -2.5 -> -3,
 // 2.675 -> 2.68 as written in decimal).
 double Round(double x, int decimals);
+// The whole number of units of 10^-decimals that Round gives (Round is it
+// divided by 10^decimals).
+double RoundUnits(double x, int decimals);
 // The number right-aligned in `width` characters with `decimals` places.
 // width < 0: the default width of ten characters, widened when the number
 // needs more. decimals < 0: with a width none (Str(3.14159, 5) = "    3"),

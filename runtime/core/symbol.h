@@ -15,7 +15,8 @@ class Symbol {
   // The null symbol (no name).
   Symbol() = default;
   explicit Symbol(QStringView name);
-  Symbol(const char* name) : Symbol(QString::fromUtf8(name)) {}
+  // (Spellings met before are found without converting them.)
+  Symbol(const char* name);
   Symbol(const QString& name) : Symbol(QStringView(name)) {}
 
   // The upper-case name ("" for the null symbol).

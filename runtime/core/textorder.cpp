@@ -35,12 +35,14 @@ int compareTextOrder(QStringView a, QStringView b, bool ignoreCase) {
 QByteArray textOrderKey(QStringView text, bool ignoreCase) {
   const QString upper = ignoreCase ? Upper(text) : QString();
   const QStringView t = ignoreCase ? QStringView(upper) : text;
-  QByteArray key;
-  key.reserve(t.size() * 2);
+  // Weights run up to 256 + 0xFFFF: three bytes each.
+  QByteArray key(t.size() * 3, Qt::Uninitialized);
+  char* out = key.data();
   for (const QChar c : t) {
     const int w = weight(c.unicode());
-    key.append(char(w >> 8));
-    key.append(char(w & 0xFF));
+    *out++ = char(w >> 16);
+    *out++ = char((w >> 8) & 0xFF);
+    *out++ = char(w & 0xFF);
   }
   return key;
 }

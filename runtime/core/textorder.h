@@ -16,7 +16,7 @@ namespace rt {
 // -1, 0 or 1; a text that is the beginning of the other sorts first.
 int compareTextOrder(QStringView a, QStringView b, bool ignoreCase = false);
 // A key whose byte order is that order (for sorting many values once):
-// two bytes per character, big-endian weights.
+// three bytes per character, big-endian weights.
 QByteArray textOrderKey(QStringView text, bool ignoreCase = false);
 // For std::sort and friends.
 struct TextOrderLess {

@@ -154,6 +154,7 @@ bool DBSERVER::INIT(const QString& file, const Value& shared, const Value& readO
 void DBSERVER::resetFields() {
   dataFields_.clear();
   aliases_.clear();
+  positions_.clear();
   for (const dbf::DbfField& f : table_.fields()) {
     const Symbol sym(f.name);
     auto spec = std::make_shared<FIELDSPEC>(rt::HYPERLABEL(sym, f.name), QString(QChar(f.type)), f.length,
@@ -172,6 +173,7 @@ bool DBSERVER::CLOSE() {
   scopeTop_.reset();
   scopeBottom_.reset();
   const bool ok = table_.close();
+  positions_.clear();
   return ok ? succeed() : failFromTable();
 }
 
@@ -196,7 +198,13 @@ int DBSERVER::FIELDPOS(const QString& name) const {
   return i < 0 ? 0 : i + 1;
 }
 
-int DBSERVER::positionOf(Symbol field) const { return FIELDPOS(field.name()); }
+int DBSERVER::positionOf(Symbol field) const {
+  for (const auto& [id, position] : positions_)
+    if (id == field.id()) return position;
+  const int position = FIELDPOS(field.name());
+  positions_.emplace_back(field.id(), position);
+  return position;
+}
 
 QString DBSERVER::FIELDNAME(int position) const {
   if (position < 1 || position > FCOUNT()) return {};
@@ -233,6 +241,7 @@ bool DBSERVER::FIELDINFO(int request, int position, const Value& value) {
   if (request != FIELDINFO_ALIAS || !value.isString() || AllTrim(value.toString()).isEmpty())
     return fail(QStringLiteral("Diese Feldinformation kann nicht gesetzt werden."));
   aliases_[size_t(position - 1)] = Upper(AllTrim(value.toString()));
+  positions_.clear();
   return succeed();
 }
 
@@ -503,24 +512,51 @@ std::optional<Value> DBSERVER::relationKey(const Relation& r) const {
 // of an empty key (in practice none).
 void DBSERVER::followParent(const Relation& r, DBSERVER& parent) {
   DBSERVER& child = *r.child;
-  const std::optional<Value> key = parent.relationKey(r);
+  std::optional<Value> key = parent.relationKey(r);
+  if (key && r.selective && key->isString() && key->toString().isEmpty()) {
+    // An empty text would match every child key as a prefix; it stands for
+    // the empty key (blanks of the key's width), which in practice no child has.
+    const std::optional<dbf::OrderInfo> info = child.table_.orderInfo(child.table_.orderPosition());
+    key = Value(QString(info ? std::max(1, info->keyLength) : 1, u' '));
+  }
+  if (child.staysOnSameKey_ && key && child.followed_) {
+    const Followed& f = *child.followed_;
+    const bool scoped = !r.selective || (child.scopeTop_ && child.scopeBottom_ && child.scopeTop_->exactlyEquals(*key) &&
+                                         child.scopeBottom_->exactlyEquals(*key));
+    if (f.selective == r.selective && f.key.exactlyEquals(*key) && f.recno == child.table_.recNo() &&
+        f.order == child.table_.orderPosition() && scoped)
+      return;
+  }
+  child.followed_.reset();
   if (!key) {
     child.table_.goTo(0);
   } else if (r.selective) {
-    Value k = *key;
-    // An empty text would match every child key as a prefix; it stands for
-    // the empty key (blanks of the key's width), which in practice no child has.
-    if (k.isString() && k.toString().isEmpty()) {
-      const std::optional<dbf::OrderInfo> info = child.table_.orderInfo(child.table_.orderPosition());
-      k = Value(QString(info ? std::max(1, info->keyLength) : 1, u' '));
+    child.scopeTop_ = key;
+    child.scopeBottom_ = key;
+    // (Only text and number keys are remembered; a key without rows is
+    // looked for each time.)
+    const QString memo = !child.staysOnSameKey_ ? QString()
+                         : key->isString()      ? u'C' + key->toString()
+                         : key->isNumber()      ? u'N' + QString::number(key->toNumber(), 'g', 17)
+                                                : QString();
+    if (!memo.isEmpty() && child.firstOfKeyOrder_ != child.table_.orderPosition()) {
+      child.firstOfKey_.clear();
+      child.firstOfKeyOrder_ = child.table_.orderPosition();
     }
-    child.scopeTop_ = k;
-    child.scopeBottom_ = k;
-    if (child.table_.setScope(k, k)) child.table_.goTop();
-    else child.table_.goTo(0);
+    const auto seen = memo.isEmpty() ? child.firstOfKey_.constEnd() : child.firstOfKey_.constFind(memo);
+    if (!child.table_.setScope(*key, *key)) {
+      child.table_.goTo(0);
+    } else if (seen != child.firstOfKey_.constEnd()) {
+      child.table_.goTo(*seen);
+    } else {
+      child.table_.goTop();
+      if (!memo.isEmpty() && !child.table_.eof()) child.firstOfKey_.insert(memo, child.table_.recNo());
+    }
   } else {
     child.table_.seek(*key, false);
   }
+  if (child.staysOnSameKey_ && key)
+    child.followed_ = Followed{*key, child.table_.recNo(), child.table_.orderPosition(), r.selective};
   child.afterMove(r.selective ? NOTIFY_RELATIONCHANGE : NOTIFY_RECORDCHANGE);
 }
 
@@ -551,7 +587,8 @@ Value DBSERVER::FIELDPUT(int position, const Value& value) {
     return {};
   }
   succeed();
-  NOTIFY(NOTIFY_FIELDCHANGE, Value(FIELDSYM(position)));
+  // (The field's symbol only for someone who listens.)
+  if (!clients_.empty() && suspend_ == 0) NOTIFY(NOTIFY_FIELDCHANGE, Value(FIELDSYM(position)));
   return value;
 }
 

@@ -53,6 +53,7 @@
 #include "runtime/data/hyperlabel.h"
 #include "runtime/dbf/table.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -230,6 +231,19 @@ class DBSERVER {
   bool SETRELATION(DBSERVER* child, const Value& key);
   bool SETSELECTIVERELATION(DBSERVER* child, const Value& key);
   void CLEARRELATION();
+  // A child that only reads (a list's own instance) may stay on its row
+  // when its parent moves to a row of the same key: it stands where the
+  // seek would put it, without the seek (and without notifying its clients
+  // or moving its own children). Anything that moved it meanwhile, or a
+  // changed scope or order, makes it follow as usual.
+  // Such a child also goes straight to the record a selective relation
+  // found for a key met before in the same order (the first row of the
+  // key's scope), without looking for it in the index again.
+  void setStaysOnSameKey(bool on) {
+    staysOnSameKey_ = on;
+    followed_.reset();
+    firstOfKey_.clear();
+  }
 
   // --- Fields ------------------------------------------------------------------------------
   Value FIELDGET(int position) const;  // 1-based; NIL when out of range
@@ -326,11 +340,26 @@ class DBSERVER {
   rt::HYPERLABEL label_;
   std::vector<rt::DATAFIELD> dataFields_;
   std::vector<QString> aliases_;
+  // positionOf's answers by symbol id, until the fields or aliases change.
+  mutable std::vector<std::pair<unsigned, int>> positions_;
   std::vector<DataClient*> clients_;
   int suspend_ = 0;
   std::vector<std::unique_ptr<Relation>> relations_;
   std::vector<DBSERVER*> parents_;
   std::optional<Value> scopeTop_, scopeBottom_;
+  // Where the last relation put this child (setStaysOnSameKey).
+  struct Followed {
+    Value key;
+    quint32 recno = 0;
+    int order = 0;
+    bool selective = false;
+  };
+  bool staysOnSameKey_ = false;
+  std::optional<Followed> followed_;
+  // The first record of each key's scope met so far, in the order
+  // firstOfKeyOrder_ (setStaysOnSameKey).
+  QHash<QString, quint32> firstOfKey_;
+  int firstOfKeyOrder_ = 0;
   bool keyArmed_ = false;
   int keyField_ = -1;
   QString keyOrder_;

@@ -60,35 +60,48 @@ QIcon IMAGELIST::IMAGE(int number) const {
 
 // --- LISTVIEWITEM ------------------------------------------------------------
 
-void LISTVIEWITEM::SETTEXT(const QString& column, const QString& text) {
-  const QString key = column.toUpper();
-  if (!cells_.contains(key)) order_.append(key);
-  cells_[key].text = text;
+const LISTVIEWITEM::Cell* LISTVIEWITEM::find(const QString& column) const {
+  for (const Cell& c : cells_)
+    if (c.column == column) return &c;
+  // Another spelling of the symbol (toUpper shares a text that is upper-case already).
+  const QString upper = column.toUpper();
+  if (upper.isSharedWith(column) || upper == column) return nullptr;
+  for (const Cell& c : cells_)
+    if (c.column == upper) return &c;
+  return nullptr;
 }
 
-void LISTVIEWITEM::SETVALUE(const QString& column, const QVariant& value) {
-  const QString key = column.toUpper();
-  if (!cells_.contains(key)) order_.append(key);
-  cells_[key].value = value;
+LISTVIEWITEM::Cell& LISTVIEWITEM::cellOf(const QString& column) {
+  if (const Cell* c = find(column)) return const_cast<Cell&>(*c);
+  cells_.push_back(Cell{column.toUpper(), std::nullopt, QVariant()});
+  return cells_.back();
 }
+
+void LISTVIEWITEM::SETTEXT(const QString& column, const QString& text) { cellOf(column).text = text; }
+
+void LISTVIEWITEM::SETVALUE(const QString& column, const QVariant& value) { cellOf(column).value = value; }
 
 std::optional<QString> LISTVIEWITEM::TEXT(const QString& column) const {
-  const auto it = cells_.constFind(column.toUpper());
-  return it == cells_.constEnd() ? std::nullopt : it->text;
+  const Cell* c = find(column);
+  return c ? c->text : std::nullopt;
 }
 
 QVariant LISTVIEWITEM::VALUE(const QString& column) const {
-  const auto it = cells_.constFind(column.toUpper());
-  return it == cells_.constEnd() ? QVariant() : it->value;
+  const Cell* c = find(column);
+  return c ? c->value : QVariant();
 }
 
 QString LISTVIEWITEM::shownText(const QString& column) const {
-  const auto it = cells_.constFind(column.toUpper());
-  if (it == cells_.constEnd()) return {};
-  return it->text ? *it->text : valueText(it->value);
+  const Cell* c = find(column);
+  if (!c) return {};
+  return c->text ? *c->text : valueText(c->value);
 }
 
-QStringList LISTVIEWITEM::columns() const { return order_; }
+QStringList LISTVIEWITEM::columns() const {
+  QStringList out;
+  for (const Cell& c : cells_) out << c.column;
+  return out;
+}
 
 QString valueText(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return {};

@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 namespace rt {
 
@@ -77,12 +78,16 @@ class LISTVIEWITEM {
   QStringList columns() const;
 
  private:
+  // A row has a handful of cells: kept in the order their columns were
+  // first set, found by the column's upper-case symbol.
   struct Cell {
+    QString column;
     std::optional<QString> text;
     QVariant value;
   };
-  QHash<QString, Cell> cells_;
-  QList<QString> order_;
+  const Cell* find(const QString& column) const;
+  Cell& cellOf(const QString& column);
+  std::vector<Cell> cells_;
   int image_ = 0;
 };
 

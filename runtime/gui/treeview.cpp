@@ -25,6 +25,29 @@ TREEVIEW::TREEVIEW(QWidget* owner) : QTreeWidget(owner) {
   // item, and the pane scrolls sideways when it is narrower.
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // The user opens a pending item: its children come now.
+  connect(this, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem* row) { fillChildren(row->data(0, kNameRole).toString()); });
+}
+
+void TREEVIEW::setChildrenPending(const QString& name) {
+  const QString key = name.trimmed().toUpper();
+  QTreeWidgetItem* row = find(key);
+  if (!row) return;
+  pending_.insert(key);
+  row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+bool TREEVIEW::childrenPending(const QString& name) const { return pending_.contains(name.trimmed().toUpper()); }
+
+bool TREEVIEW::fillChildren(const QString& name) {
+  const QString key = name.trimmed().toUpper();
+  if (!pending_.remove(key)) return false;
+  QTreeWidgetItem* row = find(key);
+  if (filler_) filler_(key);
+  // An item that turned out to have no children stops offering to open.
+  if (row) row->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  return true;
 }
 
 QIcon TREEVIEW::iconFor(int image, std::optional<int> selected) {
@@ -58,7 +81,7 @@ bool TREEVIEW::ADDITEM(const QString& parent, const TREEVIEWITEM& item) {
   if (name.isEmpty() || index_.contains(name)) return false;
   QTreeWidgetItem* up = nullptr;
   if (!parent.isEmpty()) {
-    up = rowOf(parent);
+    up = find(parent.trimmed().toUpper());
     if (!up) return false;
   }
   auto* row = new QTreeWidgetItem();
@@ -85,11 +108,13 @@ void TREEVIEW::DELETEALL() {
   const QSignalBlocker blockSelection(selectionModel());
   clear();
   index_.clear();
+  pending_.clear();
 }
 
 bool TREEVIEW::EXPAND(const QString& name) {
   QTreeWidgetItem* row = rowOf(name);
   if (!row) return false;
+  fillChildren(name);
   row->setExpanded(true);
   return true;
 }
@@ -102,7 +127,17 @@ bool TREEVIEW::SELECTITEM(const QString& name) {
   return true;
 }
 
-QTreeWidgetItem* TREEVIEW::rowOf(const QString& name) const { return index_.value(name.trimmed().toUpper()); }
+QTreeWidgetItem* TREEVIEW::rowOf(const QString& name) const {
+  const QString key = name.trimmed().toUpper();
+  if (QTreeWidgetItem* row = find(key)) return row;
+  if (!resolver_ || resolving_ || key.isEmpty()) return nullptr;
+  // (The resolver adds items: the tree's contents, not its state, change.)
+  auto* self = const_cast<TREEVIEW*>(this);
+  self->resolving_ = true;
+  resolver_(key);
+  self->resolving_ = false;
+  return find(key);
+}
 
 std::optional<TREEVIEWITEM> TREEVIEW::itemOf(const QTreeWidgetItem* row) const {
   if (!row) return std::nullopt;
@@ -124,8 +159,10 @@ QStringList TREEVIEW::childNames(const QString& name) const {
     for (int i = 0; i < topLevelItemCount(); ++i) out << topLevelItem(i)->data(0, kNameRole).toString();
     return out;
   }
-  if (const QTreeWidgetItem* row = rowOf(name))
+  if (const QTreeWidgetItem* row = rowOf(name)) {
+    const_cast<TREEVIEW*>(this)->fillChildren(name);
     for (int i = 0; i < row->childCount(); ++i) out << row->child(i)->data(0, kNameRole).toString();
+  }
   return out;
 }
 

@@ -101,6 +101,31 @@ TEST_F(GridTest, PaintingNeverMovesOrNotifies) {
   server.ROLLBACK();
 }
 
+// A grid that is not shown walks no rows on a refresh: it walks them when
+// it is asked for them or shown, then on the server's current record.
+TEST_F(GridTest, AHiddenGridWalksItsRowsWhenShownOrAsked) {
+  platform::BBROWSER grid;
+  grid.resize(400, 300);
+  grid.USE(&server);
+  grid.OPENCOLUMN(grid.ADDCOLUMN(std::make_unique<platform::BDATACOLUMN>(rt::Symbol("NR"))));
+  grid.REFRESH();
+  EXPECT_EQ(grid.walks(), 0);
+  EXPECT_EQ(grid.rowCount(), 270);  // asked: walked now
+  EXPECT_EQ(grid.walks(), 1);
+  server.ORDERSCOPE(rt::SCOPE_TOP, rt::Value(1));
+  server.ORDERSCOPE(rt::SCOPE_BOTTOM, rt::Value(50));
+  grid.REFRESH();
+  server.GOTO(33);
+  EXPECT_EQ(grid.walks(), 2);  // the move wants its row
+  EXPECT_EQ(grid.currentIndex().row(), 29);  // records 10, 20 and 30 are deleted
+  server.ORDERSCOPE(rt::SCOPE_BOTTOM, rt::Value(20));
+  grid.REFRESH();
+  EXPECT_EQ(grid.walks(), 2);
+  grid.show();
+  EXPECT_EQ(grid.walks(), 3);
+  EXPECT_EQ(grid.model()->rowCount(), 18);
+}
+
 TEST_F(GridTest, CurrentRowFollowsTheTableBothWays) {
   platform::BBROWSER grid;
   grid.USE(&server);

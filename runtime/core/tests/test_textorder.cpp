@@ -19,6 +19,9 @@ TEST(TextOrder, FollowsTheCodePageBytes) {
   EXPECT_GT(compareTextOrder(u"ä", u"a", true), 0);  // Ä after A, as UPPER() keys
   EXPECT_GT(compareTextOrder(QString::fromUtf8("中"), QString::fromUtf8("ÿ")), 0);  // outside the code page: last
   EXPECT_EQ(compareTextOrder(u"abc", u"abd") < 0, textOrderKey(u"abc") < textOrderKey(u"abd"));
+  // Characters outside the code page beyond U+FEFF keep their place in the keys too.
+  EXPECT_GT(compareTextOrder(u"\uFF01", u"\u0100"), 0);
+  EXPECT_GT(textOrderKey(u"\uFF01"), textOrderKey(u"\u0100"));
   EXPECT_EQ(textOrderKey(u"Äpfel", true), textOrderKey(QString::fromUtf8("äPFEL"), true));
   // Value::compare (the largest key, report sorts) agrees.
   EXPECT_LT(Value(QString::fromUtf8("€uro")).compare(Value(QString::fromUtf8("Œuvre")), true), 0);

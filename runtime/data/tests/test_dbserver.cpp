@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace rt;
@@ -343,6 +344,46 @@ TEST(DbServerRelations, SelectiveChildrenOfChildrenFollowTheParent) {
   land.CLEARRELATION();
   land.SEEK(Value(1));
   EXPECT_EQ(column(wein, 1), (std::vector<int>{10, 11, 20}));  // the scope is gone
+}
+
+// A child that stays on its row for the same key: it is not moved (its
+// clients hear of no new row), yet it follows every other key (one met
+// before straight to its first row), and a move of its own or a dropped
+// scope makes it follow again.
+TEST(DbServerRelations, AChildStaysOnItsRowWhileTheKeyStaysTheSame) {
+  Family f;
+  DBSERVER wein(f.wein), land(f.land);
+  wein.SETORDER("W_ID");
+  land.SETORDER("L_ID");
+  land.setStaysOnSameKey(true);
+  ASSERT_TRUE(wein.SETSELECTIVERELATION(&land, Value(Symbol("L_ID"))));
+  RecordingClient client;
+  land.REGISTERCLIENT(&client);
+  auto name = [&] { return land.FIELDGET(Symbol("NAME")).toString().trimmed(); };
+  wein.GOTOP();  // wine 10, country 1
+  ASSERT_EQ(name(), "F");
+  const auto moved = [&] {
+    const std::vector<int> codes = client.codes();
+    client.got.clear();
+    return std::count(codes.begin(), codes.end(), rt::NOTIFY_RELATIONCHANGE) > 0;
+  };
+  moved();
+  wein.SKIP();  // wine 11, country 1 again
+  EXPECT_EQ(name(), "F");
+  EXPECT_FALSE(moved());
+  wein.SKIP();  // wine 20, country 2
+  EXPECT_EQ(name(), "I");
+  EXPECT_TRUE(moved());
+  wein.GOTOP();  // wine 10: country 1 met before, its row found again within its scope
+  EXPECT_EQ(name(), "F");
+  EXPECT_TRUE(moved());
+  land.SKIP();
+  EXPECT_TRUE(land.EoF());
+  land.CLEARSCOPE();
+  land.GOTOP();
+  wein.GOTO(3);  // the same wine, but the child was moved and its scope dropped
+  EXPECT_EQ(name(), "I");
+  EXPECT_EQ(column(land, 1), (std::vector<int>{2}));
 }
 
 TEST(DbServerRelations, PlainRelationAndKeyExpression) {
