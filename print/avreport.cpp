@@ -246,7 +246,27 @@ void AVREPORT::WRITECAPTIONEXPORT2EXCEL(int column) {
   writeExport(rt::toAnsi(exportCell(rt::RTrim(col(column).caption)) + QChar(9)));
 }
 
-void AVREPORT::WRITEEXPORT2EXCEL(int column) { writeExport(rt::toAnsi(exportCell(formattedOf(column)) + QChar(9))); }
+void AVREPORT::WRITEEXPORT2EXCEL(int column) {
+  // (Once per cell of the export: straight into the buffer, as
+  // toAnsi(exportCell(text) + tab) would write it.)
+  const QString text = formattedOf(column);
+  const qsizetype at = exportBuffer_.size();
+  exportBuffer_.resize(at + text.size() + 1);
+  char* d = exportBuffer_.data() + at;
+  for (QChar c : text) {
+    const char16_t ch = c.unicode();
+    if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+      *d++ = ' ';
+    else if (ch < 0x80)
+      *d++ = char(ch);
+    else {
+      const int b = rt::unicodeToAnsi(ch);
+      *d++ = b < 0 ? '?' : char(b);
+    }
+  }
+  *d = '\t';
+  if (exportBuffer_.size() >= 64 * 1024) flushExport();
+}
 
 // --- Sort table -----------------------------------------------------------------------
 
@@ -352,29 +372,43 @@ bool AVREPORT::SORTIEREN() {
 }
 
 void AVREPORT::sortRows(std::vector<std::vector<rt::Value>>& rows) const {
-  // Texts compare in the text order without regard to case: by their
-  // order keys, made once per row here, not in every comparison.
-  std::vector<std::vector<QByteArray>> keys(rows.size());
-  for (size_t r = 0; r < rows.size(); ++r) {
-    keys[r].resize(sort_.size());
-    for (size_t k = 0; k < sort_.size(); ++k) {
+  // Each row's sort values are made once, side by side in one table: texts
+  // as their order keys (the text order without regard to case), numbers as
+  // they compare; the rest compares as values. A comparison then reads no
+  // value twice and calls nothing for texts and numbers.
+  struct Cell {
+    rt::Value::Type type;
+    double number = 0;
+    const rt::Value* value = nullptr;
+  };
+  const size_t width = sort_.size();
+  std::vector<Cell> cells(rows.size() * width);
+  std::vector<QByteArray> texts(rows.size() * width);
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t k = 0; k < width; ++k) {
       const rt::Value& v = rows[r][size_t(sort_[k].first - 1)];
-      if (v.isString()) keys[r][k] = rt::textOrderKey(v.toString(), true);
+      Cell& c = cells[r * width + k];
+      c.type = v.type();
+      c.value = &v;
+      if (v.isString()) texts[r * width + k] = rt::textOrderKey(v.toString(), true);
+      else if (v.isNumber()) c.number = v.toNumber();
     }
-  }
   std::vector<size_t> order(rows.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    for (size_t k = 0; k < sort_.size(); ++k) {
-      const auto& [column, direction] = sort_[k];
-      const rt::Value& x = rows[a][size_t(column - 1)];
-      const rt::Value& y = rows[b][size_t(column - 1)];
+    const Cell* x = &cells[a * width];
+    const Cell* y = &cells[b * width];
+    for (size_t k = 0; k < width; ++k) {
       int r;
-      if (x.isString() && y.isString())
-        r = keys[a][k].compare(keys[b][k]);
+      if (x[k].type != y[k].type)
+        r = x[k].type < y[k].type ? -1 : 1;
+      else if (x[k].type == rt::Value::Type::String)
+        r = texts[a * width + k].compare(texts[b * width + k]);
+      else if (x[k].type == rt::Value::Type::Number)
+        r = x[k].number < y[k].number ? -1 : (x[k].number > y[k].number ? 1 : 0);
       else
-        r = x.compare(y, true);
-      if (r != 0) return direction == 0 ? r < 0 : r > 0;
+        r = x[k].value->compare(*y[k].value, true);
+      if (r != 0) return sort_[k].second == 0 ? r < 0 : r > 0;
     }
     return false;
   });

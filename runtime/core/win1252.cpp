@@ -55,8 +55,12 @@ QByteArray toAnsi(QStringView text, char replacement) {
 }
 
 bool isAnsiEncodable(QStringView text) {
-  for (QChar c : text)
-    if (unicodeToAnsi(c.unicode()) < 0) return false;
+  // (Every text a table stores passes here: Latin-1 is answered inline.)
+  for (QChar c : text) {
+    const char16_t ch = c.unicode();
+    if (ch <= 0xFF && (ch < 0x80 || ch >= 0xA0)) continue;
+    if (unicodeToAnsi(ch) < 0) return false;
+  }
   return true;
 }
 
