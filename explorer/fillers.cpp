@@ -113,22 +113,36 @@ ExplorerRows weinItems() {
   // a seek per wine give, with a fraction of the moves.
   const TextById producer(*herst, "H_ID", "NAME"), type(*typ, "WT_ID", "BEZEICHNUN"),
       country(*land, "L_ID", "BEZEICHNUN"), region(*gebiet, "G_ID", "BEZEICHNUN");
+  // (Fields by position, column symbols made once: a row of 20,000 reads
+  // and sets them each.)
+  const int lagerWine = lager->FIELDPOS("W_ID"), lagerAmount = lager->FIELDPOS("MENGE");
   std::unordered_map<int, double> stockOf;
-  for (lager->GOTOP(); !lager->EoF(); lager->SKIP()) stockOf[whole(*lager, "W_ID")] += number(*lager, "MENGE");
+  for (lager->GOTOP(); !lager->EoF(); lager->SKIP())
+    stockOf[intOf(lager->FIELDGET(lagerWine))] += lager->FIELDGET(lagerAmount).toNumber();
+  const int wineId = wein->FIELDPOS("W_ID"), wineName = wein->FIELDPOS("NAME"), wineType = wein->FIELDPOS("WT_ID"),
+            wineProducer = wein->FIELDPOS("H_ID"), wineCountry = wein->FIELDPOS("L_ID"),
+            wineRegion = wein->FIELDPOS("G_ID");
+  const QString nameColumn = QStringLiteral("NAME"), typeColumn = QStringLiteral("WTYP"),
+                producerColumn = QStringLiteral("HERSTELLER"), stockColumn = QStringLiteral("BESTAND"),
+                countryColumn = QStringLiteral("LAND"), regionColumn = QStringLiteral("GEBIET");
+  const auto textAndValueOf = [](rt::LISTVIEWITEM& row, const QString& column, const QString& stored) {
+    row.SETTEXT(column, shown(stored));
+    row.SETVALUE(column, stored);
+  };
   ExplorerRows rows;
   for (wein->GOTOP(); !wein->EoF(); wein->SKIP()) {
-    const auto it = stockOf.find(whole(*wein, "W_ID"));
+    const auto it = stockOf.find(intOf(wein->FIELDGET(wineId)));
     const double stock = it == stockOf.end() ? 0 : it->second;
     rt::LISTVIEWITEM row;
-    const QString name = text(*wein, "NAME");
-    row.SETTEXT("NAME", shown(name));
-    row.SETVALUE("NAME", keyedValue(name, wein->RECNO()));
-    textAndValue(row, "WTYP", type(number(*wein, "WT_ID")));
-    textAndValue(row, "HERSTELLER", producer(number(*wein, "H_ID")));
-    row.SETTEXT("BESTAND", numberText(stock, 7));
-    row.SETVALUE("BESTAND", stock);
-    textAndValue(row, "LAND", country(number(*wein, "L_ID")));
-    textAndValue(row, "GEBIET", region(number(*wein, "G_ID")));
+    const QString name = wein->FIELDGET(wineName).toString();
+    row.SETTEXT(nameColumn, shown(name));
+    row.SETVALUE(nameColumn, keyedValue(name, wein->RECNO()));
+    textAndValueOf(row, typeColumn, type(wein->FIELDGET(wineType).toNumber()));
+    textAndValueOf(row, producerColumn, producer(wein->FIELDGET(wineProducer).toNumber()));
+    row.SETTEXT(stockColumn, numberText(stock, 7));
+    row.SETVALUE(stockColumn, stock);
+    textAndValueOf(row, countryColumn, country(wein->FIELDGET(wineCountry).toNumber()));
+    textAndValueOf(row, regionColumn, region(wein->FIELDGET(wineRegion).toNumber()));
     rows.push_back(std::move(row));
   }
   return rows;

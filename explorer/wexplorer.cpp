@@ -357,7 +357,7 @@ void WEXPLORER::addRows(const std::vector<rt::LISTVIEWITEM>& rows) {
   rt::LISTVIEW* list = LISTVIEW();
   if (!list) return;
   list->setUpdatesEnabled(false);
-  for (const rt::LISTVIEWITEM& row : rows) list->ADDITEM(row);
+  list->ADDITEMS(rows);
   list->setUpdatesEnabled(true);
 }
 

@@ -208,7 +208,7 @@ void BM_CellarList(benchmark::State& state) {
   for (auto _ : state) {
     rt::LISTVIEW list(nullptr);
     for (const rt::LISTVIEWCOLUMN& c : cellarColumns()) list.ADDCOLUMN(c);
-    for (const rt::LISTVIEWITEM& row : weinItems()) list.ADDITEM(row);
+    list.ADDITEMS(weinItems());
     rows = size_t(list.ITEMCOUNT());
   }
   state.counters["rows"] = double(rows);

@@ -27,6 +27,63 @@ constexpr int kTextSetRole = Qt::UserRole + 3;
 constexpr int kAddedRole = Qt::UserRole + 2;
 constexpr int kImageRole = Qt::UserRole + 4;
 
+// A row of the list. Its own roles live beside the texts in one place
+// instead of one entry per cell and role, which a list of tens of
+// thousands of rows makes and destroys at every fill; everything else is
+// the tree item's.
+class ListRow : public QTreeWidgetItem {
+ public:
+  explicit ListRow(const QStringList& texts) : QTreeWidgetItem(texts) {}
+
+  QVariant data(int column, int role) const override {
+    switch (role) {
+      case kValueRole: return column >= 0 && size_t(column) < values_.size() ? values_[size_t(column)] : QVariant();
+      case kTextSetRole:
+        if (column >= 0 && column < 64) return (textSet_ >> column) & 1 ? QVariant(true) : QVariant();
+        break;
+      case kAddedRole:
+        if (column == 0) return added_ ? QVariant(*added_) : QVariant();
+        break;
+      case kImageRole:
+        if (column == 0) return image_ ? QVariant(*image_) : QVariant();
+        break;
+      default: break;
+    }
+    return QTreeWidgetItem::data(column, role);
+  }
+
+  void setData(int column, int role, const QVariant& value) override {
+    if (!store(column, role, value)) return QTreeWidgetItem::setData(column, role, value);
+    if (treeWidget()) emitDataChanged();
+  }
+
+  // Sets one of the row's own roles before the row is shown; false for any other.
+  bool store(int column, int role, const QVariant& value) {
+    if (column < 0) return false;
+    switch (role) {
+      case kValueRole:
+        if (values_.size() <= size_t(column)) values_.resize(size_t(column) + 1);
+        values_[size_t(column)] = value;
+        return true;
+      case kTextSetRole:
+        if (column >= 64) return false;
+        textSet_ = value.toBool() ? textSet_ | (quint64(1) << column) : textSet_ & ~(quint64(1) << column);
+        return true;
+      case kAddedRole:
+      case kImageRole:
+        if (column != 0) return false;
+        (role == kAddedRole ? added_ : image_) = value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt;
+        return true;
+      default: return false;
+    }
+  }
+
+ private:
+  std::vector<QVariant> values_;
+  quint64 textSet_ = 0;
+  std::optional<int> added_, image_;
+};
+
 }  // namespace
 
 int charsToPixels(qint64 chars, const QFont& font) {
@@ -73,6 +130,7 @@ const LISTVIEWITEM::Cell* LISTVIEWITEM::find(const QString& column) const {
 
 LISTVIEWITEM::Cell& LISTVIEWITEM::cellOf(const QString& column) {
   if (const Cell* c = find(column)) return const_cast<Cell&>(*c);
+  if (cells_.empty()) cells_.reserve(8);  // (a row has a handful)
   cells_.push_back(Cell{column.toUpper(), std::nullopt, QVariant()});
   return cells_.back();
 }
@@ -267,40 +325,52 @@ quint64 LISTVIEW::columnSerial(int position) const {
 
 QTreeWidgetItem* LISTVIEW::appendRow(const QStringList& texts, const QVariantList& values) {
   if (topLevelItemCount() == 0) added_ = 0;
-  auto* row = new QTreeWidgetItem(texts);
-  row->setData(0, kAddedRole, added_++);
-  for (int i = 0; i < values.size(); ++i) row->setData(i, kValueRole, values[i]);
-  for (int i = 0; i < texts.size(); ++i) row->setData(i, kTextSetRole, true);
+  auto* row = new ListRow(texts);
+  row->store(0, kAddedRole, added_++);
+  for (int i = 0; i < values.size(); ++i) row->store(i, kValueRole, values[i]);
+  for (int i = 0; i < texts.size(); ++i) row->store(i, kTextSetRole, true);
   addTopLevelItem(row);
   return row;
 }
 
-QTreeWidgetItem* LISTVIEW::ADDITEM(const LISTVIEWITEM& item) {
+QTreeWidgetItem* LISTVIEW::makeRow(const LISTVIEWITEM& item, int added) const {
   const int n = int(columns_.size());
   QStringList texts;
-  QVariantList values;
   texts.reserve(n);
-  values.reserve(n);
+  std::vector<const LISTVIEWITEM::Cell*> cells(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const QString& sym = columns_[i].column.NAMESYM;
-    texts.append(item.shownText(sym));
-    values.append(item.VALUE(sym));
+    const LISTVIEWITEM::Cell* c = cells[size_t(i)] = item.find(columns_[i].column.NAMESYM);
+    texts.append(!c ? QString() : c->text ? *c->text : valueText(c->value));
   }
-  if (topLevelItemCount() == 0) added_ = 0;
-  auto* row = new QTreeWidgetItem(texts);
-  row->setData(0, kAddedRole, added_++);
+  auto* row = new ListRow(texts);
+  row->store(0, kAddedRole, added);
   for (int i = 0; i < n; ++i) {
-    const QString& sym = columns_[i].column.NAMESYM;
-    if (values[i].isValid()) row->setData(i, kValueRole, values[i]);
-    if (item.TEXT(sym)) row->setData(i, kTextSetRole, true);
+    if (const LISTVIEWITEM::Cell* c = cells[size_t(i)]) {
+      if (c->value.isValid()) row->store(i, kValueRole, c->value);
+      if (c->text && !row->store(i, kTextSetRole, true)) row->setData(i, kTextSetRole, true);
+    }
     if (columns_[i].column.ALIGNMENT == 1) row->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
   }
   if (item.IMAGEINDEX() > 0) {
-    row->setData(0, kImageRole, item.IMAGEINDEX());
+    row->store(0, kImageRole, item.IMAGEINDEX());
     if (images_) row->setIcon(0, images_->IMAGE(item.IMAGEINDEX()));
   }
+  return row;
+}
+
+QTreeWidgetItem* LISTVIEW::ADDITEM(const LISTVIEWITEM& item) {
+  if (topLevelItemCount() == 0) added_ = 0;
+  QTreeWidgetItem* row = makeRow(item, added_++);
   addTopLevelItem(row);
   return row;
+}
+
+void LISTVIEW::ADDITEMS(const std::vector<LISTVIEWITEM>& items) {
+  if (topLevelItemCount() == 0) added_ = 0;
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(qsizetype(items.size()));
+  for (const LISTVIEWITEM& item : items) rows.append(makeRow(item, added_++));
+  addTopLevelItems(rows);
 }
 
 void LISTVIEW::DELETEALL() {

@@ -85,6 +85,7 @@ class LISTVIEWITEM {
     std::optional<QString> text;
     QVariant value;
   };
+  friend class LISTVIEW;
   const Cell* find(const QString& column) const;
   Cell& cellOf(const QString& column);
   std::vector<Cell> cells_;
@@ -122,6 +123,8 @@ class LISTVIEW : public QTreeWidget {
 
   // --- Rows ---
   QTreeWidgetItem* ADDITEM(const LISTVIEWITEM& item);
+  // The rows one after another, as ADDITEM adds each, in one insertion.
+  void ADDITEMS(const std::vector<LISTVIEWITEM>& items);
   void DELETEALL();
   int ITEMCOUNT() const { return topLevelItemCount(); }
   // The row at a position in the shown order (from 1), as its item.
@@ -163,6 +166,8 @@ class LISTVIEW : public QTreeWidget {
     int content = 0;   // pixels the widest text shown since the last fill needs
     int applied = -1;  // the width the list gave the column last
   };
+  // A new row for an item (not yet in the list), the place it was added at.
+  QTreeWidgetItem* makeRow(const LISTVIEWITEM& item, int added) const;
   // The user resized the column: it is shown as the user left it.
   bool userSized(int index) const;
   void applyColumns();
