@@ -73,6 +73,7 @@ bool scanKompaktQuer(ReportScan& s) {
   if (!s.error().isEmpty()) return false;
   s.relate(*jahrgang, *t.wein, "W_ID");
   PurchasePrices prices(*t.kauf);
+  MainGrapes grapes(*trausatz, *trauben);
   for (jahrgang->GOTOP(); !jahrgang->EoF(); jahrgang->SKIP(1)) {
     const int year = fieldInt(*jahrgang, "JAHR");
     const QString platz = fieldText(*jahrgang, "LAGERPLATZ");
@@ -80,7 +81,7 @@ bool scanKompaktQuer(ReportScan& s) {
         !s.text(3).passes(platz) || !s.range(4).passes(year))
       continue;
     const int wineId = fieldInt(*t.wein, "W_ID");
-    const QString grape = Left(mainGrapeName(*trausatz, *trauben, wineId), 20);
+    const QString grape = Left(grapes.of(wineId), 20);
     StockSum stock;
     if (lager->SEEK(Value(vintageKey(wineId, year)), Value(false)))
       while (!lager->EoF() && fieldInt(*lager, "W_ID") == wineId && fieldInt(*lager, "JAHR") == year) {

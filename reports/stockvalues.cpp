@@ -103,3 +103,12 @@ QString mainGrapeName(TRAUSATZ& composition, rt::DBSERVER& grapes, int wineId) {
   if (grape == 0 || !grapes.SEEK(rt::Value(grape), rt::Value(false))) return {};
   return fieldText(grapes, "NAME");
 }
+
+QString MainGrapes::of(int wineId) {
+  if (!scanShortcuts()) return mainGrapeName(composition_, grapes_, wineId);
+  if (wine_ != wineId) {
+    name_ = mainGrapeName(composition_, grapes_, wineId);
+    wine_ = wineId;
+  }
+  return name_;
+}

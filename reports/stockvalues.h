@@ -94,3 +94,18 @@ QString vintageSpan(int smallest, int largest);
 // of 0 included) from the grape table in the order "T_ID"; empty when the
 // wine has no composition, its main grape has no id or the grape is missing.
 QString mainGrapeName(TRAUSATZ& composition, rt::DBSERVER& grapes, int wineId);
+
+// The same for a whole scan whose rows come wine by wine: a wine's main
+// grape is looked for once for its run of rows (while the scan shortcuts
+// are on).
+class MainGrapes {
+ public:
+  MainGrapes(TRAUSATZ& composition, rt::DBSERVER& grapes) : composition_(composition), grapes_(grapes) {}
+  QString of(int wineId);
+
+ private:
+  TRAUSATZ& composition_;
+  rt::DBSERVER& grapes_;
+  std::optional<int> wine_;
+  QString name_;
+};
