@@ -244,3 +244,55 @@ TEST(ExplorerWindow, PanesByClassSymbolSizesSelectionAndColumnClicks) {
 }
 
 #include "test_explorerwindow.moc"
+
+// Many rows in one insertion are the rows ADDITEM adds one by one: texts,
+// alignment, images, values, own texts and the order they were added in.
+TEST(ListView, RowsAddedTogetherAreTheRowsAddedOneByOne) {
+  testApp();
+  rt::IMAGELIST images(1);
+  images.ADD(colour(Qt::red));
+  std::vector<rt::LISTVIEWITEM> items(3);
+  items[0].SETTEXT("NAME", "Barolo");
+  items[0].SETVALUE("NAME", QString("Barolo|1"));
+  items[0].SETVALUE("BESTAND", 12);
+  items[0].setIMAGEINDEX(1);
+  items[1].SETVALUE("NAME", QString("Merlot"));
+  items[2].SETTEXT("BESTAND", "  3");
+  items[2].SETVALUE("BESTAND", 3.0);
+  rt::LISTVIEW one(nullptr), together(nullptr);
+  for (rt::LISTVIEW* list : {&one, &together}) {
+    list->SETSMALLIMAGELIST(&images);
+    list->ADDCOLUMN({"NAME", "Name", 18, 0});
+    list->ADDCOLUMN({"BESTAND", "Bestand", 7, 1});
+  }
+  for (const rt::LISTVIEWITEM& item : items) one.ADDITEM(item);
+  together.ADDITEMS(items);
+  ASSERT_EQ(together.ITEMCOUNT(), 3);
+  for (int r = 0; r < 3; ++r) {
+    const QTreeWidgetItem* a = one.topLevelItem(r);
+    const QTreeWidgetItem* b = together.topLevelItem(r);
+    EXPECT_EQ(together.addedIndex(b), r);
+    EXPECT_EQ(b->icon(0).isNull(), a->icon(0).isNull()) << r;
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(b->text(c), a->text(c)) << r << c;
+      EXPECT_EQ(b->textAlignment(c), a->textAlignment(c)) << r << c;
+      EXPECT_EQ(together.value(b, c + 1), one.value(a, c + 1)) << r << c;
+    }
+    const auto x = one.GETITEM(r + 1), y = together.GETITEM(r + 1);
+    for (const char* c : {"NAME", "BESTAND"}) {
+      EXPECT_EQ(y->TEXT(c), x->TEXT(c)) << r << c;
+      EXPECT_EQ(y->VALUE(c), x->VALUE(c)) << r << c;
+    }
+    EXPECT_EQ(y->IMAGEINDEX(), x->IMAGEINDEX()) << r;
+  }
+  // The rows' own cells move with a deleted column; the view sees a change
+  // made after the rows were shown.
+  EXPECT_TRUE(together.DELETECOLUMN(1));
+  EXPECT_EQ(together.GETITEM(3)->TEXT("BESTAND"), QString("  3"));
+  EXPECT_EQ(together.GETITEM(1)->VALUE("BESTAND"), QVariant(12));
+  EXPECT_FALSE(together.GETITEM(2)->TEXT("BESTAND"));
+  together.topLevelItem(1)->setText(0, "7");
+  EXPECT_EQ(together.model()->index(1, 0).data().toString(), "7");
+  together.ADDITEMS({});
+  EXPECT_EQ(together.ITEMCOUNT(), 3);
+}
