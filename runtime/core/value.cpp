@@ -105,11 +105,15 @@ int sign(qsizetype x) { return x < 0 ? -1 : (x > 0 ? 1 : 0); }
 
 // Texts order as the table engine's tags do (see textorder.h).
 int compareText(const QString& a, const QString& b, bool exact) {
+  // (Equal texts, as a list's group values mostly are, need no weights.)
   if (!exact) {
     if (b.isEmpty()) return 0;
-    if (a.size() >= b.size()) return compareTextOrder(QStringView(a).left(b.size()), b);
+    if (a.size() >= b.size()) {
+      const QStringView head = QStringView(a).left(b.size());
+      return head == b ? 0 : compareTextOrder(head, b);
+    }
   }
-  return compareTextOrder(a, b);
+  return a == b ? 0 : compareTextOrder(a, b);
 }
 
 }  // namespace
