@@ -42,13 +42,10 @@ void PainterCanvas::drawText(const FONT& font, const QString& text, POINT at, co
 
 void PainterCanvas::drawText(const QFont& font, const QString& text, POINT at, const COLOR& color) {
   painter_->setFont(font);
-  // (A page of a list draws hundreds of texts in the same font: its
-  // metrics are made when the font changes, not for every text.)
-  if (!descentOf_ || !(descentOf_->font == font) || descentOf_->device != painter_->device())
-    descentOf_ = Descent{font, painter_->device(), QFontMetrics(font, painter_->device()).descent()};
+  const QFontMetrics fm(font, painter_->device());
   painter_->setPen(color.qcolor());
   // The box's lower left corner is `at`; Qt draws on the baseline.
-  painter_->drawText(QPoint(at.x, canvas_.height - at.y - descentOf_->descent), text);
+  painter_->drawText(QPoint(at.x, canvas_.height - at.y - fm.descent()), text);
 }
 
 void PainterCanvas::drawLine(POINT from, POINT to, const PEN& pen) {

@@ -15,13 +15,11 @@
 #include "runtime/gui/drawing.h"
 #include "runtime/gui/geometry.h"
 
-#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QPainter;
@@ -75,13 +73,6 @@ class PainterCanvas : public DrawTarget {
   QPoint qt(POINT p) const { return QPoint(p.x, canvas_.height - p.y); }
   QPainter* painter_;
   DIMENSION canvas_;
-  // The descent of the font drawn last, on the device it was measured for.
-  struct Descent {
-    QFont font;
-    const QPaintDevice* device = nullptr;
-    int descent = 0;
-  };
-  std::optional<Descent> descentOf_;
 };
 
 // --- Drawing objects ----------------------------------------------------------
