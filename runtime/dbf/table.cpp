@@ -2411,8 +2411,9 @@ bool Table::visible(quint32 recno, const QByteArray* record) const {
 bool Table::flushPending() {
   if (!state_) return true;
   // Every move begins here: a shared table's read-ahead buffer is checked
-  // again against the file before it serves this move.
-  ++state_->readEpoch;
+  // again against the file before it serves this move (a run's walk keeps
+  // the last check while it passed; its fills are checked all the same).
+  if (!runWalk_ || !state_->sharedReadsOk) ++state_->readEpoch;
   // Another process may have rebuilt the index with other tags.
   if (order_ >= 0 && !hasOrder()) {
     order_ = -1;
