@@ -23,6 +23,8 @@ std::unique_ptr<T> openTable(const QString& order) {
     WRITEDEBUGLOG(QStringLiteral("Explorer: Tabelle %1 hat keine Ordnung %2").arg(table->layout().baseName(), order));
     return nullptr;
   }
+  // (Each list reads its tables in one run and writes nothing.)
+  table->table().setRunWalk(true);
   return table;
 }
 

@@ -938,7 +938,14 @@ struct CdxFile::Impl {
   void closeFd() {
     if (fd >= 0) ::close(fd);
     fd = -1;
+    fdIdentityKnown = false;
   }
+  // The open file's identity and the path's bytes, for refreshIfChanged
+  // (taken once per descriptor: an open file keeps its inode).
+  bool fdIdentityKnown = false;
+  dev_t fdDev = 0;
+  ino_t fdIno = 0;
+  QByteArray encodedPath;
 
   // -- pages --------------------------------------------------------------
   Node* load(State& t, std::uint32_t page) {
@@ -2451,6 +2458,7 @@ bool CdxFile::open(const QString& path, bool readOnly) {
 bool CdxFile::create(const QString& path) {
   close();
   d->path = path;
+  d->fdIdentityKnown = false;
   d->readOnly = false;
   d->damaged = d->interrupted = false;
   d->error.clear();
@@ -2486,6 +2494,7 @@ bool CdxFile::moveTo(const QString& path) {
     return false;
   }
   d->path = path;
+  d->fdIdentityKnown = false;
   return true;
 }
 
@@ -2750,8 +2759,14 @@ bool CdxFile::refreshIfChanged() {
   // Holding writes means nobody else writes this file.
   if (d->fd < 0 || d->depth > 0 || d->hold) return false;
   struct stat onDisk {}, mine {};
-  if (::stat(QFile::encodeName(d->path).constData(), &onDisk) == 0 && ::fstat(d->fd, &mine) == 0 &&
-      (onDisk.st_ino != mine.st_ino || onDisk.st_dev != mine.st_dev)) {
+  if (!d->fdIdentityKnown) {
+    if (::fstat(d->fd, &mine) != 0) return false;
+    d->fdDev = mine.st_dev;
+    d->fdIno = mine.st_ino;
+    d->encodedPath = QFile::encodeName(d->path);
+    d->fdIdentityKnown = true;
+  }
+  if (::stat(d->encodedPath.constData(), &onDisk) == 0 && (onDisk.st_ino != d->fdIno || onDisk.st_dev != d->fdDev)) {
     // replaced by a rebuild elsewhere
     const bool ro = d->readOnly;
     const QString path = d->path;

@@ -245,6 +245,8 @@ class TableState : public ExprFields {
   const char* cachedRecord(quint32 recno);
   bool sharedCacheValid();
   bool sharedCacheConfirmed();
+  // The same from the header's bytes 14..23, read already.
+  bool confirmCache(const char* bytes);
   std::int64_t recordOffset(quint32 recno) const {
     return std::int64_t(header.headerLength) + std::int64_t(recno - 1) * header.recordLength;
   }
@@ -302,6 +304,7 @@ class TableState : public ExprFields {
   // Takes in what other processes changed: the record count, the index
   // (and, before a write, the memo file's header).
   void resync(bool forWrite = true);
+  void resyncIndex(bool forWrite);  // resync's part for the memo file and the index
   // Writes one record (an update of `recno`, or an append when recno is 0)
   // with its new memos and keys, all or nothing. `record` receives the
   // stored bytes (memo pointers), `recno` the new number of an append.
@@ -1360,6 +1363,10 @@ bool TableState::sharedCacheConfirmed() {
     cache.clear();
     return false;
   }
+  return confirmCache(bytes);
+}
+
+bool TableState::confirmCache(const char* bytes) {
   const auto* c = reinterpret_cast<const quint8*>(bytes + (kCommitCounterOffset - kTransactionByte));
   const quint32 counter = quint32(c[0]) | (quint32(c[1]) << 8) | (quint32(c[2]) << 16) | (quint32(c[3]) << 24);
   if (counter != cacheCounter) {
@@ -1380,12 +1387,18 @@ std::optional<Memo> TableState::readMemo(quint32 block, QString* error) const {
 
 void TableState::resync(bool forWrite) {
   // Another process may have appended records or changed the index.
-  char head[12];
-  dbfSize = dbf.size();
   // Nobody else appends to an exclusive table, and its count on disk may lag.
-  if (!exclusive && dbf.readAt(0, head, sizeof head)) {
-    quint32 count = quint32(quint8(head[4])) | (quint32(quint8(head[5])) << 8) | (quint32(quint8(head[6])) << 16) |
-                    (quint32(quint8(head[7])) << 24);
+  char head[kCommitCounterOffset + 4];
+  if (exclusive || !dbf.readAt(0, head, sizeof head)) {
+    dbfSize = dbf.size();
+    return resyncIndex(forWrite);
+  }
+  quint32 count = quint32(quint8(head[4])) | (quint32(quint8(head[5])) << 8) | (quint32(quint8(head[6])) << 16) |
+                  (quint32(quint8(head[7])) << 24);
+  // A count as we know it needs no new look at the size (the file only
+  // grows with a raised count); a write looks anyway, for its tail.
+  if (forWrite || count != header.recordCount) {
+    dbfSize = dbf.size();
     const std::int64_t fits = (dbfSize - header.headerLength) / std::max<int>(1, header.recordLength);
     if (std::int64_t(count) > fits) count = quint32(std::max<std::int64_t>(0, fits));
     if (count != header.recordCount) {
@@ -1393,6 +1406,17 @@ void TableState::resync(bool forWrite) {
       ++changes;
     }
   }
+  // A move's read lock (see ReadScope): the same read of the header
+  // confirms the read-ahead buffer for this move, as its first cached read
+  // would (no commit can come in while the lock is held).
+  if (!forWrite && writeDepth == 0) {
+    checkedEpoch = readEpoch;
+    sharedReadsOk = confirmCache(head + kTransactionByte);
+  }
+  resyncIndex(forWrite);
+}
+
+void TableState::resyncIndex(bool forWrite) {
   if (memo && forWrite) memo->refresh(nullptr);
   if (cdx && !cdx->inUpdate() && cdx->refreshIfChanged()) {
     ++changes;
@@ -2387,8 +2411,9 @@ bool Table::visible(quint32 recno, const QByteArray* record) const {
 bool Table::flushPending() {
   if (!state_) return true;
   // Every move begins here: a shared table's read-ahead buffer is checked
-  // again against the file before it serves this move.
-  ++state_->readEpoch;
+  // again against the file before it serves this move (a run's walk keeps
+  // the last check while it passed; its fills are checked all the same).
+  if (!runWalk_ || !state_->sharedReadsOk) ++state_->readEpoch;
   // Another process may have rebuilt the index with other tags.
   if (order_ >= 0 && !hasOrder()) {
     order_ = -1;

@@ -275,6 +275,14 @@ class Table {
   // Drops uncommitted changes and re-reads the current record and the
   // header (another object's or process's commits become visible).
   bool refresh();
+  // For a walk that reads a shared table for one run and writes nothing (a
+  // list being built): its moves take records from the read-ahead buffer
+  // while the block they lie in passed the check against other processes'
+  // commits when it was filled, without reading the header again at every
+  // move. A record it reads is whole and as new as its block's fill; the
+  // first block filled after another process's commit drops the older
+  // ones. Forms never set it: their every move reads the header.
+  void setRunWalk(bool on) { runWalk_ = on; }
 
   // --- The record buffer ---------------------------------------------------------
   // A field of the current record: text (full width, trailing blanks kept),
@@ -389,6 +397,7 @@ class Table {
   std::shared_ptr<TableState> state_;
   bool shared_ = true;
   bool readOnly_ = false;
+  bool runWalk_ = false;
   quint32 recno_ = 1;
   bool eof_ = true;
   bool bof_ = true;

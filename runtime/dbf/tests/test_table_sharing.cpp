@@ -265,6 +265,69 @@ TEST(SharedWalk, GoesOnWithWhatAnotherWriterCommittedAhead) {
   }
 }
 
+// A run's walk keeps its check of the buffer from move to move: a change
+// another process commits far ahead is seen when the walk gets there (the
+// block there is filled after the commit), every record it reads is whole,
+// and a form that moves onto a changed record behind the walk's buffer sees
+// the commit at once.
+TEST(SharedWalk, ARunsWalkSeesCommitsFromItsNextBlockOnAndAFormAtOnce) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("WEIN.DBF");
+  QString error;
+  ASSERT_TRUE(Table::create(path, {{"W_ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}}, {{"W_ID", "W_ID", "", false, false}},
+                            &error));
+  const int records = 2000;  // several blocks of the buffer
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    for (int id = 1; id <= records; ++id) {
+      ASSERT_TRUE(t.append());
+      ASSERT_TRUE(t.fieldPut(0, rt::Value(id)));
+      ASSERT_TRUE(t.fieldPut(1, rt::Value(QStringLiteral("Wein %1").arg(id))));
+      ASSERT_TRUE(t.commit());
+    }
+  }
+  int round = 0;
+  for (const char* order : {"", "W_ID"}) {
+    SCOPED_TRACE(order);
+    ++round;
+    Table walk, form;
+    ASSERT_TRUE(walk.open(path));
+    ASSERT_TRUE(form.open(path));
+    walk.setRunWalk(true);
+    ASSERT_TRUE(walk.setOrder(QString::fromLatin1(order)));
+    ASSERT_TRUE(walk.goTop());
+    ASSERT_TRUE(walk.skip(9));
+    ASSERT_EQ(walk.recNo(), 10u);
+    const QString early = QStringLiteral("Spaet%1").arg(round), late = QStringLiteral("Eiswein%1").arg(round);
+    {
+      ChildTable child;
+      ASSERT_TRUE(child.ok("open " + path));
+      ASSERT_TRUE(child.ok("goto 12"));
+      ASSERT_TRUE(child.ok("putc 1 " + early));
+      ASSERT_TRUE(child.ok("commit"));
+      ASSERT_TRUE(child.ok("goto 1900"));
+      ASSERT_TRUE(child.ok("putc 1 " + late));
+      ASSERT_TRUE(child.ok("commit"));
+      ASSERT_TRUE(child.ok("close"));
+    }
+    ASSERT_TRUE(walk.skip());
+    EXPECT_EQ(walk.fieldGet(1).toString().trimmed(), "Wein 11");
+    ASSERT_TRUE(form.goTo(12));
+    EXPECT_EQ(form.fieldGet(1).toString().trimmed(), early);
+    int seen = 1;
+    ASSERT_TRUE(walk.skip());
+    for (; !walk.eof(); walk.skip()) {
+      ++seen;
+      const QString name = walk.fieldGet(1).toString().trimmed();
+      const quint32 r = walk.recNo();
+      if (r == 12) EXPECT_TRUE(name == early || name == "Wein 12") << name.toStdString();
+      else EXPECT_EQ(name, r == 1900 ? late : QStringLiteral("Wein %1").arg(r));
+    }
+    EXPECT_EQ(seen, records - 10);
+  }
+}
+
 // Another process commits (appends) while this one walks in both orders and
 // edits: every record a move reads is one that a commit wrote whole (its
 // name matches its id and generation), never bytes of a read-ahead block
