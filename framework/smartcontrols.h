@@ -123,10 +123,10 @@ class ZIMOSSLEBASIS : public DispatchingControl<QLineEdit> {
   void setUpperCaseInput(bool on) { upperCase_ = on; }
   bool upperCaseInput() const { return upperCase_; }
 
-  // The field's specification: the control's own (kept where the data
-  // window's checks read it), else the one of the owner's table field of
-  // the control's name. A text field takes at most the specification's
-  // width (unless TEXTLIMIT set a limit of its own).
+  // The field's type, width and decimals: the control's own (kept where
+  // the data window's checks read it), else those of the owner's table
+  // field of the control's name. A text field takes at most that width
+  // (unless TEXTLIMIT set a limit of its own).
   void setFIELDSPEC(std::shared_ptr<rt::FIELDSPEC> spec);
   const rt::FIELDSPEC* FIELDSPEC() const;
 
