@@ -101,6 +101,9 @@ bool FIELDSPEC::PERFORMVALIDATIONS(const Value& value) {
                                       .arg(field, typed));
       if (decimals_ == 0)
         return fail(typeMessage_, QStringLiteral("%1: „%2“ – hier ist nur eine ganze Zahl möglich.").arg(field, typed));
+      if (decimals_ == 1)
+        return fail(typeMessage_, QStringLiteral("%1: „%2“ – hier ist höchstens eine Nachkommastelle möglich.")
+                                      .arg(field, typed));
       return fail(typeMessage_, QStringLiteral("%1: „%2“ – hier sind höchstens %3 Nachkommastellen möglich.")
                                     .arg(field, typed)
                                     .arg(decimals_));

@@ -135,6 +135,7 @@ TEST(FieldSpec, SettingsAndFormat) {
 TEST(FieldSpec, ATypedNumberIsReadOrNamedInTheRefusal) {
   FIELDSPEC price(HYPERLABEL(Symbol("PREIS"), "Preis"), "N", 8, 2);
   FIELDSPEC count(HYPERLABEL(Symbol("MENGE"), "Menge"), "N", 4, 0);
+  FIELDSPEC alcohol(HYPERLABEL(Symbol("ALKOHOL"), "Alkohol in %"), "N", 4, 1);
   struct Case {
     FIELDSPEC* spec;
     const char* typed;
@@ -149,6 +150,7 @@ TEST(FieldSpec, ATypedNumberIsReadOrNamedInTheRefusal) {
            {&price, "zehn", std::nullopt, "Preis: „zehn“ ist keine Zahl (Dezimalzeichen: Komma oder Punkt)."},
            {&price, "1,999", std::nullopt, "Preis: „1,999“ – hier sind höchstens 2 Nachkommastellen möglich."},
            {&price, "123456,5", std::nullopt, "Preis: Die Zahl passt nicht in 8 Stellen."},
+           {&alcohol, "0,01", std::nullopt, "Alkohol in %: „0,01“ – hier ist höchstens eine Nachkommastelle möglich."},
            {&count, "12", 12.0, ""},
            {&count, "1,5", std::nullopt, "Menge: „1,5“ – hier ist nur eine ganze Zahl möglich."}}) {
     SCOPED_TRACE(c.typed);
