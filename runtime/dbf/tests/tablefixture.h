@@ -1,10 +1,17 @@
 #pragma once
-// Helpers of the table tests: fixture copies and the independent reader.
+// Helpers of the table tests: fixture copies, the independent reader and
+// a walk in one order.
+#include "runtime/dbf/table.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace testutil {
 
@@ -36,6 +43,14 @@ inline QString python(const QString& script, const QStringList& args = {}) {
 inline QByteArray fileBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The record numbers of a walk from the top in `order`.
+inline std::vector<quint32> walk(rt::dbf::Table& t, const QString& order) {
+  std::vector<quint32> out;
+  EXPECT_TRUE(t.setOrder(order)) << t.status().toStdString();
+  for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.recNo());
+  return out;
 }
 
 }  // namespace testutil

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 using namespace rt::dbf;
+using testutil::walk;
 using testutil::python;
 
 namespace {
@@ -120,13 +121,6 @@ std::vector<quint32> sortedBy(std::vector<Row> rows, const std::function<QByteAr
   std::vector<quint32> out;
   for (const auto& k : keys) out.push_back(k.second);
   if (descending) std::reverse(out.begin(), out.end());
-  return out;
-}
-
-std::vector<quint32> walk(Table& t, const QString& order) {
-  std::vector<quint32> out;
-  EXPECT_TRUE(t.setOrder(order)) << t.status().toStdString();
-  for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.recNo());
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 
 using namespace rt::dbf;
+using testutil::walk;
 using testutil::ChildTable;
 using testutil::fileBytes;
 
@@ -54,13 +55,6 @@ bool openInThisProcess(const QString& path) {
   for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
     if (QFile::symLinkTarget(fds.filePath(fd)) == target) return true;
   return false;
-}
-
-std::vector<quint32> walk(Table& t, const QString& order) {
-  std::vector<quint32> out;
-  EXPECT_TRUE(t.setOrder(order)) << t.status().toStdString();
-  for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.recNo());
-  return out;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 using namespace rt::dbf;
+using testutil::walk;
 using testutil::ChildTable;
 
 namespace {
@@ -43,13 +44,6 @@ void addWine(Table& t, int id, const QString& name, int year = 2000) {
   ASSERT_TRUE(t.fieldPut(1, rt::Value(year)));
   ASSERT_TRUE(t.fieldPut(3, rt::Value(name)));
   ASSERT_TRUE(t.commit()) << t.status().toStdString();
-}
-
-std::vector<quint32> walk(Table& t, const QString& order) {
-  std::vector<quint32> out;
-  EXPECT_TRUE(t.setOrder(order)) << t.status().toStdString();
-  for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.recNo());
-  return out;
 }
 
 }  // namespace
