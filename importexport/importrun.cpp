@@ -76,6 +76,23 @@ bool isCellarTable(ImportRun::Table t) {
          t == ImportRun::KAUF_ || t == ImportRun::KONSUMAT_ || t == ImportRun::TRAUSATZ_;
 }
 
+// The write lock of a table held over the writes of one row (its append
+// and commit, or a stock booking): one taking of the lock instead of one
+// per write, and other programs see the row only whole.
+class RowWrites {
+ public:
+  explicit RowWrites(rt::DBSERVER& table) : table_(table.table()) { held_ = table_.beginWrites(); }
+  ~RowWrites() {
+    if (held_) table_.endWrites();
+  }
+  RowWrites(const RowWrites&) = delete;
+  RowWrites& operator=(const RowWrites&) = delete;
+
+ private:
+  rt::dbf::Table& table_;
+  bool held_ = false;
+};
+
 QString tableName(const rt::DBSERVER& table) { return QFileInfo(table.FILESPEC()).completeBaseName().toUpper(); }
 
 quint32 idOf(const Value& v) {
@@ -714,6 +731,7 @@ QString ImportRun::lineMisfit() {
 bool ImportRun::appendRow(Table t, const std::vector<std::pair<QString, double>>& numbers,
                           const std::vector<std::pair<QString, Value>>& others) {
   TableClass& server = *table(t);
+  const RowWrites row(server);
   if (!server.APPEND()) {
     WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1: %2 nicht angefügt: %3")
                       .arg(lineNumber_)
@@ -807,8 +825,12 @@ bool ImportRun::PUTJAHR() {
 
 bool ImportRun::PUTLAGER() {
   TableClass& lager = *table(LAGER_);
-  const bool ok = importStock(lager, record_.LLAGERNEU ? 0 : qint64(record_.DWLAGERRECNO), int(record_.W_ID),
-                              int(record_.JAHR), int(record_.FT_ID), qint64(record_.MENGE), record_.APREIS, &lineStock_);
+  bool ok = false;
+  {
+    const RowWrites row(lager);
+    ok = importStock(lager, record_.LLAGERNEU ? 0 : qint64(record_.DWLAGERRECNO), int(record_.W_ID), int(record_.JAHR),
+                     int(record_.FT_ID), qint64(record_.MENGE), record_.APREIS, &lineStock_);
+  }
   if (lineStock_.appended) {
     ++counts_.stock;
     if (const auto rows = stockRows_.find({record_.W_ID, record_.JAHR}); rows != stockRows_.end())

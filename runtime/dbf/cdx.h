@@ -69,6 +69,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -298,6 +299,8 @@ class CdxFile {
   void holdWrites(bool hold);
   bool flush();
   bool holdsWrites() const;  // updates taken and not yet written
+  // Gives the file this modification time (the access time stays).
+  bool setModifiedTime(const struct timespec& time);
 
   // Raised by every commit (stored in the file header).
   std::uint32_t changeCounter() const;

@@ -337,6 +337,11 @@ bool CdxFile::flush() {
 
 bool CdxFile::holdsWrites() const { return d->held; }
 
+bool CdxFile::setModifiedTime(const struct timespec& time) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, time};
+  return d->fd >= 0 && ::futimens(d->fd, times) == 0;
+}
+
 bool CdxFile::commit() {
   if (d->depth == 0) return true;
   if (--d->depth > 0) return true;

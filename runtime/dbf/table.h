@@ -304,6 +304,13 @@ class Table {
   bool isDeleted() const;
   bool commit();
   bool rollback();
+  // Holds the write lock of a shared table from beginWrites() to
+  // endWrites() (calls nest; close() ends what is left): the commits in
+  // between take it no more, and other processes, whose reads and writes
+  // wait for the lock, see them together. For the few writes of one moment
+  // (an appended record and its commit), never across a wait for the user.
+  bool beginWrites();
+  void endWrites();
 
   bool append();
   // Appends a record whose numeric `keyField` holds the next key of tag
@@ -411,6 +418,7 @@ class Table {
   bool flagChanged_ = false;
   OwnWrite ownWrite_;
   bool pendingAppend_ = false;  // this object appended the current record
+  int heldWrites_ = 0;          // beginWrites() not yet ended
   std::vector<std::pair<int, Memo>> pendingMemos_;
   int order_ = -1;  // index into the tags, -1 = natural
   std::optional<QByteArray> scopeTop_, scopeBottom_;

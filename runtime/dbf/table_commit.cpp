@@ -41,10 +41,29 @@ bool TableState::beginWrite(QString* error) {
       if (error) *error = QStringLiteral("Die Tabelle kann nicht gesperrt werden (%1).").arg(dbf.lastError());
       return false;
     }
-    resync();
+    ++writeSession;
+    // One read of bytes 0-23 gives the count, the mark and the counter. As
+    // our last write left them, nobody wrote since: every shared commit
+    // raises the counter and every completion of keys clears the mark, and
+    // a pack, zap or rebuild needs the table alone. Only the memo file's
+    // header, whose root another writer may set, is read again then.
+    char head[kCommitCounterOffset + 4];
+    const bool headRead = dbf.readAt(0, head, sizeof head);
+    if (headRead && writeHeadKnown && std::memcmp(head, writeHead, sizeof head) == 0) {
+      if (memo) memo->refresh(nullptr);
+    } else {
+      resync();
+    }
+    writeHeadKnown = false;  // (until this write ends as it should)
+    if (headRead) std::memcpy(writeHead, head, sizeof head);
     // (The mark and the commit counter of every shared table, with or
     // without index: its commits raise the counter.)
-    if (dbf.writable()) readMark();
+    if (dbf.writable()) {
+      if (headRead) parseMark(head + kTransactionByte, kCommitCounterOffset + 4 - kTransactionByte);
+      else readMark();
+    }
+    markAtBegin = mark;
+    headTracked = headRead;
     if (dbf.writable() && cdx) {
       // Holding the write lock, a commit mark is a dead writer's.
       if (mark == kMarkCommit || mark == kMarkExclusive) deadMark = true;
@@ -71,6 +90,7 @@ void TableState::endWrite() {
     // (A dead writer's mark stays until the index is rebuilt.)
     if (mark != 0 && !deadMark && dbf.writable()) settleMark();
     if (wroteDbf && dbf.writable()) syncIndexTime();
+    writeHeadKnown = headTracked && !deadMark;
     dbf.unlock(kWriteLockOffset);
   }
 }
@@ -101,8 +121,12 @@ bool TableState::writeMark(char value, quint32 base) {
       value,         encryptionByte,        char(base & 0xFF),        char((base >> 8) & 0xFF),
       char((base >> 16) & 0xFF), char(base >> 24), char(counter & 0xFF), char((counter >> 8) & 0xFF),
       char((counter >> 16) & 0xFF), char(counter >> 24)};
-  if (!dbf.writeAt(kTransactionByte, bytes, counter != commitCounter || value == kMarkCommit ? sizeof bytes : 6))
+  const int length = counter != commitCounter || value == kMarkCommit ? int(sizeof bytes) : 6;
+  if (!dbf.writeAt(kTransactionByte, bytes, length)) {
+    headTracked = false;
     return false;
+  }
+  std::memcpy(writeHead + kTransactionByte, bytes, size_t(length));
   mark = value;
   markBase = base;
   commitCounter = counter;
@@ -116,6 +140,13 @@ void TableState::settleMark() {
     // shared hold on the keys lock says that we are alive.
     if (!keysLockHeld) keysLockHeld = dbf.lock(kKeysLockOffset, RawFile::LockKind::Shared, false);
     if (mark != kMarkKeysWait) writeMark(kMarkKeysWait, markBase);
+    return;
+  }
+  if (markAtBegin == 0 && !keysLockHeld) {
+    // The mark was clear when this write took the lock: nobody else waits
+    // for keys, and every record appended under the mark is this write's
+    // own, with its keys.
+    writeMark(0, 0);
     return;
   }
   if (!dbf.lock(kKeysLockOffset, RawFile::LockKind::Exclusive, false)) {
@@ -168,6 +199,7 @@ bool TableState::completeKeys(QString* error, int* added) {
 }
 
 bool TableState::tryRepair(const QString& why) {
+  headTracked = false;
   if (!dbf.writable() || !cdx || cdx->readOnly()) return false;
   // Only with nobody else on the table: upgrade the open lock for a moment.
   if (!exclusive && !dbf.lock(kOpenLockOffset, RawFile::LockKind::Exclusive, false)) return false;
@@ -196,9 +228,7 @@ void TableState::syncIndexTime() {
   wroteDbf = false;
   if (!cdx || cdxPath.isEmpty()) return;
   struct stat st {};
-  if (::fstat(dbf.fd(), &st) != 0) return;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-  ::utimensat(AT_FDCWD, QFile::encodeName(cdxPath).constData(), times, 0);
+  if (::fstat(dbf.fd(), &st) == 0) cdx->setModifiedTime(st.st_mtim);
 }
 
 bool TableState::writeHeaderCounts(QString* error) {
@@ -208,9 +238,12 @@ bool TableState::writeHeaderCounts(QString* error) {
   const QByteArray counts = buildDbfCountBytes(header);
   header.recordCount = all;
   if (!dbf.writeAt(1, counts)) {
+    headTracked = false;
     if (error) *error = QStringLiteral("Der Tabellenkopf kann nicht geschrieben werden (%1).").arg(dbf.lastError());
     return false;
   }
+  if (1 + counts.size() <= qsizetype(sizeof writeHead)) std::memcpy(writeHead + 1, counts.constData(), size_t(counts.size()));
+  else headTracked = false;
   countsUnwritten = 0;
   return true;
 }
@@ -280,9 +313,11 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   const bool toEnd = isAppend || recno == unwrittenRecno;
   QByteArray old;
   if (!isAppend) {
-    // Nobody else writes an exclusive table: the bytes we stored last are
-    // the record's bytes.
-    if (exclusive && lastStoredRecno == recno && lastStored.size() == header.recordLength) old = lastStored;
+    // Nobody else writes an exclusive table, nor a shared one while we
+    // hold its write lock: the bytes we stored last are the record's bytes.
+    if ((exclusive || lastStoredSession == writeSession) && lastStoredRecno == recno &&
+        lastStored.size() == header.recordLength)
+      old = lastStored;
     else if (!readRecord(recno, old, error)) return false;
   }
   lastStoredRecno = 0;
@@ -450,10 +485,9 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
   if (keysWerePending) keysPending.erase(target);
   record = rec;
   recno = target;
-  if (exclusive) {
-    lastStoredRecno = target;
-    lastStored = rec;
-  }
+  lastStoredRecno = target;
+  lastStored = rec;
+  lastStoredSession = writeSession;
   wroteDbf = true;
   committedInWrite = true;
   ++changes;
@@ -509,6 +543,20 @@ bool Table::commit() {
   pendingAppend_ = false;
   cursor_->at = CdxCursor{};
   return ok();
+}
+
+bool Table::beginWrites() {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  QString error;
+  if (!state_->beginWrite(&error)) return fail(error);
+  ++heldWrites_;
+  return ok();
+}
+
+void Table::endWrites() {
+  if (!state_ || heldWrites_ == 0) return;
+  --heldWrites_;
+  state_->endWrite();
 }
 
 bool Table::rollback() {

@@ -630,6 +630,7 @@ QString Table::path() const { return state_ ? state_->dbfPath : QString(); }
 bool Table::close() {
   if (!state_) return true;
   bool good = flushPending();
+  while (heldWrites_ > 0) endWrites();
   // The last object on the file writes what the index holds back.
   if (state_.use_count() == 1 && state_->cdx && !state_->cdx->flush()) {
     good = false;

@@ -352,12 +352,26 @@ class TableState : public ExprFields {
   bool committedInWrite = false;
   char encryptionByte = 0;         // header byte 15, written back with the mark
   bool keysLockHeld = false;
+  // Shared tables: the DBF's bytes 0-23 as this state's last write left
+  // them (writeHeadKnown), kept up to date by the write's own header
+  // writes. A write that finds them unchanged knows that no other writer
+  // came in since (every commit raises the counter, and the mark changes
+  // whenever keys are completed): the count, the size and the index are
+  // as this state knows them.
+  char writeHead[kCommitCounterOffset + 4] = {};
+  bool writeHeadKnown = false;
+  bool headTracked = false;    // this write's header writes all went into writeHead
+  char markAtBegin = 0;        // the mark when the write lock was taken
+  quint64 writeSession = 0;    // raised whenever the write lock is taken
+  quint64 lastStoredSession = 0;  // shared tables: the session lastStored is from
   bool deadMark = false;  // a dead writer's mark is waiting for its repair
   bool wroteDbf = false;  // the DBF changed since the CDX got its time
   quint32 countsUnwritten = 0;  // appends since the count on disk was written (exclusive sessions)
   std::set<quint32> keysPending;  // appended records whose keys are not in the tags yet
   std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
-  quint32 lastStoredRecno = 0;  // exclusive tables: the record last stored, 0 = none
+  // The record last stored (0 = none): an exclusive table's, or a shared
+  // table's within the same hold of the write lock.
+  quint32 lastStoredRecno = 0;
   QByteArray lastStored;
   std::vector<char> endBytes;  // storeRecord's buffer for a record written at the end
   // Exclusive tables: a record just appended and not yet committed is held
