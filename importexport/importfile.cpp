@@ -17,23 +17,28 @@ constexpr qint64 kBlockSize = 64 * 1024;
 // split the line), other control characters become blanks, a character
 // Windows-1252 cannot hold becomes "?".
 void appendSanitized(QString& out, QStringView text) {
-  out.reserve(out.size() + text.size());
+  // (Written in place: a character never becomes more than one.)
+  const qsizetype start = out.size();
+  out.resize(start + text.size());
+  char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
+  char16_t* const begin = to;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     if (c == u'\t' || c == u'\r' || c == u'\n') {
-      out += QChar(c);
+      *to++ = c;
     } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-      out += u' ';
+      *to++ = u' ';
     } else if (QChar::isHighSurrogate(c)) {
       // One character outside the code page, however it is encoded.
       if (i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) ++i;
-      out += u'?';
-    } else if (rt::unicodeToAnsi(c) < 0) {
-      out += u'?';
+      *to++ = u'?';
+    } else if (c >= 0x80 && rt::unicodeToAnsi(c) < 0) {
+      *to++ = u'?';
     } else {
-      out += QChar(c);
+      *to++ = c;
     }
   }
+  out.resize(start + (to - begin));
 }
 
 // The number a text starts with, as written: an optional sign, then digits

@@ -233,6 +233,7 @@ void ImportRun::prepareLines() {
   for (auto& order : names_) order.reset();
   vintages_.clear();
   stockRows_.clear();
+  fieldFits_.clear();
   TableClass* wein = table(WEINSTAM_);
   if (!wein) return;
   const int name = wein->FIELDPOS(QStringLiteral("NAME")), type = wein->FIELDPOS(QStringLiteral("WT_ID")),
@@ -719,9 +720,14 @@ QString ImportRun::lineMisfit() {
       {KAUF_, "V_ID", double(r.V_ID), true},
       {KAUF_, "PREIS", r.KPREIS, true},
   };
-  for (const Check& c : checks) {
+  // (The fields' descriptions are read at the run's first line.)
+  if (fieldFits_.empty())
+    for (const Check& c : checks)
+      fieldFits_.push_back(table(c.table) ? FieldFit(*table(c.table), QString::fromLatin1(c.field)) : FieldFit());
+  for (size_t i = 0; i < std::size(checks); ++i) {
+    const Check& c = checks[i];
     if (!c.applies || !table(c.table)) continue;
-    if (!fitsField(*table(c.table), QString::fromLatin1(c.field), Value(c.value)))
+    if (!fieldFits_[i].fits(Value(c.value)))
       return QStringLiteral("der Wert %1 passt nicht in das Feld %2 der Tabelle %3")
           .arg(numberText(c.value), QString::fromLatin1(c.field), tableName(*table(c.table)));
   }

@@ -12,6 +12,7 @@
 // back, a box names the line and the engine's message, and the summary
 // names that line and the ones not read after it.
 #include "data/cellar/stockrules.h"
+#include "data/cellar/tableclass.h"
 #include "importexport/importfile.h"
 #include "runtime/core/symbol.h"
 #include "runtime/core/value.h"
@@ -260,4 +261,6 @@ class ImportRun {
   // (upper-cased name without trailing blanks, wine type) -> the first wine
   // in NAME order.
   std::map<std::pair<QString, quint32>, quint32> wines_;
+  // lineMisfit's fields, one for each of its checks.
+  std::vector<FieldFit> fieldFits_;
 };

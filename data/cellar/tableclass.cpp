@@ -47,13 +47,23 @@ QString tableFileName(const QString& stored) {
 }
 
 bool fitsField(const rt::DBSERVER& server, const QString& field, const Value& value) {
+  return FieldFit(server, field).fits(value);
+}
+
+FieldFit::FieldFit(const rt::DBSERVER& server, const QString& field) {
   const int position = server.FIELDPOS(field);
-  if (position == 0) return false;
-  if (!value.isNumber()) return true;
-  if (server.FIELDINFO(rt::FIELDINFO_TYPE, position).toString() != u"N") return true;
-  const int length = intOf(server.FIELDINFO(rt::FIELDINFO_LENGTH, position));
-  const int decimals = intOf(server.FIELDINFO(rt::FIELDINFO_DECIMALS, position));
-  return rt::dbf::formatNumber(value.toNumber(), length, decimals).has_value();
+  known_ = position != 0;
+  if (!known_) return;
+  numeric_ = server.FIELDINFO(rt::FIELDINFO_TYPE, position).toString() == u"N";
+  if (!numeric_) return;
+  length_ = intOf(server.FIELDINFO(rt::FIELDINFO_LENGTH, position));
+  decimals_ = intOf(server.FIELDINFO(rt::FIELDINFO_DECIMALS, position));
+}
+
+bool FieldFit::fits(const Value& value) const {
+  if (!known_) return false;
+  if (!value.isNumber() || !numeric_) return true;
+  return rt::dbf::formatNumber(value.toNumber(), length_, decimals_).has_value();
 }
 
 bool putFields(rt::DBSERVER& server, const FieldValues& values) {

@@ -33,6 +33,18 @@ QString tableFileName(const QString& stored);
 // server's table without being cut: a number must fit the field's width and
 // decimals; other values always fit. An unknown field does not fit.
 bool fitsField(const rt::DBSERVER& server, const QString& field, const rt::Value& value);
+// The same check with the field's description read once, for many values.
+class FieldFit {
+ public:
+  FieldFit() = default;
+  FieldFit(const rt::DBSERVER& server, const QString& field);
+  bool fits(const rt::Value& value) const;
+
+ private:
+  bool known_ = false;
+  bool numeric_ = false;
+  int length_ = 0, decimals_ = 0;
+};
 
 // Field values for a new record.
 using FieldValues = std::vector<std::pair<QString, rt::Value>>;

@@ -424,8 +424,13 @@ void writeDateField(QByteArray& record, const DbfField& f, const QDate& date) {
     std::memset(p, ' ', 8);
     return;
   }
-  const QByteArray t = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-  std::memcpy(p, t.constData(), 8);
+  // YYYYMMDD, digit by digit (a date format would be parsed on every call).
+  const int digits[3][2] = {{date.year(), 4}, {date.month(), 2}, {date.day(), 2}};
+  for (const auto& [value, width] : digits) {
+    int v = value;
+    for (int i = width - 1; i >= 0; --i, v /= 10) p[i] = char('0' + v % 10);
+    p += width;
+  }
 }
 
 void writeLogicalField(QByteArray& record, const DbfField& f, bool value) { record[f.offset] = value ? 'T' : 'F'; }
