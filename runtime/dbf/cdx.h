@@ -283,7 +283,12 @@ class CdxFile {
   // an update is counted and only the outermost commit() writes. rollback()
   // ends the whole update; tags added in it are gone.
   void beginUpdate();
-  bool commit();
+  // `markedByTable`: the table's own mark is on disk from before this
+  // commit's first write until after its last (a shared table's commit
+  // mark), so a crash in between is found by it: the update writes no mark
+  // of its own. A failed write whose undo fails too leaves the index
+  // needing a rebuild (needsRebuild()), with the mark written if it can be.
+  bool commit(bool markedByTable = false);
   void rollback();
   bool inUpdate() const;
 

@@ -252,12 +252,19 @@ bool CdxFile::Impl::writeAll() {
     const QString msg = error;
     dropChanges();
     error = msg;
-    if (!ok) interrupted = true;
+    if (!ok) {
+      interrupted = true;
+      if (markedByTable) {
+        std::uint8_t m[4];
+        wr32(m, kUpdateMark);
+        pwriteAll(fd, kMarkOffset, m, 4);
+      }
+    }
     return false;
   };
   std::uint8_t mark[4];
   wr32(mark, kUpdateMark);
-  if (!pwriteAll(fd, kMarkOffset, mark, 4)) return restore(errno);
+  if (!markedByTable && !pwriteAll(fd, kMarkOffset, mark, 4)) return restore(errno);
   // Contiguous pages in one write. A short gap between two pages is
   // written along (with the same bytes) when the pages in it are held
   // unchanged in memory: a flush of pages spread through the file then
@@ -342,7 +349,7 @@ bool CdxFile::setModifiedTime(const struct timespec& time) {
   return d->fd >= 0 && ::futimens(d->fd, times) == 0;
 }
 
-bool CdxFile::commit() {
+bool CdxFile::commit(bool markedByTable) {
   if (d->depth == 0) return true;
   if (--d->depth > 0) return true;
   if (d->fd < 0) return false;
@@ -350,7 +357,10 @@ bool CdxFile::commit() {
     d->dropChanges();
     return false;
   }
-  return d->commitNow();
+  d->markedByTable = markedByTable;
+  const bool ok = d->commitNow();
+  d->markedByTable = false;
+  return ok;
 }
 
 void CdxFile::rollback() { d->dropChanges(); }

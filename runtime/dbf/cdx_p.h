@@ -678,6 +678,8 @@ struct CdxFile::Impl {
   bool flushHeld();
 
   bool writeAll();
+  // The commit being written is covered by the table's mark (see commit()).
+  bool markedByTable = false;
 
   void trimCache() {
     if (depth == 0 && dirty.empty() && !held && nodes.size() > kMaxCachedNodes) {

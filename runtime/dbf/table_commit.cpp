@@ -192,10 +192,21 @@ bool TableState::completeKeys(QString* error, int* added) {
       completed.insert(r);
     }
   }
-  if (!cdx->commit()) return failed();
+  if (!commitIndex()) return failed();
   *added = int(completed.size());
   if (*added > 0) ++changes;
   return true;
+}
+
+bool TableState::commitIndex() {
+  // A shared table's mark is on disk while its index is written (set
+  // before the first change, cleared after the last), and a crash leaves
+  // it: the index needs no mark of its own then.
+  const bool marked = !exclusive && mark != 0;
+  if (cdx->commit(marked)) return true;
+  // An index left half written keeps the table's mark until it is rebuilt.
+  if (marked && cdx->needsRebuild()) deadMark = true;
+  return false;
 }
 
 bool TableState::tryRepair(const QString& why) {
@@ -455,7 +466,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     undoMemo();
     return false;
   }
-  if (cdx && cdx->inUpdate() && !cdx->commit()) {
+  if (cdx && cdx->inUpdate() && !commitIndex()) {
     *error = QStringLiteral("Der Index kann nicht geschrieben werden (%1).").arg(cdx->errorString());
     refreshTags();
     undoDbf();

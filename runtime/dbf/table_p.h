@@ -198,6 +198,8 @@ class TableState : public ExprFields {
   // Adds the keys missing for the records appended under the mark (whose
   // writers are gone); `added` receives how many records needed some.
   bool completeKeys(QString* error, int* added);
+  // The CDX commit of a write (see CdxFile::commit's markedByTable).
+  bool commitIndex();
   // Rebuilds the index (after a dead writer's mark, or one that lags) when
   // nobody else has the table open, with a journal line giving `why`; true
   // when done.
