@@ -372,7 +372,7 @@ class TableState : public ExprFields {
   std::set<quint32> keysPending;  // appended records whose keys are not in the tags yet
   std::int64_t dbfSize = 0;  // kept up to date by our writes and resync()
   // The record last stored (0 = none): an exclusive table's, or a shared
-  // table's within the same hold of the write lock.
+  // table's stored or read within the same hold of the write lock.
   quint32 lastStoredRecno = 0;
   QByteArray lastStored;
   std::vector<char> endBytes;  // storeRecord's buffer for a record written at the end

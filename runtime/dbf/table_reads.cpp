@@ -26,6 +26,12 @@ bool TableState::readRecord(quint32 recno, QByteArray& out, QString* error, bool
     if (error) *error = QStringLiteral("Der Satz %1 kann nicht gelesen werden (%2).").arg(recno).arg(dbf.lastError());
     return false;
   }
+  // Read under our write lock: the record stays so until we write it.
+  if (!exclusive && writeDepth > 0) {
+    lastStoredRecno = recno;
+    lastStored = out;
+    lastStoredSession = writeSession;
+  }
   return true;
 }
 
