@@ -76,23 +76,6 @@ bool isCellarTable(ImportRun::Table t) {
          t == ImportRun::KAUF_ || t == ImportRun::KONSUMAT_ || t == ImportRun::TRAUSATZ_;
 }
 
-// The write lock of a table held over the writes of one row (its append
-// and commit, or a stock booking): one taking of the lock instead of one
-// per write, and other programs see the row only whole.
-class RowWrites {
- public:
-  explicit RowWrites(rt::DBSERVER& table) : table_(table.table()) { held_ = table_.beginWrites(); }
-  ~RowWrites() {
-    if (held_) table_.endWrites();
-  }
-  RowWrites(const RowWrites&) = delete;
-  RowWrites& operator=(const RowWrites&) = delete;
-
- private:
-  rt::dbf::Table& table_;
-  bool held_ = false;
-};
-
 QString tableName(const rt::DBSERVER& table) { return QFileInfo(table.FILESPEC()).completeBaseName().toUpper(); }
 
 quint32 idOf(const Value& v) {
@@ -182,6 +165,7 @@ bool ImportRun::START(const QString& path, bool zap) {
   }
   if (!notEmptied && OPENDB(true)) {
     prepareLines();
+    linesInHold_ = kLinesPerHold;
     while (!cancelled_ && !GETNEXTINPUTRECORD()) {
       handleLine();
       // After a failed write (a full disk) the next lines would fail too,
@@ -189,6 +173,8 @@ bool ImportRun::START(const QString& path, bool zap) {
       if (!failure_.isEmpty()) break;
     }
     // The lines left unread are named, so that the user knows what is missing.
+    linesInHold_ = 1;
+    releaseWrites();
     if (!failure_.isEmpty() || cancelled_)
       while (!GETNEXTINPUTRECORD()) notTaken_.push_back(lineNumber_);
   }
@@ -244,6 +230,32 @@ void ImportRun::prepareLines() {
 }
 
 void ImportRun::handleLine() {
+  handleLineWrites();
+  if (++linesHeld_ >= linesInHold_) releaseWrites();
+}
+
+void ImportRun::holdWrites(rt::DBSERVER& server) {
+  rt::dbf::Table& t = server.table();
+  if (std::find(heldWrites_.begin(), heldWrites_.end(), &t) != heldWrites_.end()) return;
+  // Waiting for a lock only while holding none: two runs never wait for
+  // each other.
+  if (!heldWrites_.empty()) {
+    if (t.beginWrites(false)) {
+      heldWrites_.push_back(&t);
+      return;
+    }
+    releaseWrites();
+  }
+  if (t.beginWrites()) heldWrites_.push_back(&t);
+}
+
+void ImportRun::releaseWrites() {
+  for (rt::dbf::Table* t : heldWrites_) t->endWrites();
+  heldWrites_.clear();
+  linesHeld_ = 0;
+}
+
+void ImportRun::handleLineWrites() {
   if (record_.fault) {
     refuse(QStringLiteral("Spalte %1 (\"%2\") ist keine Zahl von 0 bis 4294967295")
                .arg(record_.fault->column)
@@ -292,6 +304,7 @@ void ImportRun::refuse(const QString& reason) {
 }
 
 void ImportRun::failLine() {
+  releaseWrites();
   notTaken_.push_back(lineNumber_);
   WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1 nicht übernommen: %2").arg(lineNumber_).arg(failure_));
   FEHLERWIN(QStringLiteral("Zeile %1 konnte nicht übernommen werden: %2").arg(lineNumber_).arg(failure_));
@@ -393,6 +406,7 @@ bool ImportRun::OPENDB(bool shared) {
 }
 
 void ImportRun::CLOSEDB() {
+  releaseWrites();
   for (Table t : open_) {
     if (tables_[t]) tables_[t]->CLOSE();
     tables_[t].reset();
@@ -490,6 +504,7 @@ quint32 ImportRun::lookup(const Member& m, const QString& value) {
   q.valueField = idField;
   q.byCountry = m.byCountry;
   q.countryId = record_.L_ID;
+  releaseWrites();
   const ImportAnswer answer = asker_->ask(q);
   if (answer.number != 0) {
     answers_.push_back({QString::fromLatin1(m.kind), answer.number, value});
@@ -538,6 +553,7 @@ quint32 ImportRun::recordNew(const Member& m, const QString& text) {
   TableClass& t = *table(m.table);
   const Symbol nameField(m.nameField), idField(m.idField);
   auto refused = [&](const QString& why) {
+    releaseWrites();
     FEHLERWIN(QStringLiteral("Der Wert \"%1\" kann in der Tabelle %2 nicht neu erfasst werden.%3")
                   .arg(text, tableName(t), why.isEmpty() ? QString() : QStringLiteral("\n") + why));
     return 0u;
@@ -625,6 +641,7 @@ void ImportRun::correct(quint32& value, const QString& label, const QString& sen
   q.question = question(sentence);
   q.label = label;
   q.value = QString::number(value);
+  releaseWrites();
   const ImportAnswer answer = asker_->ask(q);
   if (answer.number == 0) return;
   value = outOfYears(answer.number) ? 0 : answer.number;
@@ -637,6 +654,7 @@ void ImportRun::correctAlcohol() {
   q.question = question(QStringLiteral("Der Alkoholgehalt ist nicht zwischen 0 und 80, bitte helfen Sie "));
   q.label = QStringLiteral("Alkoholgehalt");
   q.value = numberText(record_.ALK);
+  releaseWrites();
   const ImportAnswer answer = asker_->ask(q);
   if (answer.number == 0) return;
   // The answer as typed, with its fraction ("13,5" is 13.5, not 13).
@@ -737,7 +755,7 @@ QString ImportRun::lineMisfit() {
 bool ImportRun::appendRow(Table t, const std::vector<std::pair<QString, double>>& numbers,
                           const std::vector<std::pair<QString, Value>>& others) {
   TableClass& server = *table(t);
-  const RowWrites row(server);
+  holdWrites(server);
   if (!server.APPEND()) {
     WRITEDEBUGLOG(QStringLiteral("Import: Zeile %1: %2 nicht angefügt: %3")
                       .arg(lineNumber_)
@@ -831,12 +849,9 @@ bool ImportRun::PUTJAHR() {
 
 bool ImportRun::PUTLAGER() {
   TableClass& lager = *table(LAGER_);
-  bool ok = false;
-  {
-    const RowWrites row(lager);
-    ok = importStock(lager, record_.LLAGERNEU ? 0 : qint64(record_.DWLAGERRECNO), int(record_.W_ID), int(record_.JAHR),
-                     int(record_.FT_ID), qint64(record_.MENGE), record_.APREIS, &lineStock_);
-  }
+  holdWrites(lager);
+  const bool ok = importStock(lager, record_.LLAGERNEU ? 0 : qint64(record_.DWLAGERRECNO), int(record_.W_ID),
+                              int(record_.JAHR), int(record_.FT_ID), qint64(record_.MENGE), record_.APREIS, &lineStock_);
   if (lineStock_.appended) {
     ++counts_.stock;
     if (const auto rows = stockRows_.find({record_.W_ID, record_.JAHR}); rows != stockRows_.end())

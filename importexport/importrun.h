@@ -34,6 +34,9 @@ class QObject;
 class TableClass;
 namespace rt {
 class DBSERVER;
+namespace dbf {
+class Table;
+}
 }
 
 // One question to the user about one value of the file.
@@ -183,6 +186,8 @@ class ImportRun {
 
   // Handles the current record as one line of the run (lookups, checks,
   // writers). Needs the tables open (OPENDB) and prepareLines() done.
+  // Within START the write locks of the tables written stay held over a few
+  // lines (see holdWrites); otherwise they are given back with the line.
   void handleLine();
   // Reads what the wine ids must stay above and builds the wine index.
   void prepareLines();
@@ -263,4 +268,16 @@ class ImportRun {
   std::map<std::pair<QString, quint32>, quint32> wines_;
   // lineMisfit's fields, one for each of its checks.
   std::vector<FieldFit> fieldFits_;
+  // The write locks the run holds (see rt::dbf::Table::beginWrites): a
+  // table's is taken at its first write and kept for the next lines, so
+  // that a line's writes take no lock of their own; all are given back
+  // after a few lines (other programs wait for them meanwhile), before
+  // every question and box, when the tables close and at the run's end.
+  void handleLineWrites();
+  void holdWrites(rt::DBSERVER& server);
+  void releaseWrites();
+  static constexpr int kLinesPerHold = 50;
+  std::vector<rt::dbf::Table*> heldWrites_;
+  int linesHeld_ = 0;
+  int linesInHold_ = 1;
 };

@@ -307,9 +307,11 @@ class Table {
   // Holds the write lock of a shared table from beginWrites() to
   // endWrites() (calls nest; close() ends what is left): the commits in
   // between take it no more, and other processes, whose reads and writes
-  // wait for the lock, see them together. For the few writes of one moment
-  // (an appended record and its commit), never across a wait for the user.
-  bool beginWrites();
+  // wait for the lock, see them together. For the writes of a moment (a
+  // few rows), never across a wait for the user. `wait` false: fails at
+  // once when another process holds the lock (so that a caller holding
+  // other tables' locks never waits while it holds them).
+  bool beginWrites(bool wait = true);
   void endWrites();
 
   bool append();

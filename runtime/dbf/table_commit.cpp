@@ -32,11 +32,11 @@ QDate headerDate() {
   return date;
 }
 
-bool TableState::beginWrite(QString* error) {
+bool TableState::beginWrite(QString* error, bool wait) {
   if (writeDepth++ > 0) return true;
   committedInWrite = false;
   if (!exclusive) {
-    if (!dbf.lock(kWriteLockOffset, RawFile::LockKind::Exclusive, true)) {
+    if (!dbf.lock(kWriteLockOffset, RawFile::LockKind::Exclusive, wait)) {
       --writeDepth;
       if (error) *error = QStringLiteral("Die Tabelle kann nicht gesperrt werden (%1).").arg(dbf.lastError());
       return false;
@@ -556,10 +556,10 @@ bool Table::commit() {
   return ok();
 }
 
-bool Table::beginWrites() {
+bool Table::beginWrites(bool wait) {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   QString error;
-  if (!state_->beginWrite(&error)) return fail(error);
+  if (!state_->beginWrite(&error, wait)) return fail(error);
   ++heldWrites_;
   return ok();
 }

@@ -183,7 +183,8 @@ class TableState : public ExprFields {
               QString* error) const;
   ExprValue fieldValue(const QByteArray& record, int index) const;
 
-  bool beginWrite(QString* error);
+  // `wait` false: fails at once when another process holds the lock.
+  bool beginWrite(QString* error, bool wait = true);
   void endWrite();
   // The shared writers' mark (see kMarkCommit): read and written under the
   // write lock.
