@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -597,4 +598,59 @@ TEST(IndexTime, EveryWriteGivesTheIndexTheTablesChangeTime) {
     EXPECT_NE(mtime(path).first, 1000000000) << shared;
     EXPECT_EQ(mtime(cdxPath), mtime(path)) << shared;
   }
+}
+
+// --- Writes under one hold of the write lock --------------------------------------
+
+// Commits between beginWrites() and endWrites() write what the same
+// commits one by one write (the commit counter aside); meanwhile another
+// process's read waits, and afterwards it sees every commit of the hold.
+TEST(HeldWrites, CommitsOfAHoldWriteWhatTheyWriteAloneAndAreSeenTogether) {
+  auto withoutCounters = [](QByteArray bytes, bool dbf) {
+    if (dbf) bytes.replace(1, 3, QByteArray(3, '\0')).replace(20, 4, QByteArray(4, '\0'));
+    else bytes.replace(8, 4, QByteArray(4, '\0'));
+    return bytes;
+  };
+  std::vector<std::pair<QByteArray, QByteArray>> files;
+  for (const bool held : {false, true}) {
+    QTemporaryDir dir;
+    const QString path = makeWineTable(dir);
+    {
+      Table t;
+      ASSERT_TRUE(t.open(path));
+      addWine(t, 1, "Riesling");
+    }
+    ChildTable child;
+    ASSERT_TRUE(child.ok("open " + path));
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    if (held) {
+      ASSERT_TRUE(t.beginWrites());
+    }
+    addWine(t, 2, "Silvaner");
+    ASSERT_TRUE(t.goTo(1));
+    ASSERT_TRUE(t.fieldPut(3, rt::Value("Kerner")));
+    ASSERT_TRUE(t.commit());
+    if (held) {
+      // (No look at the file here: closing a descriptor on it would give
+      // up this process's locks.)
+      child.send("walk NAME");
+      QThread::msleep(300);
+      const auto early = child.answered();
+      EXPECT_FALSE(early) << "a read while the lock is held: " << early.value_or("").toStdString();
+      t.endWrites();
+    } else {
+      child.send("walk NAME");
+    }
+    std::optional<QString> answer;
+    for (int i = 0; i < 1000 && !(answer = child.answered()); ++i) QThread::msleep(10);
+    EXPECT_EQ(answer.value_or("none"), "ok 1 2") << held;
+    ASSERT_TRUE(child.ok("close"));
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(testutil::fileBytes(path).at(14), 0) << held;
+    files.emplace_back(withoutCounters(testutil::fileBytes(path), true),
+                       withoutCounters(testutil::fileBytes(dir.filePath("WEIN.CDX")), false));
+  }
+  EXPECT_EQ(files[0].first, files[1].first);
+  EXPECT_EQ(files[0].second, files[1].second);
 }
