@@ -253,6 +253,32 @@ class PageBits {
   std::size_t size_ = 0;
 };
 
+// Old images of pages, each kept once (the first one given), in the order
+// they came: a bit per page says which are kept, so that a lookup costs no
+// hashing (header pages off the page grid are looked up in the list).
+class PageImages {
+ public:
+  bool count(std::uint32_t page) const {
+    if (page % kCdxPageSize == 0) return kept_.count(page);
+    return std::any_of(images_.begin(), images_.end(), [&](const auto& i) { return i.first == page; });
+  }
+  void add(std::uint32_t page, const QByteArray& image) {
+    if (count(page)) return;
+    if (page % kCdxPageSize == 0) kept_.insert(page);
+    images_.emplace_back(page, image);
+  }
+  void clear() {
+    kept_.clear();
+    images_.clear();
+  }
+  auto begin() const { return images_.begin(); }
+  auto end() const { return images_.end(); }
+
+ private:
+  PageBits kept_;
+  std::vector<std::pair<std::uint32_t, QByteArray>> images_;
+};
+
 // A node decoded from its page: full keys side by side.
 struct Node {
   std::uint16_t attr = 0;  // 1 root, 2 leaf
@@ -482,7 +508,7 @@ struct CdxFile::Impl {
   PageSet dirty;
   std::map<std::uint32_t, QByteArray> rawWrites;  // freed pages
   // old images of the pages changed since the last write
-  std::unordered_map<std::uint32_t, QByteArray> before;
+  PageImages before;
   int depth = 0;
   bool tooBig = false;  // the file would pass the 4 GB the page pointers reach
   // A new file nobody reads yet (a rebuild's): bulk builds write their

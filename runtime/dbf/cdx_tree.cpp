@@ -45,7 +45,7 @@ void CdxFile::Impl::touch(State& t, std::uint32_t page, Node* n) {
   keepHeld(page, *n);
   if (!dirty.count(page)) {
     dirty.insert(page);
-    if (!n->disk.isEmpty() && !before.count(page)) before[page] = n->disk;
+    if (!n->disk.isEmpty()) before.add(page, n->disk);
   }
   t.version++;
   t.count = -1;
@@ -56,7 +56,7 @@ void CdxFile::Impl::touchHeader(State& t) {
     headerDirty = true;
     return;
   }
-  if (!t.headerDirty && !before.count(t.header) && !diskImage(t).isEmpty()) before[t.header] = t.disk;
+  if (!t.headerDirty && !diskImage(t).isEmpty()) before.add(t.header, t.disk);
   t.headerDirty = true;
 }
 
@@ -81,8 +81,9 @@ std::uint32_t CdxFile::Impl::allocPage() {
     headerDirty = true;
     freeList = next;
     if (!ok) break;
+    const bool wasFreedHere = it != rawWrites.end();
     rawWrites.erase(page);
-    if (!before.count(page) && it == rawWrites.end()) before[page] = raw;
+    if (!wasFreedHere) before.add(page, raw);
     return page;
   }
   if (newSize + kCdxPageSize > kMaxFileSize) {
@@ -97,7 +98,7 @@ std::uint32_t CdxFile::Impl::allocPage() {
 void CdxFile::Impl::freePage(std::uint32_t page) {
   if (Node* n = nodes.find(page)) {
     keepHeld(page, *n);
-    if (!n->disk.isEmpty() && !before.count(page)) before[page] = n->disk;
+    if (!n->disk.isEmpty()) before.add(page, n->disk);
     nodes.erase(page);
   }
   dirty.erase(page);
