@@ -188,8 +188,51 @@ bool TableState::replaceDbf(const std::function<bool(RawFile&)>& fill, QString* 
   return true;
 }
 
+bool TableState::packInPlace(bool* done, QString* error) {
+  *done = false;
+  if (memo || !deletedRecords().empty()) return true;
+  // The copy ends with the end mark right after the last record.
+  const std::int64_t end = std::int64_t(header.headerLength) + std::int64_t(header.recordCount) * header.recordLength;
+  char last = 0;
+  if (dbf.size() != end + 1 || !dbf.readAt(end, &last, 1) || last != char(0x1A)) return true;
+  bool okRead = false;
+  QByteArray head = dbf.readAt(0, header.headerLength, &okRead);
+  if (!okRead) return true;
+  // The header as the copy has it: the session's mark while the index is
+  // to be rebuilt (see packFiles), the mark's base cleared, the count and
+  // today's date.
+  const bool marked = cdx && !tags.empty();
+  const QByteArray before = head;
+  head[kTransactionByte] = marked ? kMarkExclusive : char(0);
+  head.replace(kMarkBaseOffset, 4, QByteArray(4, '\0'));
+  DbfHeader counted = header;
+  counted.lastUpdate = headerDate();
+  const QByteArray counts = buildDbfCountBytes(counted);
+  head.replace(1, counts.size(), counts);
+  if (head != before && !dbf.writeAt(0, head)) {
+    *error = QStringLiteral("Die Tabelle kann nicht gepackt werden (%1).").arg(dbf.lastError());
+    return false;
+  }
+  header.lastUpdate = counted.lastUpdate;
+  transactionMarked = marked;
+  if (marked) {
+    // (As after the copy: the index is flagged until it is rebuilt.)
+    needsReindex = true;
+    indexProblem = QStringLiteral("Der Index der Tabelle %1 ist nicht auf dem neuesten Stand.").arg(dbfPath);
+  }
+  countsUnwritten = 0;
+  lastStoredRecno = 0;
+  wroteDbf = true;
+  ++changes;
+  *done = true;
+  return true;
+}
+
 bool TableState::packFiles(QString* error) {
   if (!writeUnwritten(error)) return false;
+  bool inPlace = false;
+  if (!packInPlace(&inPlace, error)) return false;
+  if (inPlace) return true;
   const QString tempDbf = dbfPath + QStringLiteral(".neu~");
   const QString tempFpt = memo ? fptPath + QStringLiteral(".neu~") : QString();
   auto cleanup = [&] {
@@ -227,32 +270,54 @@ bool TableState::packFiles(QString* error) {
   quint32 kept = 0;
   std::int64_t offset = header.headerLength;
   QByteArray rec, chunk;
-  for (quint32 r = 1; r <= header.recordCount; ++r) {
-    if (!readRecord(r, rec, error)) return failed(QString());
-    if (rec.at(0) == '*') continue;
-    if (packedMemo) {
-      for (const DbfField& f : header.fields) {
-        if (f.type != 'M') continue;
-        const quint32 block = readMemoBlock(rec, f);
-        if (block == 0) continue;
-        QString e;
-        const std::optional<Memo> m = memo->read(block, &e);
-        if (!m)
-          return failed(QStringLiteral("Die Tabelle kann nicht gepackt werden: das Memo %1 im Satz %2 ist nicht lesbar (%3).")
-                            .arg(f.name)
-                            .arg(r)
-                            .arg(e));
-        const std::optional<quint32> moved = packedMemo->write(0, *m, &e);
-        if (!moved) return failed(writeError.arg(e));
-        writeMemoBlock(rec, f, *moved);
-      }
+  // A kept record's memos into the new memo file (`rec` then names them).
+  auto moveMemos = [&](quint32 r) {
+    for (const DbfField& f : header.fields) {
+      if (f.type != 'M') continue;
+      const quint32 memoBlock = readMemoBlock(rec, f);
+      if (memoBlock == 0) continue;
+      QString e;
+      const std::optional<Memo> m = memo->read(memoBlock, &e);
+      if (!m)
+        return failed(QStringLiteral("Die Tabelle kann nicht gepackt werden: das Memo %1 im Satz %2 ist nicht lesbar (%3).")
+                          .arg(f.name)
+                          .arg(r)
+                          .arg(e));
+      const std::optional<quint32> moved = packedMemo->write(0, *m, &e);
+      if (!moved) return failed(writeError.arg(e));
+      writeMemoBlock(rec, f, *moved);
     }
-    chunk += rec;
-    ++kept;
-    if (chunk.size() >= 1 << 20) {
-      if (!out.writeAt(offset, chunk)) return failed(writeError.arg(out.lastError()));
-      offset += chunk.size();
-      chunk.clear();
+    return true;
+  };
+  // The records are read many at a time; a block that cannot be read whole
+  // is read record by record, for the message that names the record.
+  const int length = std::max<int>(1, header.recordLength);
+  const quint32 perRead = quint32(std::max(1, (1 << 20) / length));
+  std::vector<char> block;
+  for (std::uint64_t from = 1; from <= header.recordCount; from += perRead) {
+    const quint32 first = quint32(from), n = std::min(perRead, header.recordCount - first + 1);
+    block.resize(size_t(n) * size_t(length));
+    if (!dbf.readAt(recordOffset(first), block.data(), std::int64_t(block.size()))) {
+      for (quint32 r = first; r < first + n; ++r)
+        if (!readRecord(r, rec, error)) return failed(QString());
+      return failed(QStringLiteral("Die Sätze ab %1 können nicht gelesen werden (%2).").arg(first).arg(dbf.lastError()));
+    }
+    for (quint32 i = 0; i < n; ++i) {
+      const char* bytes = block.data() + size_t(i) * size_t(length);
+      if (bytes[0] == '*') continue;
+      if (!packedMemo) {
+        chunk.append(bytes, length);
+      } else {
+        rec = QByteArray(bytes, length);
+        if (!moveMemos(first + i)) return false;
+        chunk += rec;
+      }
+      ++kept;
+      if (chunk.size() >= 1 << 20) {
+        if (!out.writeAt(offset, chunk)) return failed(writeError.arg(out.lastError()));
+        offset += chunk.size();
+        chunk.clear();
+      }
     }
   }
   chunk.append(char(0x1A));

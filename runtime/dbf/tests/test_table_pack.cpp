@@ -4,6 +4,7 @@
 #include "runtime/testsupport/tablefaults.h"
 #include "tablefixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -440,4 +442,63 @@ TEST(PackMemos, AnIndexNotRebuiltAfterThePackKeepsTheTableMarked) {
       "print(len(t), [r.name.strip() for r in t])\n",
       {path});
   EXPECT_EQ(out.trimmed(), "4 ['Wein 1', 'Wein 3', 'Wein 4', 'Wein 5']") << out.toStdString();
+}
+
+// A table that keeps every record (no memos) is packed without its copy:
+// the files end as the copy's would, byte for byte, the table stays marked
+// until its index is built, and the index gets the table's time at the
+// close, as the start-up's check wants it. A crash before the index is
+// built leaves the mark for the next open's repair.
+TEST(PackInPlace, ATableKeepingEveryRecordEndsAsItsCopyWould) {
+  const std::vector<DbfField> fields = {{"ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}};
+  // `extra` records more, deleted: their pack copies the table.
+  auto make = [&](const QTemporaryDir& dir, int extra) {
+    const QString path = dir.filePath("KEEP.DBF");
+    QString error;
+    EXPECT_TRUE(Table::create(path, fields, kMemoTags, &error)) << error.toStdString();
+    Table t;
+    EXPECT_TRUE(t.open(path, false));
+    for (int i = 1; i <= 5 + extra; ++i) {
+      EXPECT_TRUE(t.append());
+      t.fieldPut(0, rt::Value(6 - i));
+      t.fieldPut(1, rt::Value(QStringLiteral("Wein %1").arg(i)));
+      EXPECT_TRUE(t.commit());
+      if (i > 5) EXPECT_TRUE(t.deleteRecord());
+    }
+    return path;
+  };
+  auto packAndBuild = [](const QString& path, bool build) {
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    ASSERT_TRUE(t.pack(false)) << t.status().toStdString();
+    EXPECT_TRUE(t.needsReindex());
+    EXPECT_EQ(markByte(path), 2);
+    if (build) ASSERT_TRUE(t.createIndex(kMemoTags)) << t.status().toStdString();
+  };
+  auto inode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  QTemporaryDir kept, copied, crashed;
+  const QString inPlace = make(kept, 0), copy = make(copied, 2), left = make(crashed, 0);
+  const ino_t before = inode(inPlace);
+  packAndBuild(inPlace, true);
+  EXPECT_EQ(inode(inPlace), before);  // no copy renamed over it
+  packAndBuild(copy, true);
+  for (const char* ext : {".DBF", ".CDX"})
+    EXPECT_EQ(fileBytes(kept.filePath(QStringLiteral("KEEP") + ext)), fileBytes(copied.filePath(QStringLiteral("KEEP") + ext)))
+        << ext;
+  EXPECT_EQ(markByte(inPlace), 0);
+  EXPECT_EQ(QFileInfo(inPlace).lastModified(), QFileInfo(kept.filePath("KEEP.CDX")).lastModified());
+  EXPECT_EQ(QDir(kept.path()).entryList(QDir::Files), QStringList({"KEEP.CDX", "KEEP.DBF"}));
+
+  packAndBuild(left, false);
+  EXPECT_EQ(markByte(left), 2);
+  RecordedJournal journal;
+  Table t;
+  ASSERT_TRUE(t.open(left));
+  EXPECT_FALSE(t.needsReindex());
+  EXPECT_EQ(journal.lines.size(), 1) << journal.lines.join("\n").toStdString();
+  EXPECT_EQ(testutil::walk(t, "NAME"), std::vector<quint32>({1, 2, 3, 4, 5}));
+  EXPECT_EQ(testutil::walk(t, "ID"), std::vector<quint32>({5, 4, 3, 2, 1}));
 }
