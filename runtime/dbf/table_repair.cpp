@@ -1,4 +1,5 @@
-// The table engine: index rebuild and reindex, new index tags, pack and zap.
+// The table engine: index rebuild and reindex, new index tags, pack and zap,
+// and the deletes of many records at once.
 
 #include "runtime/dbf/table_p.h"
 
@@ -502,6 +503,76 @@ bool Table::zap() {
   if (state_->cdx && !state_->rebuildIndex(state_->tagDefinitions(), &error)) return fail(error);
   toPhantom();
   bof_ = true;
+  return ok();
+}
+
+bool Table::deleteRecords(std::vector<quint32> recnos) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  if (!flushPending()) return false;
+  std::sort(recnos.begin(), recnos.end());
+  recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
+  std::erase_if(recnos, [this](quint32 r) { return r == 0 || r > recCount(); });
+  if (recnos.empty()) return ok();
+  TableState& s = *state_;
+  // Keys built from fields alone never change with the flag (no FOR
+  // condition, no DELETED() in a key); a shared table's writes go one by
+  // one between other programs' (their marks and counters).
+  const bool keysStay = std::all_of(s.tags.begin(), s.tags.end(), [](const TagRuntime& t) {
+    return !t.condition && t.plan && t.plan->kind != KeyPlan::Kind::None;
+  });
+  if (!s.exclusive || !keysStay || !s.keysPending.empty()) {
+    const quint32 at = eof_ ? 0 : recno_;
+    for (quint32 r : recnos)
+      if (!goTo(r) || !deleteRecord()) return false;
+    return at != 0 ? goTo(at) : goTo(recCount() + 1);
+  }
+  faults::OperationScope faultScope(s.dbfPath, TableOperation::Delete);
+  QString error;
+  if (!s.beginWrite(&error)) return fail(error);
+  struct Guard {
+    TableState& s;
+    ~Guard() { s.endWrite(); }
+  } guard{s};
+  if (!s.indexUsable(&error) || !s.writeUnwritten(&error)) return fail(error);
+  // The session's mark, as for every write of the table (see storeRecord).
+  if (!s.transactionMarked && !s.tags.empty()) {
+    if (!s.dbf.writeAt(kTransactionByte, &kMarkExclusive, 1))
+      return fail(QStringLiteral("Die Tabelle kann nicht geschrieben werden (%1).").arg(s.dbf.lastError()));
+    s.transactionMarked = true;
+  }
+  // The flags block by block: the records from the first to the last one
+  // named in a block are read, flagged and written back.
+  const int length = std::max<int>(1, s.header.recordLength);
+  const quint32 perBlock = quint32(std::max(1, (1 << 20) / length));
+  std::vector<char> bytes;
+  bool wrote = false;
+  for (size_t i = 0; i < recnos.size();) {
+    const quint32 first = recnos[i];
+    size_t j = i;
+    while (j < recnos.size() && recnos[j] - first < perBlock) ++j;
+    const quint32 last = recnos[j - 1];
+    bytes.resize(size_t(last - first + 1) * size_t(length));
+    if (!s.dbf.readAt(s.recordOffset(first), bytes.data(), std::int64_t(bytes.size())))
+      return fail(QStringLiteral("Der Satz %1 kann nicht gelesen werden (%2).").arg(first).arg(s.dbf.lastError()));
+    bool changed = false;
+    for (; i < j; ++i) {
+      char& flag = bytes[size_t(recnos[i] - first) * size_t(length)];
+      changed = changed || flag != '*';
+      flag = '*';
+    }
+    if (!changed) continue;
+    if (!s.dbf.writeAt(s.recordOffset(first), bytes.data(), std::int64_t(bytes.size())))
+      return fail(QStringLiteral("Der Satz kann nicht geschrieben werden (%1).").arg(s.dbf.lastError()));
+    wrote = true;
+  }
+  if (!wrote) return ok();
+  if (s.header.lastUpdate != headerDate()) s.writeHeaderCounts(nullptr);
+  s.lastStoredRecno = 0;
+  s.wroteDbf = true;
+  s.committedInWrite = true;
+  ++s.changes;
+  cursor_->at = CdxCursor{};
   return ok();
 }
 
