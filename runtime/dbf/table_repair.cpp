@@ -189,6 +189,29 @@ bool TableState::replaceDbf(const std::function<bool(RawFile&)>& fill, QString* 
   return true;
 }
 
+namespace {
+
+// The state after a pack, in place or by the copy (`counted`: its header's
+// count and date).
+void packed(TableState& s, const DbfHeader& counted) {
+  s.header.recordCount = counted.recordCount;
+  s.header.lastUpdate = counted.lastUpdate;
+  s.dbfSize = s.dbf.size();
+  s.transactionMarked = s.cdx && !s.tags.empty();
+  if (s.transactionMarked) {
+    // The index may name old record numbers: until it is rebuilt the
+    // table's mark stays (also at the close), so the next open repairs it.
+    s.needsReindex = true;
+    s.indexProblem = QStringLiteral("Der Index der Tabelle %1 ist nicht auf dem neuesten Stand.").arg(s.dbfPath);
+  }
+  s.countsUnwritten = 0;
+  s.lastStoredRecno = 0;
+  s.wroteDbf = true;
+  ++s.changes;
+}
+
+}  // namespace
+
 bool TableState::packInPlace(bool* done, QString* error) {
   *done = false;
   if (memo || !deletedRecords().empty()) return true;
@@ -214,17 +237,7 @@ bool TableState::packInPlace(bool* done, QString* error) {
     *error = QStringLiteral("Die Tabelle kann nicht gepackt werden (%1).").arg(dbf.lastError());
     return false;
   }
-  header.lastUpdate = counted.lastUpdate;
-  transactionMarked = marked;
-  if (marked) {
-    // (As after the copy: the index is flagged until it is rebuilt.)
-    needsReindex = true;
-    indexProblem = QStringLiteral("Der Index der Tabelle %1 ist nicht auf dem neuesten Stand.").arg(dbfPath);
-  }
-  countsUnwritten = 0;
-  lastStoredRecno = 0;
-  wroteDbf = true;
-  ++changes;
+  packed(*this, counted);
   *done = true;
   return true;
 }
@@ -377,20 +390,7 @@ bool TableState::packFiles(QString* error) {
       return false;
     }
   }
-  header.recordCount = kept;
-  header.lastUpdate = counted.lastUpdate;
-  dbfSize = dbf.size();
-  transactionMarked = cdx && !tags.empty();
-  if (transactionMarked) {
-    // The index still names the old record numbers: until it is rebuilt
-    // the table's mark stays (also at the close), so the next open repairs it.
-    needsReindex = true;
-    indexProblem = QStringLiteral("Der Index der Tabelle %1 ist nicht auf dem neuesten Stand.").arg(dbfPath);
-  }
-  countsUnwritten = 0;
-  lastStoredRecno = 0;
-  wroteDbf = true;
-  ++changes;
+  packed(*this, counted);
   return true;
 }
 
