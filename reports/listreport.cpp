@@ -231,6 +231,8 @@ bool ReportScan::adopt(std::unique_ptr<TableClass> table, const QString& tag) {
     fail(stopText(def_, why));
     return false;
   }
+  // (A scan reads its tables in one run and writes nothing.)
+  table->table().setRunWalk(true);
   tables_.push_back(std::move(table));
   return true;
 }
