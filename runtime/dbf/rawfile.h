@@ -102,7 +102,7 @@ class RawFile {
 inline constexpr std::int64_t kOpenLockOffset = 0x7FFFFFF0LL;   // shared: open; exclusive: opened exclusively
 inline constexpr std::int64_t kWriteLockOffset = 0x7FFFFFF1LL;  // held during every write
 // Held (shared) by every process whose appended records wait for their keys
-// (see the table's marks in table.cpp): whoever can take it exclusively
+// (see the marks in table_commit.cpp): whoever can take it exclusively
 // knows that no live writer is waiting.
 inline constexpr std::int64_t kKeysLockOffset = 0x7FFFFFF2LL;
 
