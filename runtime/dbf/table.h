@@ -281,7 +281,11 @@ class Table {
   // commits when it was filled, without reading the header again at every
   // move. A record it reads is whole and as new as its block's fill; the
   // first block filled after another process's commit drops the older
-  // ones. Forms never set it: their every move reads the header.
+  // ones. Its seeks and moves to the top or bottom take no read lock while
+  // the header shows that nobody wrote since its last locked move (read
+  // before and after the move; else the move is made again under the lock),
+  // so they see every commit finished before they began. Forms never set
+  // it: their every move reads the header.
   void setRunWalk(bool on) { runWalk_ = on; }
 
   // --- The record buffer ---------------------------------------------------------
