@@ -92,6 +92,8 @@ class ReportDataTable {
     }
     if (!CREATETEMPDBF(file_, structure)) return false;
     server_ = std::make_unique<rt::DBSERVER>(file_, rt::Value(false), rt::Value(false), rt::Value("DBFCDX"));
+    // (The run's own file, erased after it: its rows go to disk in large pieces.)
+    if (server_->USED()) server_->table().setWriteBehind(true);
     return server_->USED();
   }
   ~ReportDataTable() {

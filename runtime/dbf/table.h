@@ -287,6 +287,12 @@ class Table {
   // so they see every commit finished before they began. Forms never set
   // it: their every move reads the header.
   void setRunWalk(bool on) { runWalk_ = on; }
+  // For an exclusive table that is a run's own file and goes with it (a
+  // list's report data table): its writes are gathered in memory and reach
+  // the file in large pieces, before any read of it and at the close (see
+  // RawFile::setWriteBehind). A crash loses what was gathered, the file
+  // with it. Shared tables ignore it.
+  void setWriteBehind(bool on);
 
   // --- The record buffer ---------------------------------------------------------
   // A field of the current record: text (full width, trailing blanks kept),

@@ -792,7 +792,9 @@ TEST(ExclusiveWrites, ALaggingRecordCountIsRecoveredAfterACrash) {
     ASSERT_TRUE(t.open(path, false));
     for (int i = 1; i <= 300; ++i) addRow(t, i, QStringLiteral("Name %1").arg(i));
     for (const char* name : {"KEYS.DBF", "KEYS.FPT", "KEYS.CDX"})
-      if (QFile::exists(dir.filePath(name))) ASSERT_TRUE(QFile::copy(dir.filePath(name), crashed.filePath(name)));
+      if (QFile::exists(dir.filePath(name))) {
+        ASSERT_TRUE(QFile::copy(dir.filePath(name), crashed.filePath(name)));
+      }
     const QByteArray before = fileBytes(crashed.filePath("KEYS.DBF"));
     ASSERT_LT(countOnDisk(before), 300u);  // the situation this test is about
     EXPECT_NE(before[14], '\0');
@@ -816,6 +818,45 @@ TEST(ExclusiveWrites, ALaggingRecordCountIsRecoveredAfterACrash) {
     EXPECT_EQ(countOnDisk(after), 300u);
     EXPECT_EQ(after[14], '\0');
   }
+}
+
+// A run's own table with write-behind gathers its rows in memory: its own
+// object reads every row meanwhile (the gathered ones go to disk first), and
+// the close leaves the whole file, as without it.
+TEST(ExclusiveWrites, WriteBehindGathersTheRowsAndTheCloseWritesThemAll) {
+  QTemporaryDir dir;
+  const QString gathered = dir.filePath("GATHER.DBF"), plain = dir.filePath("PLAIN.DBF");
+  QString error;
+  for (const QString& path : {gathered, plain})
+    ASSERT_TRUE(Table::create(path, {{"S_ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}}, {}, &error)) << error.toStdString();
+  {
+    Table t, u;
+    ASSERT_TRUE(t.open(gathered, false));
+    ASSERT_TRUE(u.open(plain, false));
+    t.setWriteBehind(true);
+    for (int i = 1; i <= 300; ++i) {
+      addRow(t, i, QStringLiteral("Name %1").arg(i));
+      addRow(u, i, QStringLiteral("Name %1").arg(i));
+    }
+    EXPECT_LT(fileBytes(gathered).size(), fileBytes(plain).size());  // the rows wait in memory
+    ASSERT_TRUE(t.goTo(150));
+    EXPECT_EQ(t.fieldGet(1).toString().trimmed(), "Name 150");
+    addRow(t, 301, "Name 301");
+    addRow(u, 301, "Name 301");
+    ASSERT_TRUE(t.goTop());
+    int rows = 0;
+    for (; !t.eof(); t.skip()) EXPECT_EQ(int(t.fieldGet(0).toNumber()), ++rows);
+    EXPECT_EQ(rows, 301);
+    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(u.close());
+  }
+  QByteArray a = fileBytes(gathered), b = fileBytes(plain);
+  ASSERT_GT(a.size(), 32);
+  // (Equal but for the date of the last write.)
+  a.replace(1, 3, b.mid(1, 3));
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(countOnDisk(a), 301u);
+  EXPECT_EQ(a[14], '\0');
 }
 
 // An exclusive table keeps a just-appended record in memory until its
