@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // A table's leftovers: the old index set aside by earlier rebuilds
@@ -23,14 +25,6 @@ const QRegularExpression& leftover() {
   return re;
 }
 
-// A pack whose swap is under way names its new files in this marker; the
-// next open of the table completes the swap from them.
-bool swapPending(const QDir& dir, const QString& base) {
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-    if (name.compare(base + ".DBF.tausch~", Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 QStringList removeIndexLeftovers(const QString& dbfPath) {
@@ -38,8 +32,13 @@ QStringList removeIndexLeftovers(const QString& dbfPath) {
   const QDir dir = info.absoluteDir();
   const QString base = info.completeBaseName();
   QStringList removed;
-  const bool swap = swapPending(dir, base);
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+  // A pack whose swap is under way names its new files in this marker; the
+  // next open of the table completes the swap from them.
+  const bool swap = std::any_of(names.begin(), names.end(), [&](const QString& name) {
+    return name.compare(base + ".DBF.tausch~", Qt::CaseInsensitive) == 0;
+  });
+  for (const QString& name : names) {
     const auto m = leftover().match(name);
     if (!m.hasMatch() || m.captured(1).compare(base, Qt::CaseInsensitive) != 0) continue;
     if (swap && !m.captured(2).isEmpty()) continue;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <unordered_map>
 
 namespace {
@@ -286,7 +287,8 @@ void sortByOrder(rt::dbf::Table& t, std::vector<quint32>& recnos) {
 // record order (a walk in the tag would jump through the file) when every
 // row is in the tag; the zeroed fields, which may be part of a key, are
 // then written in the tag's sequence, so that the index changes as the
-// walk would change it. Deleting a row changes no key: it goes at once.
+// walk would change it. Deleting a row changes no key: the rows go after
+// the walk, all of them.
 void repairVintageRows(const QString& dir, const char* table, const char* tag,
                        const QList<std::pair<const char*, const QSet<qint64>*>>& refs, const TagKeys& vintages) {
   Tab t(dir, table);
@@ -297,12 +299,15 @@ void repairVintageRows(const QString& dir, const char* table, const char* tag,
   auto missingReference = [&t](const std::pair<const char*, const QSet<qint64>*>& ref) {
     return t.has(ref.first) && !ref.second->contains(t.num(ref.first));
   };
-  std::vector<quint32> zeroed;
+  std::vector<quint32> orphans, zeroed;
   for (t.t.goTop(); !t.t.eof(); t.t.skip()) {
     const qint64 wine = t.num("W_ID");
-    if (wine == 0 || !vintages.contains(wineYearBytes(wine, t.num("JAHR")))) t.t.deleteRecord();
+    if (wine == 0 || !vintages.contains(wineYearBytes(wine, t.num("JAHR")))) orphans.push_back(t.t.recNo());
     else if (std::any_of(refs.begin(), refs.end(), missingReference)) zeroed.push_back(t.t.recNo());
   }
+  // (Which rows go depends on each row alone: the walk reads, then they go
+  // at once.)
+  t.t.deleteRecords(std::move(orphans));
   if (readInFileOrder) {
     t.order(tag);
     sortByOrder(t.t, zeroed);
@@ -311,18 +316,32 @@ void repairVintageRows(const QString& dir, const char* table, const char* tag,
     if (t.t.goTo(r)) zeroUnless(t, refs);
 }
 
-void REORGJAHRGANG(std::vector<quint32> recnos, std::vector<std::vector<rt::Value>> rows, rt::dbf::Table& table,
-                   bool descending) {
-  if (recnos.size() < 2) return;
-  std::sort(recnos.begin(), recnos.end());
-  std::stable_sort(rows.begin(), rows.end(), [descending](const auto& a, const auto& b) {
-    return descending ? a[1].toNumber() > b[1].toNumber() : a[1].toNumber() < b[1].toNumber();
+void REORGJAHRGANG(const std::vector<quint32>& recnos, const std::vector<std::vector<rt::Value>>& rows,
+                   rt::dbf::Table& table, bool descending) {
+  const size_t n = recnos.size();
+  if (n < 2) return;
+  // The rows in year order go to the group's records in record order.
+  std::vector<size_t> byRecno(n), byYear(n);
+  std::iota(byRecno.begin(), byRecno.end(), 0);
+  std::iota(byYear.begin(), byYear.end(), 0);
+  std::sort(byRecno.begin(), byRecno.end(), [&](size_t a, size_t b) { return recnos[a] < recnos[b]; });
+  std::stable_sort(byYear.begin(), byYear.end(), [&](size_t a, size_t b) {
+    const double x = rows[a][1].toNumber(), y = rows[b][1].toNumber();
+    return descending ? x > y : x < y;
   });
+  // A record whose bytes the row does not change is not written again; a
+  // memo would be written anew all the same, so a table with memos has
+  // every record written.
+  bool memos = false;
+  for (int f = 0; f < table.fieldCount(); ++f) memos = memos || table.field(f).type == 'M';
   const quint32 remembered = table.recNo();
-  for (size_t i = 0; i < recnos.size(); ++i) {
-    if (!table.goTo(recnos[i])) continue;
-    for (int f = 0; f < table.fieldCount() && f < int(rows[i].size()); ++f) table.fieldPut(f, rows[i][f]);
-    table.commit();
+  for (size_t i = 0; i < n; ++i) {
+    const std::vector<rt::Value>& row = rows[byYear[i]];
+    if (!table.goTo(recnos[byRecno[i]])) continue;
+    const QByteArray before = memos ? QByteArray() : table.recordBytes();
+    for (int f = 0; f < table.fieldCount() && f < int(row.size()); ++f) table.fieldPut(f, row[f]);
+    if (!memos && table.recordBytes() == before) table.rollback();
+    else table.commit();
   }
   table.goTo(remembered);
 }
@@ -348,7 +367,7 @@ void reorderVintages(const QString& dir, bool descending) {
     groups.back().recnos.push_back(t.t.recNo());
     groups.back().rows.push_back(std::move(row));
   }
-  for (Group& g : groups) REORGJAHRGANG(std::move(g.recnos), std::move(g.rows), t.t, descending);
+  for (const Group& g : groups) REORGJAHRGANG(g.recnos, g.rows, t.t, descending);
 }
 
 ExchangeLayoutCheck& exchangeLayoutCheck() {

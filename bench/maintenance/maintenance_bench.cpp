@@ -115,10 +115,35 @@ std::string exclusiveAsShared() {
   return {};
 }
 
+// A table that keeps all its rows is packed in place; one with a row to
+// delete is copied: a tenth of the data set rebuilt both ways (the second
+// with one more row, deleted, in every table), compared byte for byte.
+// Empty when equal, else why not.
+std::string inPlaceAsCopied() {
+  DataSet kept(10), copied(10);
+  for (const CatalogueEntry& entry : tableCatalogue()) {
+    rt::dbf::Table t;
+    if (!t.open(copied.path() + entry.table, false) || !t.append() || !t.deleteRecord()) return "no row to delete";
+  }
+  for (const DataSet* data : {&kept, &copied}) {
+    INDEX index(data->path());
+    index.setRepairPass(false);
+    if (!index.run()) return "the rebuild failed";
+  }
+  if (bench::tableBytes(kept.path()) != bench::tableBytes(copied.path()))
+    return "the pack in place wrote other bytes than the copy";
+  return {};
+}
+
 void BM_RebuildAllTags(benchmark::State& state) {
-  static DataSet data;
   rt::RecordingMessageService boxes;
   rt::setMessageService(&boxes);
+  if (const std::string unequal = inPlaceAsCopied(); !unequal.empty()) {
+    rt::setMessageService(nullptr);
+    state.SkipWithError(unequal.c_str());
+    return;
+  }
+  static DataSet data;
   for (auto _ : state) {
     INDEX index(data.dir.path() + "/");
     index.setRepairPass(false);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace mtest;
@@ -75,6 +76,13 @@ TEST_F(RebuildTest, WholeCatalogueWithProgressTexts) {
   EXPECT_EQ(land.recCount(), 2u);
   // No old index is left beside the new ones.
   EXPECT_EQ(QDir(dir).entryList({"*.alt*"}, QDir::Files), QStringList());
+  // The start-up finds nothing to rebuild: every table (packed with its
+  // copy or, keeping all its rows, in place) has its index, of its time.
+  land.close();
+  EXPECT_EQ(tablesWithoutIndex(dir, standardTableFiles()), QStringList());
+  for (const CatalogueEntry& entry : tableCatalogue())
+    EXPECT_EQ(QFileInfo(dir + entry.table + ".DBF").lastModified(), QFileInfo(dir + entry.table + ".CDX").lastModified())
+        << entry.table.toStdString();
 }
 
 TEST_F(RebuildTest, MissingTableIsReportedAndTheRestRebuilt) {

@@ -311,6 +311,10 @@ class Table {
   std::optional<Memo> memoGet(int index) const;
   bool memoPut(int index, const Memo& memo);
   bool isDirty() const { return dirty_; }
+  // The record buffer as it would be stored: the deleted flag and every
+  // field's bytes (a memo field's block number; a memo written since the
+  // last commit is not in it). Empty on the phantom record.
+  QByteArray recordBytes() const;
   bool isDeleted() const;
   bool commit();
   bool rollback();
@@ -326,6 +330,11 @@ class Table {
   // key another table still names) makes the key at least floor + 1.
   bool appendWithNextKey(int keyField, const QString& tagName, quint32* key = nullptr, quint32 floor = 0);
   bool deleteRecord();
+  // Deletes every record named, as deleteRecord() on each would (the
+  // record pointer stays where it was). A table held exclusively whose
+  // tags never look at the deleted flag (keys of fields, no FOR) has the
+  // flags written many records at a time: its index does not change.
+  bool deleteRecords(std::vector<quint32> recnos);
   bool recall();
   bool zap();
   // `rebuildIndex` false: the index is left for the createIndex() the

@@ -261,6 +261,11 @@ class TableState : public ExprFields {
   // into a new, compact FPT, both under temporary names, then swaps both in
   // (see completeSwap). The old pair stays whole until the swap.
   bool packFiles(QString* error);
+  // The pack of a table without memos that keeps every record, as a clean
+  // close left it: its copy would hold the same bytes but for the header,
+  // so only the header is written (see packFiles). False with `done` false
+  // when the table needs its copy.
+  bool packInPlace(bool* done, QString* error);
   bool writeHeaderCounts(QString* error);
   // Writes the held appended record (see unwrittenRecno); true when none.
   bool writeUnwritten(QString* error);

@@ -20,6 +20,12 @@ rt::Value Table::fieldGet(int index) const {
   return toValue(state_->fieldValue(record_, index));
 }
 
+QByteArray Table::recordBytes() const {
+  if (!state_ || eof_) return {};
+  syncRecord();
+  return record_;
+}
+
 std::optional<Memo> Table::memoGet(int index) const {
   if (!state_ || index < 0 || index >= fieldCount()) return std::nullopt;
   const DbfField& f = state_->header.fields[size_t(index)];

@@ -1,4 +1,5 @@
-// The table engine: index rebuild and reindex, new index tags, pack and zap.
+// The table engine: index rebuild and reindex, new index tags, pack and zap,
+// and the deletes of many records at once.
 
 #include "runtime/dbf/table_p.h"
 
@@ -188,8 +189,64 @@ bool TableState::replaceDbf(const std::function<bool(RawFile&)>& fill, QString* 
   return true;
 }
 
+namespace {
+
+// The state after a pack, in place or by the copy (`counted`: its header's
+// count and date).
+void packed(TableState& s, const DbfHeader& counted) {
+  s.header.recordCount = counted.recordCount;
+  s.header.lastUpdate = counted.lastUpdate;
+  s.dbfSize = s.dbf.size();
+  s.transactionMarked = s.cdx && !s.tags.empty();
+  if (s.transactionMarked) {
+    // The index may name old record numbers: until it is rebuilt the
+    // table's mark stays (also at the close), so the next open repairs it.
+    s.needsReindex = true;
+    s.indexProblem = QStringLiteral("Der Index der Tabelle %1 ist nicht auf dem neuesten Stand.").arg(s.dbfPath);
+  }
+  s.countsUnwritten = 0;
+  s.lastStoredRecno = 0;
+  s.wroteDbf = true;
+  ++s.changes;
+}
+
+}  // namespace
+
+bool TableState::packInPlace(bool* done, QString* error) {
+  *done = false;
+  if (memo || !deletedRecords().empty()) return true;
+  // The copy ends with the end mark right after the last record.
+  const std::int64_t end = std::int64_t(header.headerLength) + std::int64_t(header.recordCount) * header.recordLength;
+  char last = 0;
+  if (dbf.size() != end + 1 || !dbf.readAt(end, &last, 1) || last != char(0x1A)) return true;
+  bool okRead = false;
+  QByteArray head = dbf.readAt(0, header.headerLength, &okRead);
+  if (!okRead) return true;
+  // The header as the copy has it: the session's mark while the index is
+  // to be rebuilt (see packFiles), the mark's base cleared, the count and
+  // today's date.
+  const bool marked = cdx && !tags.empty();
+  const QByteArray before = head;
+  head[kTransactionByte] = marked ? kMarkExclusive : char(0);
+  head.replace(kMarkBaseOffset, 4, QByteArray(4, '\0'));
+  DbfHeader counted = header;
+  counted.lastUpdate = headerDate();
+  const QByteArray counts = buildDbfCountBytes(counted);
+  head.replace(1, counts.size(), counts);
+  if (head != before && !dbf.writeAt(0, head)) {
+    *error = QStringLiteral("Die Tabelle kann nicht gepackt werden (%1).").arg(dbf.lastError());
+    return false;
+  }
+  packed(*this, counted);
+  *done = true;
+  return true;
+}
+
 bool TableState::packFiles(QString* error) {
   if (!writeUnwritten(error)) return false;
+  bool inPlace = false;
+  if (!packInPlace(&inPlace, error)) return false;
+  if (inPlace) return true;
   const QString tempDbf = dbfPath + QStringLiteral(".neu~");
   const QString tempFpt = memo ? fptPath + QStringLiteral(".neu~") : QString();
   auto cleanup = [&] {
@@ -227,32 +284,54 @@ bool TableState::packFiles(QString* error) {
   quint32 kept = 0;
   std::int64_t offset = header.headerLength;
   QByteArray rec, chunk;
-  for (quint32 r = 1; r <= header.recordCount; ++r) {
-    if (!readRecord(r, rec, error)) return failed(QString());
-    if (rec.at(0) == '*') continue;
-    if (packedMemo) {
-      for (const DbfField& f : header.fields) {
-        if (f.type != 'M') continue;
-        const quint32 block = readMemoBlock(rec, f);
-        if (block == 0) continue;
-        QString e;
-        const std::optional<Memo> m = memo->read(block, &e);
-        if (!m)
-          return failed(QStringLiteral("Die Tabelle kann nicht gepackt werden: das Memo %1 im Satz %2 ist nicht lesbar (%3).")
-                            .arg(f.name)
-                            .arg(r)
-                            .arg(e));
-        const std::optional<quint32> moved = packedMemo->write(0, *m, &e);
-        if (!moved) return failed(writeError.arg(e));
-        writeMemoBlock(rec, f, *moved);
-      }
+  // A kept record's memos into the new memo file (`rec` then names them).
+  auto moveMemos = [&](quint32 r) {
+    for (const DbfField& f : header.fields) {
+      if (f.type != 'M') continue;
+      const quint32 memoBlock = readMemoBlock(rec, f);
+      if (memoBlock == 0) continue;
+      QString e;
+      const std::optional<Memo> m = memo->read(memoBlock, &e);
+      if (!m)
+        return failed(QStringLiteral("Die Tabelle kann nicht gepackt werden: das Memo %1 im Satz %2 ist nicht lesbar (%3).")
+                          .arg(f.name)
+                          .arg(r)
+                          .arg(e));
+      const std::optional<quint32> moved = packedMemo->write(0, *m, &e);
+      if (!moved) return failed(writeError.arg(e));
+      writeMemoBlock(rec, f, *moved);
     }
-    chunk += rec;
-    ++kept;
-    if (chunk.size() >= 1 << 20) {
-      if (!out.writeAt(offset, chunk)) return failed(writeError.arg(out.lastError()));
-      offset += chunk.size();
-      chunk.clear();
+    return true;
+  };
+  // The records are read many at a time; a block that cannot be read whole
+  // is read record by record, for the message that names the record.
+  const int length = std::max<int>(1, header.recordLength);
+  const quint32 perRead = quint32(std::max(1, (1 << 20) / length));
+  std::vector<char> block;
+  for (std::uint64_t from = 1; from <= header.recordCount; from += perRead) {
+    const quint32 first = quint32(from), n = std::min(perRead, header.recordCount - first + 1);
+    block.resize(size_t(n) * size_t(length));
+    if (!dbf.readAt(recordOffset(first), block.data(), std::int64_t(block.size()))) {
+      for (quint32 r = first; r < first + n; ++r)
+        if (!readRecord(r, rec, error)) return failed(QString());
+      return failed(QStringLiteral("Die Sätze ab %1 können nicht gelesen werden (%2).").arg(first).arg(dbf.lastError()));
+    }
+    for (quint32 i = 0; i < n; ++i) {
+      const char* bytes = block.data() + size_t(i) * size_t(length);
+      if (bytes[0] == '*') continue;
+      if (!packedMemo) {
+        chunk.append(bytes, length);
+      } else {
+        rec = QByteArray(bytes, length);
+        if (!moveMemos(first + i)) return false;
+        chunk += rec;
+      }
+      ++kept;
+      if (chunk.size() >= 1 << 20) {
+        if (!out.writeAt(offset, chunk)) return failed(writeError.arg(out.lastError()));
+        offset += chunk.size();
+        chunk.clear();
+      }
     }
   }
   chunk.append(char(0x1A));
@@ -311,20 +390,7 @@ bool TableState::packFiles(QString* error) {
       return false;
     }
   }
-  header.recordCount = kept;
-  header.lastUpdate = counted.lastUpdate;
-  dbfSize = dbf.size();
-  transactionMarked = cdx && !tags.empty();
-  if (transactionMarked) {
-    // The index still names the old record numbers: until it is rebuilt
-    // the table's mark stays (also at the close), so the next open repairs it.
-    needsReindex = true;
-    indexProblem = QStringLiteral("Der Index der Tabelle %1 ist nicht auf dem neuesten Stand.").arg(dbfPath);
-  }
-  countsUnwritten = 0;
-  lastStoredRecno = 0;
-  wroteDbf = true;
-  ++changes;
+  packed(*this, counted);
   return true;
 }
 
@@ -437,6 +503,76 @@ bool Table::zap() {
   if (state_->cdx && !state_->rebuildIndex(state_->tagDefinitions(), &error)) return fail(error);
   toPhantom();
   bof_ = true;
+  return ok();
+}
+
+bool Table::deleteRecords(std::vector<quint32> recnos) {
+  if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
+  if (readOnly_) return fail(QStringLiteral("Die Tabelle ist schreibgeschützt."));
+  if (!flushPending()) return false;
+  std::sort(recnos.begin(), recnos.end());
+  recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
+  std::erase_if(recnos, [this](quint32 r) { return r == 0 || r > recCount(); });
+  if (recnos.empty()) return ok();
+  TableState& s = *state_;
+  // Keys built from fields alone never change with the flag (no FOR
+  // condition, no DELETED() in a key); a shared table's writes go one by
+  // one between other programs' (their marks and counters).
+  const bool keysStay = std::all_of(s.tags.begin(), s.tags.end(), [](const TagRuntime& t) {
+    return !t.condition && t.plan && t.plan->kind != KeyPlan::Kind::None;
+  });
+  if (!s.exclusive || !keysStay || !s.keysPending.empty()) {
+    const quint32 at = eof_ ? 0 : recno_;
+    for (quint32 r : recnos)
+      if (!goTo(r) || !deleteRecord()) return false;
+    return at != 0 ? goTo(at) : goTo(recCount() + 1);
+  }
+  faults::OperationScope faultScope(s.dbfPath, TableOperation::Delete);
+  QString error;
+  if (!s.beginWrite(&error)) return fail(error);
+  struct Guard {
+    TableState& s;
+    ~Guard() { s.endWrite(); }
+  } guard{s};
+  if (!s.indexUsable(&error) || !s.writeUnwritten(&error)) return fail(error);
+  // The session's mark, as for every write of the table (see storeRecord).
+  if (!s.transactionMarked && !s.tags.empty()) {
+    if (!s.dbf.writeAt(kTransactionByte, &kMarkExclusive, 1))
+      return fail(QStringLiteral("Die Tabelle kann nicht geschrieben werden (%1).").arg(s.dbf.lastError()));
+    s.transactionMarked = true;
+  }
+  // The flags block by block: the records from the first to the last one
+  // named in a block are read, flagged and written back.
+  const int length = std::max<int>(1, s.header.recordLength);
+  const quint32 perBlock = quint32(std::max(1, (1 << 20) / length));
+  std::vector<char> bytes;
+  bool wrote = false;
+  for (size_t i = 0; i < recnos.size();) {
+    const quint32 first = recnos[i];
+    size_t j = i;
+    while (j < recnos.size() && recnos[j] - first < perBlock) ++j;
+    const quint32 last = recnos[j - 1];
+    bytes.resize(size_t(last - first + 1) * size_t(length));
+    if (!s.dbf.readAt(s.recordOffset(first), bytes.data(), std::int64_t(bytes.size())))
+      return fail(QStringLiteral("Der Satz %1 kann nicht gelesen werden (%2).").arg(first).arg(s.dbf.lastError()));
+    bool changed = false;
+    for (; i < j; ++i) {
+      char& flag = bytes[size_t(recnos[i] - first) * size_t(length)];
+      changed = changed || flag != '*';
+      flag = '*';
+    }
+    if (!changed) continue;
+    if (!s.dbf.writeAt(s.recordOffset(first), bytes.data(), std::int64_t(bytes.size())))
+      return fail(QStringLiteral("Der Satz kann nicht geschrieben werden (%1).").arg(s.dbf.lastError()));
+    wrote = true;
+  }
+  if (!wrote) return ok();
+  if (s.header.lastUpdate != headerDate()) s.writeHeaderCounts(nullptr);
+  s.lastStoredRecno = 0;
+  s.wroteDbf = true;
+  s.committedInWrite = true;
+  ++s.changes;
+  cursor_->at = CdxCursor{};
   return ok();
 }
 

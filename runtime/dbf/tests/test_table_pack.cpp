@@ -4,6 +4,7 @@
 #include "runtime/testsupport/tablefaults.h"
 #include "tablefixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -440,4 +442,157 @@ TEST(PackMemos, AnIndexNotRebuiltAfterThePackKeepsTheTableMarked) {
       "print(len(t), [r.name.strip() for r in t])\n",
       {path});
   EXPECT_EQ(out.trimmed(), "4 ['Wein 1', 'Wein 3', 'Wein 4', 'Wein 5']") << out.toStdString();
+}
+
+// A table that keeps every record (no memos) is packed without its copy:
+// the files end as the copy's would, byte for byte, the table stays marked
+// until its index is built, and the index gets the table's time at the
+// close, as the start-up's check wants it. A crash before the index is
+// built leaves the mark for the next open's repair.
+TEST(PackInPlace, ATableKeepingEveryRecordEndsAsItsCopyWould) {
+  const std::vector<DbfField> fields = {{"ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}};
+  // `extra` records more, deleted: their pack copies the table.
+  auto make = [&](const QTemporaryDir& dir, int extra) {
+    const QString path = dir.filePath("KEEP.DBF");
+    QString error;
+    EXPECT_TRUE(Table::create(path, fields, kMemoTags, &error)) << error.toStdString();
+    Table t;
+    EXPECT_TRUE(t.open(path, false));
+    for (int i = 1; i <= 5 + extra; ++i) {
+      EXPECT_TRUE(t.append());
+      t.fieldPut(0, rt::Value(6 - i));
+      t.fieldPut(1, rt::Value(QStringLiteral("Wein %1").arg(i)));
+      EXPECT_TRUE(t.commit());
+      if (i > 5) {
+        EXPECT_TRUE(t.deleteRecord());
+      }
+    }
+    return path;
+  };
+  auto packAndBuild = [](const QString& path, bool build) {
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    ASSERT_TRUE(t.pack(false)) << t.status().toStdString();
+    EXPECT_TRUE(t.needsReindex());
+    EXPECT_EQ(markByte(path), 2);
+    if (build) {
+      ASSERT_TRUE(t.createIndex(kMemoTags)) << t.status().toStdString();
+    }
+  };
+  auto inode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  QTemporaryDir kept, copied, crashed;
+  const QString inPlace = make(kept, 0), copy = make(copied, 2), left = make(crashed, 0);
+  const ino_t before = inode(inPlace);
+  packAndBuild(inPlace, true);
+  EXPECT_EQ(inode(inPlace), before);  // no copy renamed over it
+  packAndBuild(copy, true);
+  for (const char* ext : {".DBF", ".CDX"})
+    EXPECT_EQ(fileBytes(kept.filePath(QStringLiteral("KEEP") + ext)), fileBytes(copied.filePath(QStringLiteral("KEEP") + ext)))
+        << ext;
+  EXPECT_EQ(markByte(inPlace), 0);
+  EXPECT_EQ(QFileInfo(inPlace).lastModified(), QFileInfo(kept.filePath("KEEP.CDX")).lastModified());
+  EXPECT_EQ(QDir(kept.path()).entryList(QDir::Files), QStringList({"KEEP.CDX", "KEEP.DBF"}));
+
+  packAndBuild(left, false);
+  EXPECT_EQ(markByte(left), 2);
+  RecordedJournal journal;
+  Table t;
+  ASSERT_TRUE(t.open(left));
+  EXPECT_FALSE(t.needsReindex());
+  EXPECT_EQ(journal.lines.size(), 1) << journal.lines.join("\n").toStdString();
+  EXPECT_EQ(testutil::walk(t, "NAME"), std::vector<quint32>({1, 2, 3, 4, 5}));
+  EXPECT_EQ(testutil::walk(t, "ID"), std::vector<quint32>({5, 4, 3, 2, 1}));
+}
+
+// Many deletes at once write what one deleteRecord() after another would,
+// byte for byte, held exclusively (the flags in one write; with a tag
+// whose FOR looks at the flag, one by one) or shared; the record pointer
+// stays. A crash at any of their writes leaves a table that opens with
+// its index sound, before or after the deletes.
+TEST(DeleteRecords, ManyAtOnceWriteWhatOneByOneWould) {
+  struct Case {
+    const char* what;
+    bool shared;
+    std::vector<TagSpec> tags;
+  };
+  const std::vector<Case> cases = {
+      {"exclusive", false, kMemoTags},
+      {"a FOR on the flag", false, {{"ID", "ID", "", false, false}, {"LIVE", "UPPER(NAME)", "!DELETED()", false, false}}},
+      {"shared", true, kMemoTags},
+  };
+  auto make = [](const QTemporaryDir& dir, const std::vector<TagSpec>& tags) {
+    const QString path = dir.filePath("MANY.DBF");
+    QString error;
+    EXPECT_TRUE(Table::create(path, {{"ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}}, tags, &error)) << error.toStdString();
+    Table t;
+    EXPECT_TRUE(t.open(path, false));
+    for (int i = 1; i <= 10; ++i) {
+      EXPECT_TRUE(t.append());
+      t.fieldPut(0, rt::Value(i));
+      t.fieldPut(1, rt::Value(QStringLiteral("Wein %1").arg(11 - i, 2, 10, QChar('0'))));
+      EXPECT_TRUE(t.commit());
+    }
+    EXPECT_TRUE(t.goTo(3) && t.deleteRecord());
+    return path;
+  };
+  const std::vector<quint32> named = {9, 2, 7, 2, 0, 99, 3};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir many, one;
+    const QString atOnce = make(many, c.tags), oneByOne = make(one, c.tags);
+    {
+      Table t;
+      ASSERT_TRUE(t.open(atOnce, c.shared));
+      ASSERT_TRUE(t.goTo(4));
+      ASSERT_TRUE(t.deleteRecords(named)) << t.status().toStdString();
+      EXPECT_EQ(t.recNo(), 4u);
+      EXPECT_FALSE(t.isDeleted());
+      EXPECT_EQ(testutil::walk(t, c.tags[1].name), std::vector<quint32>({10, 8, 6, 5, 4, 1}));
+    }
+    {
+      Table t;
+      ASSERT_TRUE(t.open(oneByOne, c.shared));
+      for (quint32 r : {2, 7, 9}) ASSERT_TRUE(t.goTo(r) && t.deleteRecord());
+    }
+    for (const char* ext : {".DBF", ".CDX"})
+      EXPECT_EQ(fileBytes(many.filePath(QStringLiteral("MANY") + ext)), fileBytes(one.filePath(QStringLiteral("MANY") + ext)))
+          << ext;
+  }
+
+  QTemporaryDir dir;
+  const QString path = make(dir, kMemoTags);
+  int crashes = 0;
+  for (int after = 0; after < 20; ++after) {
+    QTemporaryDir work;
+    for (const char* f : {"MANY.DBF", "MANY.CDX"}) ASSERT_TRUE(QFile::copy(dir.filePath(f), work.filePath(f)));
+    const QString target = work.filePath("MANY.DBF");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ScopedCrash crash("MANY", TableOperation::Delete, after);
+      Table t;
+      ::_exit(t.open(target, false) && t.deleteRecords(named) && t.close() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    Table t;
+    ASSERT_TRUE(t.open(target, false)) << t.status().toStdString();
+    EXPECT_FALSE(t.needsReindex()) << after;
+    const std::vector<quint32> visible = testutil::walk(t, "ID");
+    EXPECT_EQ(testutil::walk(t, "NAME"), std::vector<quint32>(visible.rbegin(), visible.rend())) << after;
+    if (WEXITSTATUS(status) == 0) {
+      EXPECT_EQ(visible, std::vector<quint32>({1, 4, 5, 6, 8, 10}));
+      break;
+    }
+    ASSERT_EQ(WEXITSTATUS(status), kCrashExitCode) << after;
+    ++crashes;
+    EXPECT_TRUE(visible == std::vector<quint32>({1, 2, 4, 5, 6, 7, 8, 9, 10}) ||
+                visible == std::vector<quint32>({1, 4, 5, 6, 8, 10}))
+        << after;
+  }
+  EXPECT_GT(crashes, 1);
 }
