@@ -19,8 +19,9 @@ void RawFile::touch() {
 }
 
 RawFile::RawFile(RawFile&& other) noexcept
-    : fd_((other.flushWrites(), other.fd_)), writable_(other.writable_), path_(std::move(other.path_)), openSize_(other.openSize_),
+    : fd_(other.fd_), writable_(other.writable_), path_(std::move(other.path_)), openSize_(other.openSize_),
       writeBits_(other.writeBits_), dev_(other.dev_), ino_(other.ino_) {
+  other.flushWrites();  // (through the descriptor both still name)
   other.fd_ = -1;
   touch();
   other.touch();

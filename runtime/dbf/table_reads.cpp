@@ -102,6 +102,7 @@ void TableState::resync(bool forWrite) {
   // Nobody else appends to an exclusive table, and its count on disk may lag.
   char head[kCommitCounterOffset + 4];
   if (exclusive || !dbf.readAt(0, head, sizeof head)) {
+    quietKnown = false;
     dbfSize = dbf.size();
     return resyncIndex(forWrite);
   }
