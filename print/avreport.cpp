@@ -350,14 +350,26 @@ bool AVREPORT::SORTIEREN() {
   sorted->phantom.assign(sorted->fields.size(), rt::Value(QString()));
   decode(blank, sorted->phantom);
   QByteArray record;
+  std::vector<bool> throughRecord(sorted->fields.size());
   for (std::vector<rt::Value>& row : rows) {
     record = blank;
     for (size_t i = 0; i < sorted->fields.size(); ++i) {
       const rt::dbf::DbfField& f = sorted->fields[i];
-      if (f.type == 'M') row[i] = memoValue(row[i]);
-      else putValue(record, f, row[i]);
+      throughRecord[i] = false;
+      if (f.type == 'M') {
+        row[i] = memoValue(row[i]);
+      } else if (f.type == 'C' && row[i].isString() && rt::isAnsiEncodable(row[i].toString())) {
+        // A text the code page holds comes back cut or filled with blanks
+        // to the field's width (most already have it).
+        const QString& text = row[i].toString();
+        if (text.size() != f.length) row[i] = rt::Value(rt::PadR(QStringView(text).left(f.length), f.length));
+      } else {
+        putValue(record, f, row[i]);
+        throughRecord[i] = true;
+      }
     }
-    decode(record, row);
+    for (size_t i = 0; i < sorted->fields.size(); ++i)
+      if (throughRecord[i]) row[i] = fieldOfRecord(record, sorted->fields[i]);
   }
   sorted->rows = std::move(rows);
   for (int i = 1; i <= n; ++i) {

@@ -92,6 +92,8 @@ class ReportDataTable {
     }
     if (!CREATETEMPDBF(file_, structure)) return false;
     server_ = std::make_unique<rt::DBSERVER>(file_, rt::Value(false), rt::Value(false), rt::Value("DBFCDX"));
+    // (The run's own file, erased after it: its rows go to disk in large pieces.)
+    if (server_->USED()) server_->table().setWriteBehind(true);
     return server_->USED();
   }
   ~ReportDataTable() {
@@ -231,6 +233,8 @@ bool ReportScan::adopt(std::unique_ptr<TableClass> table, const QString& tag) {
     fail(stopText(def_, why));
     return false;
   }
+  // (A scan reads its tables in one run and writes nothing.)
+  table->table().setRunWalk(true);
   tables_.push_back(std::move(table));
   return true;
 }

@@ -90,12 +90,16 @@ void kvpdf_detail::appendReal(QByteArray& out, double value, int decimals) {
       // digits hold the number backwards; the first `decimals` are the fraction.
       int from = 0;
       while (from < decimals && digits[from] == '0') ++from;
-      if (units < 0) out.append('-');
-      for (int i = len - 1; i >= decimals; --i) out.append(digits[i]);
+      // (Put together forwards and appended in one go.)
+      char text[28];
+      int size = 0;
+      if (units < 0) text[size++] = '-';
+      for (int i = len - 1; i >= decimals; --i) text[size++] = digits[i];
       if (from < decimals) {
-        out.append('.');
-        for (int i = decimals - 1; i >= from; --i) out.append(digits[i]);
+        text[size++] = '.';
+        for (int i = decimals - 1; i >= from; --i) text[size++] = digits[i];
       }
+      out.append(text, size);
       return;
     }
   }

@@ -16,22 +16,25 @@ QByteArray KVPDF::ESCAPE_(const QByteArray& text) {
 
 void KVPDF::DRAWTEXT(double x, double y, const QString& text) {
   // (Every text of a list goes through here: the line is put together in
-  // place.)
-  QByteArray line;
-  line.reserve(40 + text.size() * 2);
-  if (COLORFLAG) line += "q " + TEXTCOLOR.toLatin1() + ' ';
-  line += "BT ";
-  kvpdf_detail::appendReal(line, x, 5);
-  line += ' ';
-  kvpdf_detail::appendNegated(line, y, 5);
-  line += " Td (";
-  for (const char c : rt::toAnsi(text)) {
-    if (c == '\\' || c == '(' || c == ')') line += '\\';
-    line += c;
+  // place, at the document's end.)
+  if (COLORFLAG) DOC += "q " + TEXTCOLOR.toLatin1() + ' ';
+  DOC += "BT ";
+  kvpdf_detail::appendReal(DOC, x, 5);
+  DOC += ' ';
+  kvpdf_detail::appendNegated(DOC, y, 5);
+  DOC += " Td (";
+  const qsizetype start = DOC.size();
+  DOC.resize(start + text.size() * 2);
+  char* out = DOC.data() + start;
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    const int b = u < 0x80 ? int(u) : rt::unicodeToAnsi(u);
+    const char c = b < 0 ? '?' : char(b);
+    if (c == '\\' || c == '(' || c == ')') *out++ = '\\';
+    *out++ = c;
   }
-  line += ") Tj ET";
-  if (COLORFLAG) line += " Q";
-  OUT_(line);
+  DOC.resize(out - DOC.constData());
+  DOC += COLORFLAG ? ") Tj ET Q\n" : ") Tj ET\n";
 }
 
 void KVPDF::CELL(double w, double h, const QString& text, int border, int ln,

@@ -37,6 +37,24 @@ Date Date::addDays(qint64 days) const { return isEmpty() ? Date() : fromJulian(j
 
 QString DToC(Date d) {
   if (d.isEmpty()) return QStringLiteral("  .  .    ");
+  const int day = d.day(), month = d.month(), year = d.year();
+  if (day >= 0 && day <= 99 && month >= 0 && month <= 99 && year >= 0 && year <= 9999) {
+    // (Every date of a list goes through here: written in place.)
+    QString text(10, Qt::Uninitialized);
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    const auto digit = [](int n) { return char16_t(u'0' + n); };
+    c[0] = digit(day / 10);
+    c[1] = digit(day % 10);
+    c[2] = u'.';
+    c[3] = digit(month / 10);
+    c[4] = digit(month % 10);
+    c[5] = u'.';
+    c[6] = digit(year / 1000);
+    c[7] = digit(year / 100 % 10);
+    c[8] = digit(year / 10 % 10);
+    c[9] = digit(year % 10);
+    return text;
+  }
   return QStringLiteral("%1.%2.%3")
       .arg(d.day(), 2, 10, QChar('0'))
       .arg(d.month(), 2, 10, QChar('0'))

@@ -188,9 +188,46 @@ QString plainNumber(double x, int decimals) {
 
 }  // namespace
 
+namespace {
+
+// The same digits as plainNumber for a number of everyday size, written
+// from its rounded whole units (as QString::number writes the rounded
+// value: a double that near a number of `decimals` decimals shows that
+// number), right-aligned in `width` characters; false when it does not fit
+// or the number is out of that range.
+bool fastNumber(double x, int width, int decimals, QString* out) {
+  if (decimals > 9 || width <= 0 || width > 64 || !std::isfinite(x) || std::fabs(x) >= 1e15) return false;
+  const double units = RoundUnits(x, decimals);
+  if (std::fabs(units) >= 1e15) return false;
+  char16_t digits[24];
+  qint64 n = qint64(std::fabs(units));
+  int len = 0;
+  do {
+    digits[len++] = char16_t(u'0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len <= decimals) digits[len++] = u'0';
+  // (digits hold the number backwards; the first `decimals` are the fraction.)
+  const int size = len + (decimals > 0 ? 1 : 0) + (units < 0 ? 1 : 0);
+  if (size > width) return false;
+  *out = QString(width, Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(out->data());
+  for (int i = size; i < width; ++i) *d++ = u' ';
+  if (units < 0) *d++ = u'-';
+  for (int i = len - 1; i >= decimals; --i) *d++ = digits[i];
+  if (decimals > 0) {
+    *d++ = u'.';
+    for (int i = decimals - 1; i >= 0; --i) *d++ = digits[i];
+  }
+  return true;
+}
+
+}  // namespace
+
 QString Str(double x, int width, int decimals) {
   // A width without decimals means no decimals (Str(123.45, 4) = " 123").
   if (decimals < 0) decimals = width < 0 ? defaultDecimals(x) : 0;
+  if (QString fast; fastNumber(x, width, decimals, &fast)) return fast;
   QString s = plainNumber(x, decimals);
   if (width < 0) return PadL(s, std::max<int>(10, int(s.size())));
   if (width == 0) return QString();

@@ -33,13 +33,12 @@ int compareTextOrder(QStringView a, QStringView b, bool ignoreCase) {
 }
 
 QByteArray textOrderKey(QStringView text, bool ignoreCase) {
-  const QString upper = ignoreCase ? Upper(text) : QString();
-  const QStringView t = ignoreCase ? QStringView(upper) : text;
-  // Weights run up to 256 + 0xFFFF: three bytes each.
-  QByteArray key(t.size() * 3, Qt::Uninitialized);
+  // Weights run up to 256 + 0xFFFF: three bytes each. (Upper-cased a
+  // character at a time, as Upper() does.)
+  QByteArray key(text.size() * 3, Qt::Uninitialized);
   char* out = key.data();
-  for (const QChar c : t) {
-    const int w = weight(c.unicode());
+  for (const QChar c : text) {
+    const int w = weight((ignoreCase ? upperChar(c) : c).unicode());
     *out++ = char(w >> 16);
     *out++ = char((w >> 8) & 0xFF);
     *out++ = char(w & 0xFF);

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace rt {
 
@@ -507,6 +508,21 @@ std::optional<Value> DBSERVER::relationKey(const Relation& r) const {
   return fromExpr(*v);
 }
 
+namespace {
+
+// A number key as a memo of followParent: its bits, one distinct text for
+// every distinct double.
+QString numberMemo(double value) {
+  quint64 bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  QString memo(5, Qt::Uninitialized);
+  memo[0] = u'N';
+  for (int i = 0; i < 4; ++i) memo[i + 1] = QChar(char16_t((bits >> (16 * i)) & 0xFFFF));
+  return memo;
+}
+
+}  // namespace
+
 // The child follows this server's current record. At the parent's end of
 // file the key of its empty record is used, so the child shows the records
 // of an empty key (in practice none).
@@ -537,7 +553,7 @@ void DBSERVER::followParent(const Relation& r, DBSERVER& parent) {
     // looked for each time.)
     const QString memo = !child.staysOnSameKey_ ? QString()
                          : key->isString()      ? u'C' + key->toString()
-                         : key->isNumber()      ? u'N' + QString::number(key->toNumber(), 'g', 17)
+                         : key->isNumber()      ? numberMemo(key->toNumber())
                                                 : QString();
     if (!memo.isEmpty() && child.firstOfKeyOrder_ != child.table_.orderPosition()) {
       child.firstOfKey_.clear();

@@ -21,6 +21,7 @@ void RawFile::touch() {
 RawFile::RawFile(RawFile&& other) noexcept
     : fd_(other.fd_), writable_(other.writable_), path_(std::move(other.path_)), openSize_(other.openSize_),
       writeBits_(other.writeBits_), dev_(other.dev_), ino_(other.ino_) {
+  other.flushWrites();  // (through the descriptor both still name)
   other.fd_ = -1;
   touch();
   other.touch();
@@ -29,6 +30,7 @@ RawFile::RawFile(RawFile&& other) noexcept
 RawFile& RawFile::operator=(RawFile&& other) noexcept {
   if (this != &other) {
     close();
+    other.flushWrites();
     fd_ = other.fd_;
     writable_ = other.writable_;
     path_ = std::move(other.path_);
@@ -72,18 +74,23 @@ bool RawFile::open(const QString& path, bool writable, bool create) {
 }
 
 void RawFile::close() {
+  flushWrites();
+  pending_.clear();
+  writeBehind_ = false;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   touch();
 }
 
 std::int64_t RawFile::size() const {
+  flushWrites();
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
   return st.st_size;
 }
 
 std::int64_t RawFile::changeStamp() const {
+  flushWrites();
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
   return (std::int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec) ^ (std::int64_t(st.st_size) << 40);
@@ -100,10 +107,14 @@ FileStamp fileStampOf(int fd) {
   return fileStampOf(st);
 }
 
-FileStamp RawFile::stamp() const { return fileStampOf(fd_); }
+FileStamp RawFile::stamp() const {
+  flushWrites();
+  return fileStampOf(fd_);
+}
 
 bool RawFile::readAt(std::int64_t offset, void* buffer, std::int64_t length) const {
   if (fd_ < 0 || offset < 0 || length < 0) return false;
+  if (!flushWrites()) return false;
   char* p = static_cast<char*>(buffer);
   while (length > 0) {
     ssize_t n = ::pread(fd_, p, size_t(length), off_t(offset));
@@ -121,6 +132,7 @@ bool RawFile::readAt(std::int64_t offset, void* buffer, std::int64_t length) con
 
 std::int64_t RawFile::readUpTo(std::int64_t offset, void* buffer, std::int64_t length) const {
   if (fd_ < 0 || offset < 0 || length < 0) return -1;
+  if (!flushWrites()) return -1;
   char* p = static_cast<char*>(buffer);
   std::int64_t done = 0;
   while (done < length) {
@@ -159,6 +171,32 @@ bool RawFile::writeAt(std::int64_t offset, const void* data, std::int64_t length
     error_ = QString::fromLocal8Bit(std::strerror(ENOSPC));
     return false;
   }
+  if (writeBehind_) {
+    const std::int64_t end = pendingAt_ + pending_.size();
+    if (pending_.isEmpty() || offset < pendingAt_ || offset > end) {
+      if (!flushWrites()) return false;
+      pendingAt_ = offset;
+    }
+    const std::int64_t at = offset - pendingAt_;
+    if (at + length > pending_.size()) pending_.resize(qsizetype(at + length));
+    std::memcpy(pending_.data() + at, data, size_t(length));
+    return pending_.size() < (1 << 18) || flushWrites();
+  }
+  return writeThrough(offset, data, length);
+}
+
+void RawFile::setWriteBehind(bool on) {
+  if (!on) flushWrites();
+  writeBehind_ = on && writable_;
+}
+
+bool RawFile::flushWrites() const {
+  if (pending_.isEmpty()) return true;
+  const QByteArray bytes = std::exchange(pending_, QByteArray());
+  return writeThrough(pendingAt_, bytes.constData(), bytes.size());
+}
+
+bool RawFile::writeThrough(std::int64_t offset, const void* data, std::int64_t length) const {
   const char* p = static_cast<const char*>(data);
   while (length > 0) {
     ssize_t n = ::pwrite(fd_, p, size_t(length), off_t(offset));
@@ -176,6 +214,7 @@ bool RawFile::writeAt(std::int64_t offset, const void* data, std::int64_t length
 
 bool RawFile::truncate(std::int64_t length) {
   if (fd_ < 0 || !writable_) return false;
+  if (!flushWrites()) return false;
   touch();
   if (::ftruncate(fd_, off_t(length)) != 0) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
@@ -184,10 +223,10 @@ bool RawFile::truncate(std::int64_t length) {
   return true;
 }
 
-bool RawFile::sync() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+bool RawFile::sync() { return fd_ >= 0 && flushWrites() && ::fdatasync(fd_) == 0; }
 
 bool RawFile::lock(std::int64_t offset, LockKind kind, bool wait) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || !flushWrites()) return false;
   struct flock fl {};
   // A read-only descriptor can only take read locks.
   fl.l_type = (kind == LockKind::Exclusive && writable_) ? F_WRLCK : F_RDLCK;

@@ -41,7 +41,10 @@ class RawFile {
   bool isOpen() const { return fd_ >= 0; }
   bool writable() const { return writable_; }
   const QString& path() const { return path_; }
-  int fd() const { return fd_; }
+  int fd() const {
+    flushWrites();
+    return fd_;
+  }
 
   std::int64_t size() const;
   // From the open: the size then, and whether any write permission bit was
@@ -85,6 +88,14 @@ class RawFile {
   // object (unique in the process): whatever was read from the file before
   // may be out of date when it differs.
   std::uint64_t writeStamp() const { return stamp_; }
+  // Write-behind, for a file that only this object reads and that goes
+  // with its run (a list's report data table): a write that continues or
+  // overlaps the gathered ones joins them in memory; they reach the file in
+  // one write when they grow large, before any other write, read, size,
+  // stamp, lock or descriptor is handed out, and at the close. A gathered
+  // write that fails there fails that call.
+  void setWriteBehind(bool on);
+  bool flushWrites() const;
 
  private:
   void touch();
@@ -96,6 +107,10 @@ class RawFile {
   quint64 dev_ = 0, ino_ = 0;
   std::uint64_t stamp_ = 0;
   mutable QString error_;
+  bool writeBehind_ = false;
+  mutable QByteArray pending_;  // gathered writes from pendingAt_ on
+  mutable std::int64_t pendingAt_ = 0;
+  bool writeThrough(std::int64_t offset, const void* data, std::int64_t length) const;
 };
 
 // Byte offsets of the lock regions on the DBF file.

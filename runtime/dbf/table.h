@@ -281,8 +281,18 @@ class Table {
   // commits when it was filled, without reading the header again at every
   // move. A record it reads is whole and as new as its block's fill; the
   // first block filled after another process's commit drops the older
-  // ones. Forms never set it: their every move reads the header.
+  // ones. Its seeks and moves to the top or bottom take no read lock while
+  // the header shows that nobody wrote since its last locked move (read
+  // before and after the move; else the move is made again under the lock),
+  // so they see every commit finished before they began. Forms never set
+  // it: their every move reads the header.
   void setRunWalk(bool on) { runWalk_ = on; }
+  // For an exclusive table that is a run's own file and goes with it (a
+  // list's report data table): its writes are gathered in memory and reach
+  // the file in large pieces, before any read of it and at the close (see
+  // RawFile::setWriteBehind). A crash loses what was gathered, the file
+  // with it. Shared tables ignore it.
+  void setWriteBehind(bool on);
 
   // --- The record buffer ---------------------------------------------------------
   // A field of the current record: text (full width, trailing blanks kept),

@@ -340,9 +340,12 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
 
   // Mark the table: from here until the index is written, table and index
   // may disagree (a crash leaves the mark, and the next open rebuilds).
+  // An exclusive table without tags takes the mark with its first append,
+  // so that its count on disk may lag as well (the open after a crash
+  // counts the whole records).
   {
     bool marked = true;
-    if (exclusive && !transactionMarked && !tags.empty()) {
+    if (exclusive && !transactionMarked && (!tags.empty() || isAppend)) {
       marked = dbf.writeAt(kTransactionByte, &kMarkExclusive, 1);
       transactionMarked = marked;
     } else if (!exclusive && mark != kMarkCommit) {

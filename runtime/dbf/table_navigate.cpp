@@ -5,6 +5,27 @@
 
 namespace rt::dbf {
 
+namespace {
+
+// A move of a shared table that looks in the index or the count: under the
+// read lock, which takes in other processes' changes first. A run's walk
+// makes it without the lock while the header shows that nobody wrote since
+// the last locked move (TableState::stillQuiet), before the move and after
+// it; pages or records read while another process wrote fail that second
+// look, and the move is made again under the lock.
+template <class Move>
+bool readMove(TableState& s, bool shared, bool runWalk, Move move) {
+  if (shared && runWalk && s.stillQuiet()) {
+    const bool result = move();
+    if (s.stillQuiet()) return result;
+  }
+  std::optional<TableState::ReadScope> readLock;
+  if (shared) readLock.emplace(&s);
+  return move();
+}
+
+}  // namespace
+
 int Table::fieldCount() const { return state_ ? int(state_->header.fields.size()) : 0; }
 
 const std::vector<DbfField>& Table::fields() const {
@@ -82,43 +103,43 @@ bool Table::visible(quint32 recno, const QByteArray* record) const {
 bool Table::goTop() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
-  std::optional<TableState::ReadScope> readLock;
-  if (shared_) readLock.emplace(state_.get());
-  found_ = false;
-  if (order_ >= 0) {
-    if (!orderedTop()) return false;
-  } else {
-    toPhantom();
-    for (quint32 r = 1; r <= recCount(); ++r) {
-      if (visible(r)) {
-        if (!loadRecord(r)) return false;
-        break;
+  return readMove(*state_, shared_, runWalk_, [this] {
+    found_ = false;
+    if (order_ >= 0) {
+      if (!orderedTop()) return false;
+    } else {
+      toPhantom();
+      for (quint32 r = 1; r <= recCount(); ++r) {
+        if (visible(r)) {
+          if (!loadRecord(r)) return false;
+          break;
+        }
       }
     }
-  }
-  if (eof_) bof_ = true;
-  return ok();
+    if (eof_) bof_ = true;
+    return ok();
+  });
 }
 
 bool Table::goBottom() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;
-  std::optional<TableState::ReadScope> readLock;
-  if (shared_) readLock.emplace(state_.get());
-  found_ = false;
-  if (order_ >= 0) {
-    if (!orderedBottom()) return false;
-  } else {
-    toPhantom();
-    for (quint32 r = recCount(); r >= 1; --r) {
-      if (visible(r)) {
-        if (!loadRecord(r)) return false;
-        break;
+  return readMove(*state_, shared_, runWalk_, [this] {
+    found_ = false;
+    if (order_ >= 0) {
+      if (!orderedBottom()) return false;
+    } else {
+      toPhantom();
+      for (quint32 r = recCount(); r >= 1; --r) {
+        if (visible(r)) {
+          if (!loadRecord(r)) return false;
+          break;
+        }
       }
     }
-  }
-  if (eof_) bof_ = true;
-  return ok();
+    if (eof_) bof_ = true;
+    return ok();
+  });
 }
 
 bool Table::goTo(quint32 recno) {
@@ -496,49 +517,50 @@ bool Table::seek(const rt::Value& key, bool soft) {
     toPhantom();
     return fail(QStringLiteral("Suchen braucht eine Sortierung."));
   }
-  std::optional<TableState::ReadScope> readLock;
-  if (shared_) readLock.emplace(state_.get());
-  if (!hasOrder()) {
-    toPhantom();
-    return fail(QStringLiteral("Die Sortierung gibt es nicht mehr."));
-  }
-  bool prefix = false;
-  auto bytes = seekBytes(key, &prefix);
-  if (!bytes) {
-    toPhantom();
-    return false;
-  }
-  const TagRuntime& t = state_->tags[size_t(order_)];
-  const QByteArray wanted = prefix ? *bytes : t.tag->normalizeKey(*bytes);
-  CdxCursor c = t.tag->seek(wanted, prefix ? CdxSeek::Prefix : CdxSeek::Exact, true);
-  while (c.valid && !visible(c.recno)) c = t.tag->next(c);
-  const bool match = c.valid && (prefix ? c.key.startsWith(wanted) : c.key == wanted);
-  if (match && inScope(c.key)) {
-    if (!loadRecord(c.recno)) return false;
-    cursor_->at = c;
-    cursor_->changes = state_->changes;
-    found_ = true;
-    ok();
-    return true;
-  }
-  if (soft && c.valid) {
-    const bool desc = t.def.descending;
-    if (scopeTop_) {
-      const int ct = comparePrefix(c.key, *scopeTop_);
-      if (desc ? ct > 0 : ct < 0) {
-        if (!orderedTop()) return false;
-        ok();
-        return false;
-      }
+  return readMove(*state_, shared_, runWalk_, [this, &key, soft] {
+    found_ = false;
+    if (!hasOrder()) {
+      toPhantom();
+      return fail(QStringLiteral("Die Sortierung gibt es nicht mehr."));
     }
-    cursor_->at = c;
-    if (!positionFromCursor(true)) return false;
+    bool prefix = false;
+    auto bytes = seekBytes(key, &prefix);
+    if (!bytes) {
+      toPhantom();
+      return false;
+    }
+    const TagRuntime& t = state_->tags[size_t(order_)];
+    const QByteArray wanted = prefix ? *bytes : t.tag->normalizeKey(*bytes);
+    CdxCursor c = t.tag->seek(wanted, prefix ? CdxSeek::Prefix : CdxSeek::Exact, true);
+    while (c.valid && !visible(c.recno)) c = t.tag->next(c);
+    const bool match = c.valid && (prefix ? c.key.startsWith(wanted) : c.key == wanted);
+    if (match && inScope(c.key)) {
+      if (!loadRecord(c.recno)) return false;
+      cursor_->at = c;
+      cursor_->changes = state_->changes;
+      found_ = true;
+      ok();
+      return true;
+    }
+    if (soft && c.valid) {
+      const bool desc = t.def.descending;
+      if (scopeTop_) {
+        const int ct = comparePrefix(c.key, *scopeTop_);
+        if (desc ? ct > 0 : ct < 0) {
+          if (!orderedTop()) return false;
+          ok();
+          return false;
+        }
+      }
+      cursor_->at = c;
+      if (!positionFromCursor(true)) return false;
+      ok();
+      return false;
+    }
+    toPhantom();
     ok();
     return false;
-  }
-  toPhantom();
-  ok();
-  return false;
+  });
 }
 
 bool Table::setScope(const std::optional<rt::Value>& top, const std::optional<rt::Value>& bottom) {

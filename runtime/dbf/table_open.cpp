@@ -110,6 +110,9 @@ bool TableState::settleWrites(bool indexWritten) {
     wroteDbf = true;
   }
   if (wroteDbf) syncIndexTime();
+  // (A write-behind session ends here, everything on disk.)
+  good = dbf.flushWrites() && good;
+  dbf.setWriteBehind(false);
   return good && !transactionMarked;
 }
 
@@ -213,6 +216,7 @@ void TableState::takeStamps(const FileStamp& dbfNow, const FileStamp& cdxNow) {
 }
 
 bool TableState::park() {
+  dbf.setWriteBehind(false);
   if (!keep || !dbf.isOpen() || timeGrainNs < 0 || writeDepth != 0 || needsReindex || deadMark || !indexProblem.isEmpty() ||
       !keysPending.empty() || !spareFiles.empty() || (!exclusive && mark != 0) || dbfStamp.size < 0 ||
       (cdx && cdx->needsRebuild()))

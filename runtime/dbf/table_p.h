@@ -219,6 +219,7 @@ class TableState : public ExprFields {
                 s_->dbf.lock(kWriteLockOffset, RawFile::LockKind::Shared, true);
       ++s_->readDepth;
       s_->resync(false);
+      if (!locked_) s_->quietKnown = false;
     }
     ~ReadScope() {
       --s_->readDepth;
@@ -397,6 +398,18 @@ class TableState : public ExprFields {
   quint64 checkedEpoch = ~quint64(0);
   bool sharedReadsOk = false;
   quint32 cacheCounter = 0;  // the commit counter the buffer was filled under
+  // A run's moves that look in the index (see Table::setRunWalk): the last
+  // move under the read lock found no mark set and this commit counter
+  // (quietKnown), and took in the index and the count as they were then.
+  // While the header still shows no mark, that counter and that count, no
+  // other process has written since: every writer sets the commit mark and
+  // raises the counter before its first byte, and a keys-wait mark (whose
+  // clearing may add keys without a new count) comes only after a raise.
+  bool quietKnown = false;
+  quint32 quietCounter = 0;
+  // One read of the header: whether it still shows that (false inside a
+  // write or a locked read, and for exclusive tables).
+  bool stillQuiet();
 };
 
 class RecordContext : public ExprContext {

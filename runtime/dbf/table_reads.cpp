@@ -5,6 +5,16 @@
 
 namespace rt::dbf {
 
+namespace {
+
+// The commit counter in header bytes read from byte 0 on.
+quint32 counterOf(const char* head) {
+  const auto* c = reinterpret_cast<const quint8*>(head + kCommitCounterOffset);
+  return quint32(c[0]) | (quint32(c[1]) << 8) | (quint32(c[2]) << 16) | (quint32(c[3]) << 24);
+}
+
+}  // namespace
+
 bool TableState::readRecord(quint32 recno, QByteArray& out, QString* error, bool cached) {
   if (recno == 0 || recno > header.recordCount) {
     if (error) *error = QStringLiteral("Der Satz %1 existiert nicht.").arg(recno);
@@ -98,6 +108,7 @@ void TableState::resync(bool forWrite) {
   // Nobody else appends to an exclusive table, and its count on disk may lag.
   char head[kCommitCounterOffset + 4];
   if (exclusive || !dbf.readAt(0, head, sizeof head)) {
+    quietKnown = false;
     dbfSize = dbf.size();
     return resyncIndex(forWrite);
   }
@@ -120,8 +131,19 @@ void TableState::resync(bool forWrite) {
   if (!forWrite && writeDepth == 0) {
     checkedEpoch = readEpoch;
     sharedReadsOk = confirmCache(head + kTransactionByte);
+    quietKnown = head[kTransactionByte] == 0 && count == header.recordCount;
+    quietCounter = counterOf(head);
   }
   resyncIndex(forWrite);
+}
+
+bool TableState::stillQuiet() {
+  if (!quietKnown || exclusive || writeDepth > 0 || readDepth > 0) return false;
+  char head[kCommitCounterOffset + 4];
+  if (!dbf.readAt(0, head, sizeof head)) return false;
+  const auto* c = reinterpret_cast<const quint8*>(head + 4);
+  const quint32 count = quint32(c[0]) | (quint32(c[1]) << 8) | (quint32(c[2]) << 16) | (quint32(c[3]) << 24);
+  return head[kTransactionByte] == 0 && counterOf(head) == quietCounter && count == header.recordCount;
 }
 
 void TableState::resyncIndex(bool forWrite) {

@@ -128,6 +128,10 @@ bool Table::isDeleted() const {
   return !record_.isEmpty() && record_.at(0) == '*';
 }
 
+void Table::setWriteBehind(bool on) {
+  if (state_ && state_->exclusive) state_->dbf.setWriteBehind(on);
+}
+
 bool Table::append() {
   if (!state_) return fail(QStringLiteral("Die Tabelle ist nicht geöffnet."));
   if (!flushPending()) return false;

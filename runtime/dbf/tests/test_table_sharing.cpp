@@ -384,6 +384,68 @@ TEST(SharedWalk, ReadsOnlyWholeRecordsWhileAnotherProcessCommits) {
   }
 }
 
+// A run's seeks and its moves to the top and bottom of an order look in the
+// index without the read lock while nobody writes. Another process appends
+// and commits meanwhile (its keys split the index's pages): every seek
+// finds each record committed before the other process began, every record
+// found is whole and under its own key, the bottom never goes back, and
+// once the other process is done a seek finds its last record.
+TEST(SharedWalk, SeeksOfARunSeeEveryCommitWholeWhileAnotherProcessCommits) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("WEIN.DBF");
+  QString error;
+  ASSERT_TRUE(Table::create(path, {{"W_ID", 'N', 6, 0}, {"GEN", 'N', 6, 0}, {"NAME", 'C', 24, 0}},
+                            {{"W_ID", "W_ID", "", false, false}}, &error));
+  {
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    for (int id = 1; id <= 600; ++id) {
+      ASSERT_TRUE(t.append());
+      ASSERT_TRUE(t.fieldPut(0, rt::Value(id)));
+      ASSERT_TRUE(t.fieldPut(1, rt::Value(0)));
+      ASSERT_TRUE(t.fieldPut(2, rt::Value(QStringLiteral("W%1/0").arg(id))));
+      ASSERT_TRUE(t.commit());
+    }
+  }
+  Table run;
+  ASSERT_TRUE(run.open(path));
+  run.setRunWalk(true);
+  ASSERT_TRUE(run.setOrder("W_ID"));
+  auto whole = [&run] {
+    const int id = int(run.fieldGet(0).toNumber());
+    return id == int(run.recNo()) && run.fieldGet(2).toString().trimmed() == QStringLiteral("W%1/0").arg(id);
+  };
+  ChildTable child;
+  ASSERT_TRUE(child.ok("open " + path));
+  child.send("appendmany 2500");
+  int seeks = 0, bad = 0, bottom = 0;
+  std::optional<QString> answer;
+  for (int round = 0; !(answer = child.answered()); ++round) {
+    for (int id = 1 + round % 7; id <= 3100; id += 7) {
+      ++seeks;
+      const bool found = run.seek(rt::Value(id), false);
+      if ((id <= 600 && !found) || (found && !whole())) {
+        ADD_FAILURE() << "seek " << id << (found ? " read record " : " found nothing, at ") << run.recNo();
+        if (++bad > 5) return;
+      }
+    }
+    ASSERT_TRUE(run.goBottom());
+    const int last = int(run.fieldGet(0).toNumber());
+    EXPECT_TRUE(whole()) << run.recNo();
+    EXPECT_GE(last, bottom);
+    bottom = last;
+    ASSERT_TRUE(run.goTop());
+    EXPECT_EQ(run.recNo(), 1u);
+  }
+  EXPECT_EQ(*answer, "ok");
+  EXPECT_GT(seeks, 0);
+  EXPECT_TRUE(run.seek(rt::Value(3100), false));
+  EXPECT_TRUE(whole());
+  ASSERT_TRUE(run.goBottom());
+  EXPECT_EQ(run.recNo(), 3100u);
+  ASSERT_TRUE(child.ok("close"));
+}
+
 // --- Marks of live and dead writers ------------------------------------------------
 
 namespace {

@@ -775,37 +775,88 @@ quint32 countOnDisk(const QByteArray& dbf) {
 
 // An exclusive session writes the record count now and then and at the
 // close; a crash in between leaves a lagging count, and the next open (of
-// any kind) counts every whole record the file holds.
+// any kind) counts every whole record the file holds. So also for a table
+// without an index (a list's report data table).
 TEST(ExclusiveWrites, ALaggingRecordCountIsRecoveredAfterACrash) {
-  QTemporaryDir dir, crashed;
-  const QString path = makeKeyTable(dir);
-  Table t;
-  ASSERT_TRUE(t.open(path, false));
-  for (int i = 1; i <= 300; ++i) addRow(t, i, QStringLiteral("Name %1").arg(i));
-  for (const char* name : {"KEYS.DBF", "KEYS.FPT", "KEYS.CDX"})
-    ASSERT_TRUE(QFile::copy(dir.filePath(name), crashed.filePath(name)));
-  const QByteArray before = fileBytes(crashed.filePath("KEYS.DBF"));
-  ASSERT_LT(countOnDisk(before), 300u);  // the situation this test is about
-  EXPECT_NE(before[14], '\0');
-  for (bool shared : {true, false}) {
-    Table copy;
-    ASSERT_TRUE(copy.open(crashed.filePath("KEYS.DBF"), shared));
-    ASSERT_EQ(copy.recCount(), 300u) << shared;
-    for (quint32 r : {1u, 150u, 300u}) {
-      ASSERT_TRUE(copy.goTo(r));
-      EXPECT_EQ(copy.fieldGet(0).toNumber(), double(r));
-      EXPECT_EQ(copy.fieldGet(1).toString().trimmed(), QStringLiteral("Name %1").arg(r));
+  for (const bool indexed : {true, false}) {
+    SCOPED_TRACE(indexed ? "with index" : "without index");
+    QTemporaryDir dir, crashed;
+    QString path = dir.filePath("KEYS.DBF");
+    if (indexed) {
+      makeKeyTable(dir);
+    } else {
+      QString error;
+      ASSERT_TRUE(Table::create(path, {{"S_ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}}, {}, &error)) << error.toStdString();
     }
-    EXPECT_EQ(countOnDisk(fileBytes(crashed.filePath("KEYS.DBF"))), 300u);  // written back at once
+    Table t;
+    ASSERT_TRUE(t.open(path, false));
+    for (int i = 1; i <= 300; ++i) addRow(t, i, QStringLiteral("Name %1").arg(i));
+    for (const char* name : {"KEYS.DBF", "KEYS.FPT", "KEYS.CDX"})
+      if (QFile::exists(dir.filePath(name))) {
+        ASSERT_TRUE(QFile::copy(dir.filePath(name), crashed.filePath(name)));
+      }
+    const QByteArray before = fileBytes(crashed.filePath("KEYS.DBF"));
+    ASSERT_LT(countOnDisk(before), 300u);  // the situation this test is about
+    EXPECT_NE(before[14], '\0');
+    for (bool shared : {true, false}) {
+      Table copy;
+      ASSERT_TRUE(copy.open(crashed.filePath("KEYS.DBF"), shared));
+      ASSERT_EQ(copy.recCount(), 300u) << shared;
+      for (quint32 r : {1u, 150u, 300u}) {
+        ASSERT_TRUE(copy.goTo(r));
+        EXPECT_EQ(copy.fieldGet(0).toNumber(), double(r));
+        EXPECT_EQ(copy.fieldGet(1).toString().trimmed(), QStringLiteral("Name %1").arg(r));
+      }
+      EXPECT_EQ(countOnDisk(fileBytes(crashed.filePath("KEYS.DBF"))), 300u);  // written back at once
+    }
+    // The table's own object and the close keep the count right.
+    EXPECT_EQ(t.recCount(), 300u);
+    ASSERT_TRUE(t.refresh());
+    EXPECT_EQ(t.recCount(), 300u);
+    ASSERT_TRUE(t.close());
+    const QByteArray after = fileBytes(path);
+    EXPECT_EQ(countOnDisk(after), 300u);
+    EXPECT_EQ(after[14], '\0');
   }
-  // The table's own object and the close keep the count right.
-  EXPECT_EQ(t.recCount(), 300u);
-  ASSERT_TRUE(t.refresh());
-  EXPECT_EQ(t.recCount(), 300u);
-  ASSERT_TRUE(t.close());
-  const QByteArray after = fileBytes(path);
-  EXPECT_EQ(countOnDisk(after), 300u);
-  EXPECT_EQ(after[14], '\0');
+}
+
+// A run's own table with write-behind gathers its rows in memory: its own
+// object reads every row meanwhile (the gathered ones go to disk first), and
+// the close leaves the whole file, as without it.
+TEST(ExclusiveWrites, WriteBehindGathersTheRowsAndTheCloseWritesThemAll) {
+  QTemporaryDir dir;
+  const QString gathered = dir.filePath("GATHER.DBF"), plain = dir.filePath("PLAIN.DBF");
+  QString error;
+  for (const QString& path : {gathered, plain})
+    ASSERT_TRUE(Table::create(path, {{"S_ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}}, {}, &error)) << error.toStdString();
+  {
+    Table t, u;
+    ASSERT_TRUE(t.open(gathered, false));
+    ASSERT_TRUE(u.open(plain, false));
+    t.setWriteBehind(true);
+    for (int i = 1; i <= 300; ++i) {
+      addRow(t, i, QStringLiteral("Name %1").arg(i));
+      addRow(u, i, QStringLiteral("Name %1").arg(i));
+    }
+    EXPECT_LT(fileBytes(gathered).size(), fileBytes(plain).size());  // the rows wait in memory
+    ASSERT_TRUE(t.goTo(150));
+    EXPECT_EQ(t.fieldGet(1).toString().trimmed(), "Name 150");
+    addRow(t, 301, "Name 301");
+    addRow(u, 301, "Name 301");
+    ASSERT_TRUE(t.goTop());
+    int rows = 0;
+    for (; !t.eof(); t.skip()) EXPECT_EQ(int(t.fieldGet(0).toNumber()), ++rows);
+    EXPECT_EQ(rows, 301);
+    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(u.close());
+  }
+  QByteArray a = fileBytes(gathered), b = fileBytes(plain);
+  ASSERT_GT(a.size(), 32);
+  // (Equal but for the date of the last write.)
+  a.replace(1, 3, b.mid(1, 3));
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(countOnDisk(a), 301u);
+  EXPECT_EQ(a[14], '\0');
 }
 
 // An exclusive table keeps a just-appended record in memory until its
