@@ -63,14 +63,24 @@ PaperGeometry QPrinterSurface::geometry() const {
                        fromQSize(printable.size()), PRINTER_DPI};
 }
 
-QSize QPrinterSurface::sizeText(const PRINTFONT& font, const QString& text) const {
-  // (The metrics of each font made once for the printer: a list measures
-  // the same few fonts on every line.)
+QPrinterSurface::MeasuredFont& QPrinterSurface::measured(const PRINTFONT& font) const {
   const QFont wanted = font.qfont();
-  auto it = std::find_if(metrics_.begin(), metrics_.end(), [&](const auto& m) { return m.first == wanted; });
-  if (it == metrics_.end())
-    it = metrics_.insert(metrics_.end(), {wanted, QFontMetrics(barcodeFontForDevice(wanted, PRINTER_DPI), printer_)});
-  return QSize(it->second.horizontalAdvance(text), it->second.height());
+  auto it = std::find_if(measured_.begin(), measured_.end(), [&](const auto& m) { return m.wanted == wanted; });
+  if (it == measured_.end())
+    it = measured_.insert(measured_.end(),
+                          MeasuredFont{wanted, QFontMetrics(barcodeFontForDevice(wanted, PRINTER_DPI), printer_), {}});
+  return *it;
+}
+
+QSize QPrinterSurface::sizeText(const PRINTFONT& font, const QString& text) const {
+  // Every measure lays the text out anew: a text measured before is
+  // looked up instead (a bounded number of them per font).
+  MeasuredFont& m = measured(font);
+  const auto known = m.sizes.constFind(text);
+  if (known != m.sizes.constEnd()) return *known;
+  const QSize size(m.metrics.horizontalAdvance(text), m.metrics.height());
+  if (m.sizes.size() < 4096) m.sizes.insert(text, size);
+  return size;
 }
 
 bool QPrinterSurface::beginJob(const QString& jobName, int copies) {
@@ -111,8 +121,10 @@ void QPrinterSurface::text(const PRINTFONT& font, const QString& text, POINT at,
     // there by the printer and no longer scans: it is drawn at the largest
     // whole-dot module that ends within the area instead.
     const int room = canvasSize().width - at.x;
-    while (f.pixelSize() > kBarcodeModulesPerEm && QFontMetrics(f, printer_).horizontalAdvance(text) > room)
-      f.setPixelSize(f.pixelSize() - kBarcodeModulesPerEm);
+    if (f.pixelSize() > kBarcodeModulesPerEm && sizeText(font, text).width() > room)
+      do
+        f.setPixelSize(f.pixelSize() - kBarcodeModulesPerEm);
+      while (f.pixelSize() > kBarcodeModulesPerEm && QFontMetrics(f, printer_).horizontalAdvance(text) > room);
   }
   canvas_->drawText(f, text, at, color);
 }

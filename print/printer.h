@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -61,7 +62,16 @@ class QPrinterSurface : public PrintSurface {
 
  private:
   QPrinter* printer_;
-  mutable std::vector<std::pair<QFont, QFontMetrics>> metrics_;  // sizeText's, by font
+  // A font as the printer measures it, made once: a list measures the same
+  // few fonts on every line, and the same short texts ("E", headings,
+  // column values) over and over.
+  struct MeasuredFont {
+    QFont wanted;
+    QFontMetrics metrics;
+    QHash<QString, QSize> sizes;
+  };
+  MeasuredFont& measured(const PRINTFONT& font) const;
+  mutable std::vector<MeasuredFont> measured_;
   std::unique_ptr<QPainter> painter_;
   // Draws on the painter while a job runs.
   std::unique_ptr<PainterCanvas> canvas_;
