@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
@@ -125,8 +126,55 @@ void QPrinterSurface::text(const PRINTFONT& font, const QString& text, POINT at,
       do
         f.setPixelSize(f.pixelSize() - kBarcodeModulesPerEm);
       while (f.pixelSize() > kBarcodeModulesPerEm && QFontMetrics(f, printer_).horizontalAdvance(text) > room);
+    if (drawBarcodeGlyphs(f, text, at, color)) return;
   }
   canvas_->drawText(f, text, at, color);
+}
+
+bool QPrinterSurface::drawBarcodeGlyphs(const QFont& font, const QString& text, POINT at, const COLOR& color) {
+  if (font.underline() || font.overline() || font.strikeOut() || text.isEmpty()) return false;
+  auto it = std::find_if(barcodeGlyphs_.begin(), barcodeGlyphs_.end(), [&](const auto& g) { return g.font == font; });
+  if (it == barcodeGlyphs_.end()) {
+    const QFont onDevice(font, printer_);
+    BarcodeGlyphs g;
+    g.font = font;
+    g.raw = QRawFont::fromFont(onDevice);
+    g.descent = QFontMetrics(font, printer_).descent();
+    if (!g.raw.isValid() || !isBarcodeFace(g.raw.familyName())) return false;
+    it = barcodeGlyphs_.insert(barcodeGlyphs_.end(), std::move(g));
+  }
+  BarcodeGlyphs& g = *it;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(text.size());
+  positions.reserve(text.size());
+  qreal x = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    // A character the face lacks is drawn from another font: the whole
+    // text then takes the laid-out way.
+    if (u > 255) return false;
+    if (!g.known[u]) {
+      if (!g.raw.supportsCharacter(c)) return false;
+      const QList<quint32> one = g.raw.glyphIndexesForString(QString(c));
+      if (one.size() != 1 || one.first() == 0) return false;
+      g.glyph[u] = one.first();
+      g.advance[u] = g.raw.advancesForGlyphIndexes(one).value(0).x();
+      g.known[u] = true;
+    }
+    glyphs.push_back(g.glyph[u]);
+    positions.push_back(QPointF(x, 0));
+    x += g.advance[u];
+  }
+  QGlyphRun run;
+  run.setRawFont(g.raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  painter_->setFont(font);
+  painter_->setPen(color.qcolor());
+  // The box's lower left corner is `at`; glyphs stand on the baseline.
+  painter_->drawGlyphRun(QPointF(at.x, canvasSize().height - at.y - g.descent), run);
+  return true;
 }
 
 void QPrinterSurface::drawLine(POINT from, POINT to, const PEN& pen) {

@@ -20,10 +20,12 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -72,6 +74,20 @@ class QPrinterSurface : public PrintSurface {
   };
   MeasuredFont& measured(const PRINTFONT& font) const;
   mutable std::vector<MeasuredFont> measured_;
+  // The barcode face as drawn: its glyphs and advances by character, looked
+  // up once per size. The face has no kerning, ligatures or other shaping,
+  // so a code is its characters' glyphs side by side, and is drawn as such
+  // instead of being laid out anew for every code.
+  struct BarcodeGlyphs {
+    QFont font;
+    QRawFont raw;
+    int descent = 0;
+    std::array<quint32, 256> glyph{};
+    std::array<qreal, 256> advance{};
+    std::array<bool, 256> known{};
+  };
+  bool drawBarcodeGlyphs(const QFont& font, const QString& text, POINT at, const COLOR& color);
+  std::vector<BarcodeGlyphs> barcodeGlyphs_;
   std::unique_ptr<QPainter> painter_;
   // Draws on the painter while a job runs.
   std::unique_ptr<PainterCanvas> canvas_;

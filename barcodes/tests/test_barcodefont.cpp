@@ -7,6 +7,7 @@
 #include "runtime/gui/drawing.h"
 #include "runtime/testsupport/barcodefont.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -132,6 +135,68 @@ QStringList codeTable() {
   codes << "200000000001" << "2000000000012" << "590123412345" << "400000000000" << "12345678901"
         << "2000000000015" << "2000000000046" << "2000000999999" << "400638133393 ";
   return codes;
+}
+
+// The printer draws a code as its characters' glyphs side by side; the page
+// is the same as that of the code laid out as text by the painter.
+TEST_F(BarcodeFont, CodesDrawnAsGlyphsLookLikeTheLaidOutText) {
+  QTemporaryDir dir;
+  const auto pdfPrinter = [](const QString& file) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+  };
+  struct Line {
+    QString text;
+    int points;
+    rt::POINT at;
+  };
+  std::vector<Line> lines;
+  for (int i = 0; i < 6; ++i) {
+    EAN13 ean(codeTable()[i]);
+    ean.CHECKSUM();
+    lines.push_back({ean.GETPRINTCODE(), i % 2 ? 42 : 28, rt::POINT{300, 6000 - 800 * i}});
+  }
+  lines.push_back({QStringLiteral("Text 123 \u00e4\u00df"), 28, rt::POINT{300, 500}});
+
+  auto glyphPrinter = pdfPrinter(dir.filePath("glyphs.pdf"));
+  {
+    auto surface = std::make_shared<rt::QPrinterSurface>(glyphPrinter.get());
+    struct Pages : rt::PRINTER {
+      using rt::PRINTER::PRINTER;
+      std::function<bool(int)> expose;
+      bool PRINTEREXPOSE(int page) override { return expose(page); }
+    } pages("Glyphs", surface);
+    pages.expose = [&](int) {
+      for (const Line& l : lines) {
+        pages.FONT(rt::PRINTFONT::byName(rt::kBarcodeFamily, l.points));
+        pages.TEXTPRINT(l.text, l.at);
+      }
+      return false;
+    };
+    ASSERT_TRUE(pages.START());
+  }
+  auto textPrinter = pdfPrinter(dir.filePath("text.pdf"));
+  {
+    textPrinter->setResolution(rt::PRINTER_DPI);
+    const int height = textPrinter->pageLayout().paintRectPixels(rt::PRINTER_DPI).height();
+    QPainter painter(textPrinter.get());
+    for (const Line& l : lines) {
+      const QFont font = rt::barcodeFontForDevice(rt::PRINTFONT::byName(rt::kBarcodeFamily, l.points)->qfont(),
+                                                  rt::PRINTER_DPI);
+      painter.setFont(font);
+      painter.drawText(QPoint(l.at.x, height - l.at.y - QFontMetrics(font, textPrinter.get()).descent()), l.text);
+    }
+  }
+  QDir(dir.path()).mkpath("g");
+  QDir(dir.path()).mkpath("t");
+  const std::vector<QImage> glyphs = barcodetest::renderPages(dir.filePath("glyphs.pdf"), dir.filePath("g"));
+  const std::vector<QImage> text = barcodetest::renderPages(dir.filePath("text.pdf"), dir.filePath("t"));
+  ASSERT_EQ(glyphs.size(), 1u);
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_TRUE(glyphs[0] == text[0]);
 }
 
 TEST_F(BarcodeFont, CodesOnThePdfDeviceDecodeAtEverySize) {

@@ -19,6 +19,7 @@
 #include "tasting/layouts.h"
 #include "runtime/core/messages.h"
 #include "runtime/data/dbserver.h"
+#include "runtime/gui/barcodefont.h"
 #include "runtime/gui/printingdevice.h"
 #include "shell/services/globals.h"
 #include "shell/services/mainwindowdefaults.h"
@@ -43,7 +44,10 @@ QApplication* app() {
   static char* argv[] = {name, nullptr};
   static QApplication* a = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
+    auto* made = new QApplication(argc, argv);
+    // The barcode list prints its codes in the program's own font.
+    rt::registerBarcodeFont(QStringLiteral(KELL_BINARY_DIR "/barcodes/") + rt::kBarcodeFontFile);
+    return made;
   }();
   return a;
 }
