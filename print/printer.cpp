@@ -135,15 +135,16 @@ bool QPrinterSurface::drawBarcodeGlyphs(const QFont& font, const QString& text, 
   if (font.underline() || font.overline() || font.strikeOut() || text.isEmpty()) return false;
   auto it = std::find_if(barcodeGlyphs_.begin(), barcodeGlyphs_.end(), [&](const auto& g) { return g.font == font; });
   if (it == barcodeGlyphs_.end()) {
-    const QFont onDevice(font, printer_);
     BarcodeGlyphs g;
     g.font = font;
-    g.raw = QRawFont::fromFont(onDevice);
+    g.raw = QRawFont::fromFont(QFont(font, printer_));
     g.descent = QFontMetrics(font, printer_).descent();
-    if (!g.raw.isValid() || !isBarcodeFace(g.raw.familyName())) return false;
+    // (Without the face installed, another font stands in for it.)
+    g.usable = g.raw.isValid() && isBarcodeFace(g.raw.familyName());
     it = barcodeGlyphs_.insert(barcodeGlyphs_.end(), std::move(g));
   }
   BarcodeGlyphs& g = *it;
+  if (!g.usable) return false;
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(text.size());
@@ -151,9 +152,9 @@ bool QPrinterSurface::drawBarcodeGlyphs(const QFont& font, const QString& text, 
   qreal x = 0;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
-    // A character the face lacks is drawn from another font: the whole
-    // text then takes the laid-out way.
-    if (u > 255) return false;
+    // Controls, the soft hyphen and characters the face lacks are the
+    // layout's to handle: the whole text then takes the laid-out way.
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u > 0xFF) return false;
     if (!g.known[u]) {
       if (!g.raw.supportsCharacter(c)) return false;
       const QList<quint32> one = g.raw.glyphIndexesForString(QString(c));

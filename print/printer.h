@@ -82,6 +82,7 @@ class QPrinterSurface : public PrintSurface {
     QFont font;
     QRawFont raw;
     int descent = 0;
+    bool usable = false;
     std::array<quint32, 256> glyph{};
     std::array<qreal, 256> advance{};
     std::array<bool, 256> known{};
