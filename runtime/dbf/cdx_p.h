@@ -564,6 +564,7 @@ struct CdxFile::Impl {
     sn.newSize = newSize;
     sn.headerDirty = headerDirty;
     sn.rawWrites = rawWrites;
+    sn.tags.reserve(tags.size());
     for (auto& t : tags) sn.tags.emplace_back(t.get(), t->root, t->headerDirty);
     snap = std::move(sn);
     heldUsed = 0;

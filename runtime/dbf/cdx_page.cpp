@@ -89,11 +89,17 @@ QString decodeNode(const QByteArray& page, int kl, std::uint8_t pad, std::int64_
     if (*s == 0) *s = kNone;
     if (*s != kNone && !goodPage(*s, fileSize)) return QStringLiteral("Nachbarverweis %1 außerhalb der Datei").arg(hexPage(*s));
   }
+  // Room for a few more entries: a node is mostly changed by an insert or
+  // two after it is read, and each would otherwise copy the whole node.
+  constexpr std::size_t kRoom = 4;
+  n.keys.reserve((std::size_t(count) + kRoom) * std::size_t(kl));
   n.keys.assign(std::size_t(count) * std::size_t(kl), 0);
+  n.rec.reserve(std::size_t(count) + kRoom);
   n.rec.assign(std::size_t(count), 0);
   n.child.clear();
   if (!n.leaf()) {
     if (count == 0 || count * (kl + 8) > kInteriorSpace) return QStringLiteral("ungültige Schlüsselanzahl %1").arg(count);
+    n.child.reserve(std::size_t(count) + kRoom);
     n.child.assign(std::size_t(count), 0);
     for (int i = 0; i < count; ++i) {
       const std::uint8_t* e = p + kInteriorHead + i * (kl + 8);

@@ -400,6 +400,7 @@ bool TableState::storeRecord(quint32& recno, QByteArray& record, const std::vect
     // (The keys' storage goes from tag to tag: keyFor() builds a key in
     // place. A key is only looked at when its tag includes the record.)
     QByteArray newKey, oldKey;
+    newKey.reserve(kKeyPlanMaxLength);
     for (const auto& t : tags) {
       bool newIn = false, oldIn = false;
       if (!keyFor(t, rec, target, &newKey, &newIn, error) ||
