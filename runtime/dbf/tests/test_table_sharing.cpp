@@ -47,6 +47,18 @@ void addWine(Table& t, int id, const QString& name, int year = 2000) {
   ASSERT_TRUE(t.commit()) << t.status().toStdString();
 }
 
+// Records 1..count with W_ID = id and NAME "Wein id", written exclusively.
+void fillWines(const QString& path, int count) {
+  Table t;
+  ASSERT_TRUE(t.open(path, false));
+  for (int id = 1; id <= count; ++id) {
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut(0, rt::Value(id)));
+    ASSERT_TRUE(t.fieldPut(1, rt::Value(QStringLiteral("Wein %1").arg(id))));
+    ASSERT_TRUE(t.commit());
+  }
+}
+
 }  // namespace
 
 // The other half of the two-process tests (see childtable.h).
@@ -212,16 +224,7 @@ TEST(SharedWalk, GoesOnWithWhatAnotherWriterCommittedAhead) {
                               c.withIndex ? std::vector<TagSpec>{{"W_ID", "W_ID", "", false, false}} : std::vector<TagSpec>{},
                               &error));
     const int records = 2000;  // several blocks of the buffer
-    {
-      Table t;
-      ASSERT_TRUE(t.open(path, false));
-      for (int id = 1; id <= records; ++id) {
-        ASSERT_TRUE(t.append());
-        ASSERT_TRUE(t.fieldPut(0, rt::Value(id)));
-        ASSERT_TRUE(t.fieldPut(1, rt::Value(QStringLiteral("Wein %1").arg(id))));
-        ASSERT_TRUE(t.commit());
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(fillWines(path, records));
     Table t;
     ASSERT_TRUE(t.open(path));
     ASSERT_TRUE(t.setOrder(QString::fromLatin1(c.order)));
@@ -272,16 +275,7 @@ TEST(SharedWalk, ARunsWalkSeesCommitsFromItsNextBlockOnAndAFormAtOnce) {
   ASSERT_TRUE(Table::create(path, {{"W_ID", 'N', 5, 0}, {"NAME", 'C', 20, 0}}, {{"W_ID", "W_ID", "", false, false}},
                             &error));
   const int records = 2000;  // several blocks of the buffer
-  {
-    Table t;
-    ASSERT_TRUE(t.open(path, false));
-    for (int id = 1; id <= records; ++id) {
-      ASSERT_TRUE(t.append());
-      ASSERT_TRUE(t.fieldPut(0, rt::Value(id)));
-      ASSERT_TRUE(t.fieldPut(1, rt::Value(QStringLiteral("Wein %1").arg(id))));
-      ASSERT_TRUE(t.commit());
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(fillWines(path, records));
   int round = 0;
   for (const char* order : {"", "W_ID"}) {
     SCOPED_TRACE(order);
