@@ -50,21 +50,12 @@ std::uint32_t CdxFile::Impl::bulkBuild(State& t, const CdxKeys& entries) {
     std::uint8_t* p = bytes(leaf);
     const int count = int(recs.size());
     const int eb = entryBytes(kl, maxRec);
-    const int rb = std::min(32, eb * 8 - 2 * dt);
-    const std::uint32_t dtMask = (1u << dt) - 1u;
-    const std::uint32_t recMask = rb >= 32 ? 0xFFFFFFFFu : ((1u << rb) - 1u);
+    const int rb = writeLeafWidths(p, eb, dt);
     wr16(p, root ? 3 : 2);
     wr16(p + 2, std::uint32_t(count));
     wr32(p + 4, left);
     wr32(p + 8, right);
     wr16(p + 12, std::uint32_t(kLeafSpace - count * eb - (kCdxPageSize - pos)));
-    wr32(p + 14, recMask);
-    p[18] = std::uint8_t(dtMask);
-    p[19] = std::uint8_t(dtMask);
-    p[20] = std::uint8_t(rb);
-    p[21] = std::uint8_t(dt);
-    p[22] = std::uint8_t(dt);
-    p[23] = std::uint8_t(eb);
     for (int i = 0; i < count; ++i) {
       const std::uint64_t v = std::uint64_t(recs[std::size_t(i)]) | (std::uint64_t(dups[std::size_t(i)]) << rb) |
                               (std::uint64_t(trails[std::size_t(i)]) << (rb + dt));

@@ -121,6 +121,22 @@ inline int entryBytes(int keyLen, std::uint32_t maxRec) {
   const int rb = std::max(1, bitsFor(maxRec));
   return std::max(3, (rb + 2 * dt + 7) / 8);
 }
+// A leaf's field widths (bytes 14-23) for entries of `eb` bytes whose
+// duplicate and trail counts take `dt` bits each. Returns the bits of the
+// record number.
+inline int writeLeafWidths(std::uint8_t* p, int eb, int dt) {
+  const int rb = std::min(32, eb * 8 - 2 * dt);
+  const std::uint32_t dtMask = (1u << dt) - 1u;
+  const std::uint32_t recMask = rb >= 32 ? 0xFFFFFFFFu : ((1u << rb) - 1u);
+  wr32(p + 14, recMask);
+  p[18] = std::uint8_t(dtMask);
+  p[19] = std::uint8_t(dtMask);
+  p[20] = std::uint8_t(rb);
+  p[21] = std::uint8_t(dt);
+  p[22] = std::uint8_t(dt);
+  p[23] = std::uint8_t(eb);
+  return rb;
+}
 // Both run over every key of a page on every write, so they compare eight
 // bytes at a time.
 [[gnu::always_inline]] inline int trailCount(const std::uint8_t* k, int kl, std::uint8_t pad) {

@@ -41,16 +41,7 @@ QByteArray encodeNode(const Node& n, std::uint8_t pad) {
   for (auto r : n.rec) maxRec = std::max(maxRec, r);
   const int eb = entryBytes(kl, maxRec);
   const int dt = bitsFor(std::uint64_t(kl));
-  const int rb = std::min(32, eb * 8 - 2 * dt);
-  const std::uint32_t dtMask = (1u << dt) - 1u;
-  const std::uint32_t recMask = rb >= 32 ? 0xFFFFFFFFu : ((1u << rb) - 1u);
-  wr32(p + 14, recMask);
-  p[18] = std::uint8_t(dtMask);
-  p[19] = std::uint8_t(dtMask);
-  p[20] = std::uint8_t(rb);
-  p[21] = std::uint8_t(dt);
-  p[22] = std::uint8_t(dt);
-  p[23] = std::uint8_t(eb);
+  const int rb = writeLeafWidths(p, eb, dt);
   int pos = kCdxPageSize;
   // The entries little-endian, eight bytes written per entry (the bytes
   // past eb are zero) into a buffer of their own, so no write reaches the

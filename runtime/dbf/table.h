@@ -410,6 +410,9 @@ class Table {
   void syncRecord() const;
   void clearChanges();
   void toPhantom();
+  // Makes a record just stored by an append the current one; `pending`:
+  // its keys wait for its commit.
+  void toAppended(quint32 recno, const QByteArray& record, bool pending);
   bool visible(quint32 recno, const QByteArray* record = nullptr) const;
   bool writeRecord(quint32 recno, const QByteArray& record, bool isAppend);
   bool orderedTop();

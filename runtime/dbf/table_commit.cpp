@@ -103,11 +103,10 @@ bool TableState::readMark() {
 
 bool TableState::parseMark(const char* bytes, int length) {
   if (length < kCommitCounterOffset + 4 - kTransactionByte) return readMark();
-  const auto* b = reinterpret_cast<const quint8*>(bytes);
   mark = bytes[0];
   encryptionByte = bytes[1];
-  markBase = quint32(b[2]) | (quint32(b[3]) << 8) | (quint32(b[4]) << 16) | (quint32(b[5]) << 24);
-  commitCounter = quint32(b[6]) | (quint32(b[7]) << 8) | (quint32(b[8]) << 16) | (quint32(b[9]) << 24);
+  markBase = le32At(bytes, 2);
+  commitCounter = le32At(bytes, 6);
   counterAtBegin = commitCounter;
   return true;
 }

@@ -464,11 +464,9 @@ std::shared_ptr<TableState> TableState::acquire(const QString& name, bool shared
     // The first record came with the header: the open stands on it. (Read
     // under the same lock as the header and its commit counter, so a shared
     // table's buffer starts from that counter.)
-    const auto* b = reinterpret_cast<const quint8*>(head.constData());
     const std::int64_t end = std::int64_t(s->header.headerLength) + s->header.recordLength;
     if (s->header.recordCount >= 1 && end <= head.size() && head.at(kTransactionByte) != kMarkCommit) {
-      s->cacheCounter = quint32(b[kCommitCounterOffset]) | (quint32(b[kCommitCounterOffset + 1]) << 8) |
-                        (quint32(b[kCommitCounterOffset + 2]) << 16) | (quint32(b[kCommitCounterOffset + 3]) << 24);
+      s->cacheCounter = le32At(head.constData(), kCommitCounterOffset);
       s->cache.seed(s->dbf, s->header.headerLength, s->header.recordLength, 1,
                     head.constData() + s->header.headerLength);
     }

@@ -36,6 +36,12 @@
 
 namespace rt::dbf {
 
+// A little-endian 32-bit number at `offset` of header bytes.
+inline quint32 le32At(const char* bytes, int offset) {
+  const auto* c = reinterpret_cast<const quint8*>(bytes + offset);
+  return quint32(c[0]) | (quint32(c[1]) << 8) | (quint32(c[2]) << 16) | (quint32(c[3]) << 24);
+}
+
 // Device and inode: the key of the shared file states, the same for every
 // name that leads to the file.
 using FileId = std::pair<quint64, quint64>;

@@ -7,11 +7,9 @@ namespace rt::dbf {
 
 namespace {
 
-// The commit counter in header bytes read from byte 0 on.
-quint32 counterOf(const char* head) {
-  const auto* c = reinterpret_cast<const quint8*>(head + kCommitCounterOffset);
-  return quint32(c[0]) | (quint32(c[1]) << 8) | (quint32(c[2]) << 16) | (quint32(c[3]) << 24);
-}
+// The record count and the commit counter in header bytes read from byte 0 on.
+quint32 countOf(const char* head) { return le32At(head, 4); }
+quint32 counterOf(const char* head) { return le32At(head, kCommitCounterOffset); }
 
 }  // namespace
 
@@ -85,8 +83,7 @@ bool TableState::sharedCacheConfirmed() {
 }
 
 bool TableState::confirmCache(const char* bytes) {
-  const auto* c = reinterpret_cast<const quint8*>(bytes + (kCommitCounterOffset - kTransactionByte));
-  const quint32 counter = quint32(c[0]) | (quint32(c[1]) << 8) | (quint32(c[2]) << 16) | (quint32(c[3]) << 24);
+  const quint32 counter = le32At(bytes, kCommitCounterOffset - kTransactionByte);
   if (counter != cacheCounter) {
     cache.clear();
     cacheCounter = counter;
@@ -112,8 +109,7 @@ void TableState::resync(bool forWrite) {
     dbfSize = dbf.size();
     return resyncIndex(forWrite);
   }
-  quint32 count = quint32(quint8(head[4])) | (quint32(quint8(head[5])) << 8) | (quint32(quint8(head[6])) << 16) |
-                  (quint32(quint8(head[7])) << 24);
+  quint32 count = countOf(head);
   // A count as we know it needs no new look at the size (the file only
   // grows with a raised count); a write looks anyway, for its tail.
   if (forWrite || count != header.recordCount) {
@@ -141,9 +137,7 @@ bool TableState::stillQuiet() {
   if (!quietKnown || exclusive || writeDepth > 0 || readDepth > 0) return false;
   char head[kCommitCounterOffset + 4];
   if (!dbf.readAt(0, head, sizeof head)) return false;
-  const auto* c = reinterpret_cast<const quint8*>(head + 4);
-  const quint32 count = quint32(c[0]) | (quint32(c[1]) << 8) | (quint32(c[2]) << 16) | (quint32(c[3]) << 24);
-  return head[kTransactionByte] == 0 && counterOf(head) == quietCounter && count == header.recordCount;
+  return head[kTransactionByte] == 0 && counterOf(head) == quietCounter && countOf(head) == header.recordCount;
 }
 
 void TableState::resyncIndex(bool forWrite) {

@@ -141,15 +141,19 @@ bool Table::append() {
   quint32 recno = 0;
   QByteArray rec = blankRecord(state_->header);
   if (!state_->storeRecord(recno, rec, {}, &error, true)) return fail(error);
-  record_ = rec;
+  toAppended(recno, rec, true);
+  return ok();
+}
+
+void Table::toAppended(quint32 recno, const QByteArray& record, bool pending) {
+  record_ = record;
   recordChanges_ = state_->changes;
   recno_ = recno;
   eof_ = bof_ = false;
   found_ = false;
   clearChanges();
-  pendingAppend_ = true;
+  pendingAppend_ = pending;
   cursor_->at = CdxCursor{};
-  return ok();
 }
 
 bool Table::appendWithNextKey(int keyField, const QString& tagName, quint32* keyOut, quint32 floor) {
@@ -198,14 +202,7 @@ bool Table::appendWithNextKey(int keyField, const QString& tagName, quint32* key
     return fail(QStringLiteral("Der nächste Schlüssel %1 passt nicht in das Feld %2.").arg(key).arg(f.name));
   quint32 recno = 0;
   if (!state_->storeRecord(recno, rec, {}, &error, deferKeys)) return fail(error);
-  record_ = rec;
-  recordChanges_ = state_->changes;
-  recno_ = recno;
-  eof_ = bof_ = false;
-  found_ = false;
-  clearChanges();
-  pendingAppend_ = deferKeys;
-  cursor_->at = CdxCursor{};
+  toAppended(recno, rec, deferKeys);
   if (keyOut) *keyOut = key;
   return ok();
 }
